@@ -1,0 +1,40 @@
+#pragma once
+
+// Number text, VAT and the five rounding modes. Every figure the program reads or shows passes
+// through here; the order of each floating-point operation is part of the result, so keep it.
+// Stateless, locale independent, no allocation beyond the returned strings.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Editace {
+
+// The text without blanks (0x20); tabs and every other byte stay.
+std::string RemoveSpaces(std::string_view text);
+// A copy with every comma replaced by a point.
+std::string CommaToPoint(std::string_view text);
+
+// 0 for any text that is not a number; a decimal comma or point both work.
+long double TextToNumber(std::string_view text);
+// Exactly `decimals` decimals, a point as separator, no grouping.
+std::string NumberToText(std::uint8_t decimals, long double x);
+
+long double NetFromGross(std::uint8_t rate, long double x);
+long double GrossFromNet(std::uint8_t rate, long double x);
+
+long double RoundToHalere(long double x);
+long double RoundToDesetniky(long double x);
+long double RoundToPadesatniky(long double x);
+long double RoundToKoruny(long double x);
+long double RoundToDesetikoruny(long double x);
+
+// Index of a rounding setting: 0 "Haléře" .. 4 "Desetikoruny"; -1 is nothing selected.
+using RoundingMode = int;
+// Rounds by the function of `mode`; any other mode leaves x unchanged.
+long double RoundBy(RoundingMode mode, long double x);
+
+// Whole number nearest to x, ties to even, on the extended value (never overflows), never -0.
+long double Round(long double x);
+
+} // namespace Editace

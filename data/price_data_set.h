@@ -1,0 +1,116 @@
+#pragma once
+
+// Every price, limit, surcharge, VAT rate and rounding choice of the program: 23 tables and 27
+// settings, each under its own name, all held as the data file's raw Windows-1250 text. Readers
+// convert a cell with Editace::TextToNumber at each use; nothing here interprets a value.
+
+#include "data/price_table.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// The selected item of a rounding list: 0 "Haléře" .. 4 "Desetikoruny", -1 when none.
+class RoundingSetting
+{
+public:
+    static constexpr int ModeCount = 5;
+
+    int index() const { return m_index; }
+    // An index that names no item leaves nothing selected; the file reader relies on this.
+    void setIndex(int index) { m_index = (index >= 0 && index < ModeCount) ? index : -1; }
+
+    bool operator==(const RoundingSetting &other) const = default;
+
+private:
+    int m_index = -1;
+};
+
+// Labels of the rounding modes, UTF-8, by index.
+inline constexpr std::array<std::string_view, RoundingSetting::ModeCount> RoundingLabels = {
+    "Haléře", "Desetníky", "Padesátníky", "Koruny", "Desetikoruny"};
+
+struct PriceDataSet
+{
+    PriceTable CenikJednostranne{"CenikJednostranne", 12};
+    PriceTable CenikOboustranne{"CenikOboustranne", 12};
+    PriceTable CenikProkovene{"CenikProkovene", 7};
+    PriceTable CenikFolioveJednostranne{"CenikFolioveJednostranne", 12};
+    PriceTable CenikFolioveOboustranne{"CenikFolioveOboustranne", 12};
+    PriceTable NcenikJednostranne{"NcenikJednostranne", 12};
+    PriceTable NcenikOboustranne{"NcenikOboustranne", 12};
+    PriceTable NcenikProkovene{"NcenikProkovene", 7};
+    PriceTable NcenikFolioveJednostranne{"NcenikFolioveJednostranne", 12};
+    PriceTable NCenikFolioveOboustranne{"NCenikFolioveOboustranne", 12};
+    PriceTable CenikFilmy{"CenikFilmy", 4};
+    PriceTable DoporucenePocty{"DoporucenePocty", 30};
+    PriceTable CenikDigitalizaceVrtacky{"CenikDigitalizaceVrtacky", 2};
+    PriceTable CenikDigitalizace{"CenikDigitalizace", 4};
+    PriceTable ExJ{"ExJ", 2};
+    PriceTable ExO{"ExO", 2};
+    PriceTable ExP{"ExP", 2};
+    PriceTable ExF{"ExF", 3};
+    PriceTable MaterialyJ{"MaterialyJ", 3};
+    PriceTable MaterialyO{"MaterialyO", 3};
+    PriceTable MaterialyP{"MaterialyP", 3};
+    PriceTable CenikDrazkovani{"CenikDrazkovani", 2};
+    PriceTable CenikFrezovani{"CenikFrezovani", 4};
+
+    // Text settings at their initial texts, as before any file is read.
+    std::string MinCenaLak = "MinCenaLak";
+    std::string CenaRucnihoVrtani = "CenaRucnihoVrtani";
+    std::string MinCenaFilmu = "MinCenaFilmu";
+    std::string TechPripDraz = "TechPripDraz";
+    std::string TechPripFrez = "TechPripFrez";
+    std::string IndexJ = "1";
+    std::string IndexO = "1";
+    std::string IndexP = "1";
+    std::string Pri1 = "Pri1";
+    std::string Plus1 = "Plus1";
+    std::string Pri2 = "Edit1";
+    std::string Plus2 = "Edit2";
+    std::string Pri3 = "Pri3";
+    std::string Plus3 = "Plus3";
+    std::string SazbaDigit = "SazbaDigit";
+    std::string SazbaFilm = "Edit1";
+    std::string SazbaTech = "Edit1";
+    std::string SazbaDPS = "Edit1";
+    std::string NMinCenaLak = "MinCenaLak";
+    std::string NCenaRucnihoVrtani = "CenaRucnihoVrtani";
+
+    RoundingSetting ZaokrDesky;
+    RoundingSetting ZaokrFilmu;
+    RoundingSetting ZaokrTech;
+    RoundingSetting ZaokrDig;
+    RoundingSetting ZaokrDrazka;
+    RoundingSetting ZaokrFreza;
+    RoundingSetting NZaokrDesky;
+
+    bool operator==(const PriceDataSet &other) const = default;
+
+    // Named access for the tools and the dialog, in the declaration order above.
+    struct TableEntry
+    {
+        std::string_view name;
+        PriceTable PriceDataSet::*member;
+    };
+    struct TextEntry
+    {
+        std::string_view name;
+        std::string PriceDataSet::*member;
+    };
+    struct RoundingEntry
+    {
+        std::string_view name;
+        RoundingSetting PriceDataSet::*member;
+    };
+    static const std::array<TableEntry, 23> &tableEntries();
+    static const std::array<TextEntry, 20> &textEntries();
+    static const std::array<RoundingEntry, 7> &roundingEntries();
+
+    // nullptr for an unknown name.
+    PriceTable *findTable(std::string_view name);
+    const PriceTable *findTable(std::string_view name) const;
+    std::string *findText(std::string_view name);
+    RoundingSetting *findRounding(std::string_view name);
+};

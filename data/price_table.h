@@ -1,0 +1,32 @@
+#pragma once
+
+// One table of the price data set: text cells addressed by (column, row), rows 0 to 49 with row 0
+// the heading row. Cells hold the data file's raw Windows-1250 bytes; nothing here converts them.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class PriceTable
+{
+public:
+    static constexpr int RowCount = 50;
+
+    PriceTable(std::string_view name, int columnCount);
+
+    const std::string &name() const { return m_name; }
+    int columnCount() const { return m_columnCount; }
+
+    // Empty text outside the table: the calculation reads row 50 and relies on it.
+    const std::string &cell(int column, int row) const;
+    // Outside the table nothing is written.
+    void setCell(int column, int row, std::string text);
+    void clear();
+
+    bool operator==(const PriceTable &other) const = default;
+
+private:
+    std::string m_name;
+    int m_columnCount;
+    std::vector<std::string> m_cells; // column-major, RowCount per column
+};
