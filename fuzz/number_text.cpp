@@ -1,0 +1,107 @@
+// TextToNumber and NumberToText on arbitrary input: no text and no value may crash them, and for a
+// finite value of at most 16 whole digits, what the window shows with 2 decimals reads back as the
+// value rounded to hundredths the way the labels round it.
+
+#include "Editace/Editace.h"
+#include "fuzz/fuzz_check.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// x with 2 decimals by the display rule, computed apart from Editace: round the magnitude to 18
+// significant digits (glibc's printf rounds the exact binary value, ties to even), then half up at
+// the hundredths on that digit string.
+std::string expectedText(long double x)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17Le", std::fabs(x));
+    std::string digits;
+    for (const char *p = buf; *p && *p != 'e'; ++p)
+        if (*p != '.')
+            digits += *p;
+    int wholeDigits = std::atoi(std::strchr(buf, 'e') + 1) + 1;
+    if (wholeDigits <= 0) {
+        digits.insert(0, static_cast<std::size_t>(1 - wholeDigits), '0');
+        wholeDigits = 1;
+    }
+    const std::size_t kept = static_cast<std::size_t>(wholeDigits) + 2;
+    if (digits.size() < kept + 1)
+        digits.resize(kept + 1, '0');
+    const bool up = digits[kept] >= '5';
+    digits.resize(kept);
+    if (up) {
+        std::size_t i = kept;
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i == 0) {
+            digits.insert(0, 1, '1');
+            ++wholeDigits;
+        } else {
+            ++digits[i - 1];
+        }
+    }
+    std::string whole = digits.substr(0, static_cast<std::size_t>(wholeDigits));
+    const std::size_t firstNonZero = whole.find_first_not_of('0');
+    whole = firstNonZero == std::string::npos ? "0" : whole.substr(firstNonZero);
+    return (std::signbit(x) ? "-" : "") + whole + "."
+        + digits.substr(static_cast<std::size_t>(wholeDigits));
+}
+
+void checkRoundTrip(long double x)
+{
+    if (!std::isfinite(x) || std::fabs(x) >= 1e16L)
+        return;
+    const std::string shown = Editace::NumberToText(2, x);
+    fuzzCheck(shown == expectedText(x), "NumberToText(2, x) is x rounded to hundredths");
+    // The shown text has at most 18 digits, so the nearest extended value is well defined;
+    // strtold in the C locale finds it independently.
+    const long double back = Editace::TextToNumber(shown);
+    const long double nearest = std::strtold(shown.c_str(), nullptr);
+    fuzzCheck(back == nearest, "TextToNumber(NumberToText(2, x)) is the shown decimal");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char *>(data), size);
+
+    // Any text at all, as typed into a field or read from a cell.
+    const long double typed = Editace::TextToNumber(text);
+    (void)Editace::TextToNumber(Editace::RemoveSpaces(text));
+    const std::uint8_t decimals = size > 0 ? data[0] : 2;
+    (void)Editace::NumberToText(decimals, typed);
+    (void)Editace::NumberToText(5, typed);
+    checkRoundTrip(typed);
+
+    // A value built from the bytes, covering every magnitude and the non-finite ones that an
+    // overflowing calculation could hand to a label.
+    if (size >= 11) {
+        std::uint64_t mantissa;
+        std::memcpy(&mantissa, data, sizeof mantissa);
+        std::int16_t exponent;
+        std::memcpy(&exponent, data + 8, sizeof exponent);
+        long double x = std::ldexp(static_cast<long double>(mantissa), exponent % 16500 - 64);
+        if (data[10] & 1)
+            x = -x;
+        if ((data[10] & 6) == 6)
+            x = mantissa % 2 ? std::numeric_limits<long double>::infinity()
+                             : std::numeric_limits<long double>::quiet_NaN();
+        (void)Editace::NumberToText(data[10] >> 3, x);
+        (void)Editace::NumberToText(2, x);
+        checkRoundTrip(x);
+        const long double scaled =
+            std::ldexp(static_cast<long double>(mantissa), exponent % 64 - 64 - 16);
+        checkRoundTrip(data[10] & 1 ? -scaled : scaled);
+    }
+    return 0;
+}
