@@ -1,0 +1,123 @@
+// The core's speed: number text, one calculation run, and the data file, on the default price list
+// that the build puts beside this program.
+
+#include "Editace/Editace.h"
+#include "bench/bench_orders.h"
+#include "data/price_data_file.h"
+#include "pricing/calculation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const PriceDataSet &defaultPrices()
+{
+    static const PriceDataSet prices = [] {
+        PriceDataSet loaded;
+        try {
+            LoadPriceData(loaded);
+        } catch (const DataFileError &error) {
+            std::cerr << DefaultDataFilePath() << ": " << error.what() << "\n";
+            std::exit(1);
+        }
+        return loaded;
+    }();
+    return prices;
+}
+
+// Texts as they occur: typed sizes, cells of the price tables, empty cells, a number with exponent.
+constexpr std::array<const char *, 8> numberTexts = {
+    "12,5", "100", "0.35", "", "-600", "1250.75", "abc", "1e3"};
+
+void BM_TextToNumber(benchmark::State &state)
+{
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Editace::TextToNumber(numberTexts[i]));
+        i = (i + 1) % numberTexts.size();
+    }
+}
+BENCHMARK(BM_TextToNumber);
+
+constexpr std::array<long double, 6> shownValues = {
+    0.0L, 121.0L, 1.1025L, 2.675L, 48399.995L, -0.004L};
+
+void BM_NumberToText(benchmark::State &state)
+{
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Editace::NumberToText(2, shownValues[i]));
+        i = (i + 1) % shownValues.size();
+    }
+}
+BENCHMARK(BM_NumberToText);
+
+void runCalculation(benchmark::State &state, const OrderInputs &inputs)
+{
+    const PriceDataSet &prices = defaultPrices();
+    const OrderResult first = Calculate(inputs, prices);
+    state.SetLabel(first.Cena + " / " + first.CenaCelkem);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Calculate(inputs, prices));
+}
+
+void BM_CalculateTypical(benchmark::State &state)
+{
+    runCalculation(state, typicalOrder(defaultPrices()));
+}
+BENCHMARK(BM_CalculateTypical)->Unit(benchmark::kMicrosecond);
+
+void BM_CalculateCostliest(benchmark::State &state)
+{
+    runCalculation(state, costliestOrder(defaultPrices()));
+}
+BENCHMARK(BM_CalculateCostliest)->Unit(benchmark::kMicrosecond);
+
+void BM_CalculateCostliestExpress(benchmark::State &state)
+{
+    runCalculation(state, costliestExpressOrder(defaultPrices()));
+}
+BENCHMARK(BM_CalculateCostliestExpress)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadPriceData(benchmark::State &state)
+{
+    const auto path = DefaultDataFilePath();
+    PriceDataSet prices;
+    for (auto _ : state)
+        LoadPriceData(prices, path);
+}
+BENCHMARK(BM_LoadPriceData)->Unit(benchmark::kMicrosecond);
+
+// The program saves into its own folder and waits for the disk; the build folder stands in for it.
+// The tmpfs figure shows the cost without the wait.
+void runSave(benchmark::State &state, const std::filesystem::path &folder)
+{
+    const PriceDataSet &prices = defaultPrices();
+    const auto path = folder / ("tessaroquint-bench-" + std::to_string(getpid()) + ".DAT");
+    for (auto _ : state)
+        SavePriceData(prices, path);
+    std::filesystem::remove(path);
+}
+
+void BM_SavePriceData(benchmark::State &state)
+{
+    runSave(state, DefaultDataFilePath().parent_path());
+}
+BENCHMARK(BM_SavePriceData)->Unit(benchmark::kMicrosecond);
+
+void BM_SavePriceDataTmpfs(benchmark::State &state)
+{
+    runSave(state, "/dev/shm");
+}
+BENCHMARK(BM_SavePriceDataTmpfs)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
