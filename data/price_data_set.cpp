@@ -1,1 +1,129 @@
-// implemented in the next commits
+#include "data/price_data_set.h"
+
+namespace {
+
+template <typename Entries>
+auto findMember(const Entries &entries, std::string_view name) -> decltype(entries[0].member)
+{
+    for (const auto &entry : entries) {
+        if (entry.name == name)
+            return entry.member;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+#define TQ_ENTRY(name)                                                                             \
+    {                                                                                              \
+#name, &PriceDataSet::name                                                                 \
+    }
+
+const std::array<PriceDataSet::TableEntry, 23> &PriceDataSet::tableEntries()
+{
+    static const std::array<TableEntry, 23> entries = {{
+        TQ_ENTRY(CenikJednostranne),
+        TQ_ENTRY(CenikOboustranne),
+        TQ_ENTRY(CenikProkovene),
+        TQ_ENTRY(CenikFolioveJednostranne),
+        TQ_ENTRY(CenikFolioveOboustranne),
+        TQ_ENTRY(NcenikJednostranne),
+        TQ_ENTRY(NcenikOboustranne),
+        TQ_ENTRY(NcenikProkovene),
+        TQ_ENTRY(NcenikFolioveJednostranne),
+        TQ_ENTRY(NCenikFolioveOboustranne),
+        TQ_ENTRY(CenikFilmy),
+        TQ_ENTRY(DoporucenePocty),
+        TQ_ENTRY(CenikDigitalizaceVrtacky),
+        TQ_ENTRY(CenikDigitalizace),
+        TQ_ENTRY(ExJ),
+        TQ_ENTRY(ExO),
+        TQ_ENTRY(ExP),
+        TQ_ENTRY(ExF),
+        TQ_ENTRY(MaterialyJ),
+        TQ_ENTRY(MaterialyO),
+        TQ_ENTRY(MaterialyP),
+        TQ_ENTRY(CenikDrazkovani),
+        TQ_ENTRY(CenikFrezovani),
+    }};
+    return entries;
+}
+
+const std::array<PriceDataSet::TextEntry, 20> &PriceDataSet::textEntries()
+{
+    static const std::array<TextEntry, 20> entries = {{
+        TQ_ENTRY(MinCenaLak),
+        TQ_ENTRY(CenaRucnihoVrtani),
+        TQ_ENTRY(MinCenaFilmu),
+        TQ_ENTRY(TechPripDraz),
+        TQ_ENTRY(TechPripFrez),
+        TQ_ENTRY(IndexJ),
+        TQ_ENTRY(IndexO),
+        TQ_ENTRY(IndexP),
+        TQ_ENTRY(Pri1),
+        TQ_ENTRY(Plus1),
+        TQ_ENTRY(Pri2),
+        TQ_ENTRY(Plus2),
+        TQ_ENTRY(Pri3),
+        TQ_ENTRY(Plus3),
+        TQ_ENTRY(SazbaDigit),
+        TQ_ENTRY(SazbaFilm),
+        TQ_ENTRY(SazbaTech),
+        TQ_ENTRY(SazbaDPS),
+        TQ_ENTRY(NMinCenaLak),
+        TQ_ENTRY(NCenaRucnihoVrtani),
+    }};
+    return entries;
+}
+
+const std::array<PriceDataSet::RoundingEntry, 7> &PriceDataSet::roundingEntries()
+{
+    static const std::array<RoundingEntry, 7> entries = {{
+        TQ_ENTRY(ZaokrDesky),
+        TQ_ENTRY(ZaokrFilmu),
+        TQ_ENTRY(ZaokrTech),
+        TQ_ENTRY(ZaokrDig),
+        TQ_ENTRY(ZaokrDrazka),
+        TQ_ENTRY(ZaokrFreza),
+        TQ_ENTRY(NZaokrDesky),
+    }};
+    return entries;
+}
+
+#undef TQ_ENTRY
+
+PriceTable *PriceDataSet::findTable(std::string_view name)
+{
+    const auto member = findMember(tableEntries(), name);
+    return member ? &(this->*member) : nullptr;
+}
+
+const PriceTable *PriceDataSet::findTable(std::string_view name) const
+{
+    const auto member = findMember(tableEntries(), name);
+    return member ? &(this->*member) : nullptr;
+}
+
+std::string *PriceDataSet::findText(std::string_view name)
+{
+    const auto member = findMember(textEntries(), name);
+    return member ? &(this->*member) : nullptr;
+}
+
+const std::string *PriceDataSet::findText(std::string_view name) const
+{
+    const auto member = findMember(textEntries(), name);
+    return member ? &(this->*member) : nullptr;
+}
+
+RoundingSetting *PriceDataSet::findRounding(std::string_view name)
+{
+    const auto member = findMember(roundingEntries(), name);
+    return member ? &(this->*member) : nullptr;
+}
+
+const RoundingSetting *PriceDataSet::findRounding(std::string_view name) const
+{
+    const auto member = findMember(roundingEntries(), name);
+    return member ? &(this->*member) : nullptr;
+}

@@ -112,5 +112,7 @@ struct PriceDataSet
     PriceTable *findTable(std::string_view name);
     const PriceTable *findTable(std::string_view name) const;
     std::string *findText(std::string_view name);
+    const std::string *findText(std::string_view name) const;
     RoundingSetting *findRounding(std::string_view name);
+    const RoundingSetting *findRounding(std::string_view name) const;
 };

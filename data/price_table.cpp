@@ -1,1 +1,30 @@
-// implemented in the next commits
+#include "data/price_table.h"
+
+#include <utility>
+
+PriceTable::PriceTable(std::string_view name, int columnCount)
+    : m_name(name), m_columnCount(columnCount),
+      m_cells(static_cast<std::size_t>(columnCount) * RowCount)
+{
+}
+
+const std::string &PriceTable::cell(int column, int row) const
+{
+    static const std::string empty;
+    if (column < 0 || column >= m_columnCount || row < 0 || row >= RowCount)
+        return empty;
+    return m_cells[static_cast<std::size_t>(column) * RowCount + row];
+}
+
+void PriceTable::setCell(int column, int row, std::string text)
+{
+    if (column < 0 || column >= m_columnCount || row < 0 || row >= RowCount)
+        return;
+    m_cells[static_cast<std::size_t>(column) * RowCount + row] = std::move(text);
+}
+
+void PriceTable::clear()
+{
+    for (auto &text : m_cells)
+        text.clear();
+}

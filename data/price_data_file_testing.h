@@ -1,0 +1,35 @@
+#pragma once
+
+// Fault injection into SavePriceData, for tests only: each field makes one step of every save fail
+// while a ScopedDataFileSaveFaults lives, as if the system had failed with `error` (an errno
+// value). The save then takes its ordinary failure path, so a test sees what a user would.
+
+#include <cerrno>
+
+struct DataFileSaveFaults
+{
+    bool failCreate = false; // the new file beside the old one cannot be created
+    int failAtLine = 0; // writing this line (1 to DataFileLineCount) fails; 0 for none
+    bool failSync = false; // flushing the new file to disk fails
+    bool failClose = false; // closing the new file fails
+    bool failRename = false; // putting the new file in place of the old one fails
+    int error = EIO;
+};
+
+// nullptr switches injection off. Process-wide: tests that use it must not save concurrently.
+void SetDataFileSaveFaults(const DataFileSaveFaults *faults);
+
+class ScopedDataFileSaveFaults
+{
+public:
+    explicit ScopedDataFileSaveFaults(const DataFileSaveFaults &faults) : m_faults(faults)
+    {
+        SetDataFileSaveFaults(&m_faults);
+    }
+    ~ScopedDataFileSaveFaults() { SetDataFileSaveFaults(nullptr); }
+    ScopedDataFileSaveFaults(const ScopedDataFileSaveFaults &) = delete;
+    ScopedDataFileSaveFaults &operator=(const ScopedDataFileSaveFaults &) = delete;
+
+private:
+    DataFileSaveFaults m_faults;
+};

@@ -1,0 +1,184 @@
+// Saving under real operating-system failures rather than the test seam: the file size limit cuts
+// a write part-way at several points, and an immutable old file makes the final rename fail. In
+// every case the old file stays byte for byte, no partial file is left beside it, and the save
+// reports the system's description.
+
+#include "data/price_data_file.h"
+#include "data/price_data_set.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every cell and setting filled, so the file is larger than one write buffer (a save writes in
+// pieces, and a failure can strike between them).
+PriceDataSet filledPrices(const std::string &prefix)
+{
+    PriceDataSet prices;
+    for (const auto &entry : PriceDataSet::tableEntries()) {
+        PriceTable &table = prices.*entry.member;
+        // Heading rows are not stored, except the area limits of DoporucenePocty.
+        const int firstRow = entry.name == "DoporucenePocty" ? 0 : 1;
+        for (int column = 0; column < table.columnCount(); ++column)
+            for (int row = firstRow; row < PriceTable::RowCount; ++row)
+                table.setCell(column, row, prefix + std::to_string(column * 100 + row));
+    }
+    for (const auto &entry : PriceDataSet::textEntries())
+        prices.*entry.member = prefix + std::string(entry.name);
+    for (const auto &entry : PriceDataSet::roundingEntries())
+        (prices.*entry.member).setIndex(prefix.size() % 5);
+    return prices;
+}
+
+std::string readBytes(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class SaveFaultTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("tessaroquint-save-fault-" + std::to_string(getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        SavePriceData(m_oldPrices, file());
+        m_oldBytes = readBytes(file());
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path file() const { return m_dir / DataFileName; }
+
+    // The folder must hold the old file and nothing else: no partial file, no leftover.
+    void expectOldFileAlone() const
+    {
+        EXPECT_EQ(readBytes(file()), m_oldBytes);
+        std::vector<std::string> names;
+        for (const auto &entry : fs::directory_iterator(m_dir))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{DataFileName});
+    }
+
+    fs::path m_dir;
+    const PriceDataSet m_oldPrices = filledPrices("old-");
+    const PriceDataSet m_newPrices = filledPrices("new-value-of-cell-");
+    std::string m_oldBytes;
+};
+
+// A file size limit for the process while it lives; a write past it fails with EFBIG instead of
+// killing the process.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~ScopedFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_set = false;
+};
+
+TEST_F(SaveFaultTest, WriteCutByTheFileSizeLimitKeepsTheOldFile)
+{
+    // The size the new file would have, found by a save that succeeds.
+    const fs::path probe = m_dir / "probe";
+    SavePriceData(m_newPrices, probe);
+    const auto newSize = static_cast<rlim_t>(fs::file_size(probe));
+    fs::remove(probe);
+    ASSERT_GT(newSize, 2u * 65536u) << "the file should span several write buffers";
+
+    struct Case
+    {
+        const char *name;
+        rlim_t limit;
+    };
+    const Case cases[] = {
+        {"no byte may be written", 0},
+        {"fails within the first line", 3},
+        {"fails just before a buffer boundary", 65535},
+        {"fails just after a buffer boundary", 65537},
+        {"fails in the second buffer", 100000},
+        {"fails on the very last byte", newSize - 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            ScopedFileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.isSet());
+            try {
+                SavePriceData(m_newPrices, file());
+                ADD_FAILURE() << "no error";
+            } catch (const DataFileError &error) {
+                EXPECT_STREQ(error.what(), "File too large");
+            }
+        }
+        expectOldFileAlone();
+    }
+
+    // The limits above are tight: at exactly the new size the same save goes through.
+    {
+        ScopedFileSizeLimit limit(newSize);
+        SavePriceData(m_newPrices, file());
+    }
+    PriceDataSet loaded;
+    LoadPriceData(loaded, file());
+    EXPECT_EQ(loaded, m_newPrices);
+}
+
+TEST_F(SaveFaultTest, RenameOverAnImmutableFileKeepsTheOldFile)
+{
+    const int fd = ::open(file().c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    const bool immutable = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+        && (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (!immutable) {
+        ::close(fd);
+        GTEST_SKIP() << "this file system or user cannot make a file immutable";
+    }
+
+    // The new file is written and flushed in full; only putting it in place fails.
+    try {
+        SavePriceData(m_newPrices, file());
+        ADD_FAILURE() << "no error";
+    } catch (const DataFileError &error) {
+        EXPECT_STREQ(error.what(), "Operation not permitted");
+    }
+
+    flags &= ~FS_IMMUTABLE_FL;
+    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    ::close(fd);
+    expectOldFileAlone();
+}
+
+} // namespace
