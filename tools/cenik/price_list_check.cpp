@@ -1,0 +1,348 @@
+#include "tools/cenik/price_list_check.h"
+
+#include "Editace/Editace.h"
+#include "data/cp1250.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+using Findings = std::vector<std::string>;
+
+std::string at(const PriceTable &table, int row)
+{
+    return table.name() + ", řádek " + std::to_string(row);
+}
+
+std::string at(const PriceTable &table, int column, int row)
+{
+    return at(table, row) + ", sloupec " + std::to_string(column);
+}
+
+std::string shown(const std::string &bytes)
+{
+    return "\"" + Cp1250ToUtf8(bytes) + "\"";
+}
+
+bool isNamed(const std::string &name)
+{
+    return !Editace::RemoveSpaces(name).empty();
+}
+
+// True when TextToNumber reads the text as a number. It gives 0 both for a text that is not a
+// number and for a written zero, so the zero forms are recognised here: blanks, a sign, zeros
+// with at most one decimal point, and an exponent.
+bool isNumberText(const std::string &text)
+{
+    if (Editace::TextToNumber(text) != 0)
+        return true;
+    const std::string s = Editace::CommaToPoint(text);
+    std::size_t i = s.find_first_not_of(' ');
+    if (i == std::string::npos)
+        return false;
+    if (s[i] == '+' || s[i] == '-')
+        ++i;
+    const std::size_t mantissaStart = i;
+    bool point = false;
+    for (; i < s.size() && (s[i] == '0' || s[i] == '.'); ++i) {
+        if (s[i] == '.' && point)
+            return false;
+        point = point || s[i] == '.';
+    }
+    if (i == mantissaStart)
+        return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        const std::size_t digits = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i;
+        if (i == digits)
+            return false;
+    }
+    return i == s.size();
+}
+
+// A cell that only holds blanks looks empty in the grid and counts as 0 like an empty one.
+void checkNumber(Findings &findings, const std::string &where, const std::string &text)
+{
+    if (isNamed(text) && !isNumberText(text))
+        findings.push_back(where + ": text " + shown(text) + " není číslo, počítá se jako 0");
+}
+
+void checkNumberColumns(Findings &findings, const PriceTable &table,
+    std::initializer_list<int> columns, int firstRow = 1)
+{
+    for (const int column : columns)
+        for (int row = firstRow; row < PriceTable::RowCount; ++row)
+            checkNumber(findings, at(table, column, row), table.cell(column, row));
+}
+
+void checkAllNumbers(Findings &findings, const PriceTable &table)
+{
+    for (int column = 0; column < table.columnCount(); ++column)
+        checkNumberColumns(findings, table, {column});
+}
+
+struct Limit
+{
+    int column;
+    int row;
+};
+
+// Limits are compared in the order given; a zero (or empty) limit is a gap. The scans take the
+// last limit that is not above the quantity, so an equal or falling limit leaves a row unused, and
+// the board price scan stops at the first gap.
+void checkLimits(Findings &findings, const PriceTable &table, const std::vector<Limit> &limits)
+{
+    int lastNonZero = -1;
+    for (int i = 0; i < static_cast<int>(limits.size()); ++i)
+        if (Editace::TextToNumber(table.cell(limits[i].column, limits[i].row)) != 0)
+            lastNonZero = i;
+    const Limit *previous = nullptr;
+    long double previousValue = 0;
+    for (int i = 0; i <= lastNonZero; ++i) {
+        const Limit &limit = limits[i];
+        const std::string &text = table.cell(limit.column, limit.row);
+        const long double value = Editace::TextToNumber(text);
+        const std::string where = at(table, limit.column, limit.row);
+        if (value == 0) {
+            if (i > 0)
+                findings.push_back(where + ": chybí mez pásma, ale další mez následuje");
+            continue;
+        }
+        if (previous && value <= previousValue)
+            findings.push_back(where + ": mez " + shown(text) + " není větší než mez "
+                + shown(table.cell(previous->column, previous->row)) + " v předchozím pásmu");
+        previous = &limit;
+        previousValue = value;
+    }
+}
+
+void checkRowLimits(Findings &findings, const PriceTable &table)
+{
+    std::vector<Limit> limits;
+    for (int row = 1; row < PriceTable::RowCount; ++row)
+        limits.push_back({0, row});
+    checkLimits(findings, table, limits);
+}
+
+// A fixed price row (negative cells) adds the print columns with their sign, so a positive print
+// surcharge there makes the order cheaper with print than without.
+void checkFixedPricePrint(Findings &findings, const PriceTable &table,
+    std::initializer_list<int> printColumns, std::initializer_list<int> priceColumns)
+{
+    for (int row = 1; row < PriceTable::RowCount; ++row) {
+        bool fixedPrice = false;
+        for (const int column : priceColumns)
+            fixedPrice = fixedPrice || Editace::TextToNumber(table.cell(column, row)) < 0;
+        if (!fixedPrice)
+            continue;
+        for (const int column : printColumns)
+            if (Editace::TextToNumber(table.cell(column, row)) > 0)
+                findings.push_back(at(table, column, row)
+                    + ": kladná přirážka za potisk v řádku s pevnou cenou pevnou "
+                      "cenu sníží");
+    }
+}
+
+void checkBoardTable(Findings &findings, const PriceTable &table)
+{
+    checkAllNumbers(findings, table);
+    checkRowLimits(findings, table);
+    if (table.columnCount() == 12)
+        checkFixedPricePrint(findings, table, {4, 5}, {1, 2, 3, 6, 7, 8, 9, 10, 11});
+    else
+        checkFixedPricePrint(findings, table, {1, 2}, {3, 4, 5, 6});
+}
+
+void checkBandTable(Findings &findings, const PriceTable &table, std::initializer_list<int> columns)
+{
+    checkNumberColumns(findings, table, columns);
+    checkRowLimits(findings, table);
+}
+
+void checkRecommendedCounts(Findings &findings, const PriceTable &table)
+{
+    checkNumberColumns(findings, table, {0});
+    std::vector<Limit> areaLimits;
+    for (int column = 1; column < table.columnCount(); ++column) {
+        checkNumber(findings, at(table, column, 0), table.cell(column, 0));
+        areaLimits.push_back({column, 0});
+    }
+    checkLimits(findings, table, areaLimits);
+    // Every row takes part here, row 1 included, and zero limits are skipped.
+    std::vector<Limit> countLimits;
+    for (int row = 1; row < PriceTable::RowCount; ++row)
+        countLimits.push_back({0, row});
+    checkLimits(findings, table, countLimits);
+}
+
+// The window lists the named rows without gaps and takes list position p as table row p + 1.
+void checkConsecutiveNames(Findings &findings, const PriceTable &table)
+{
+    int firstGap = 0;
+    for (int row = 1; row < PriceTable::RowCount; ++row) {
+        if (!isNamed(table.cell(0, row))) {
+            if (firstGap == 0)
+                firstGap = row;
+        } else if (firstGap != 0) {
+            findings.push_back(at(table, firstGap) + ": řádek je bez názvu, ale řádek "
+                + std::to_string(row) + " název má; pozice v seznamu a řádek tabulky se rozejdou");
+            return;
+        }
+    }
+}
+
+int namedRowCount(const PriceTable &table)
+{
+    int count = 0;
+    for (int row = 1; row < PriceTable::RowCount; ++row)
+        if (isNamed(table.cell(0, row)))
+            ++count;
+    return count;
+}
+
+void checkMaterials(Findings &findings, const PriceTable &table)
+{
+    checkConsecutiveNames(findings, table);
+    checkNumberColumns(findings, table, {1, 2});
+    for (int row = 1; row < PriceTable::RowCount; ++row) {
+        if (!isNamed(table.cell(0, row)))
+            continue;
+        const std::string &coefficient = table.cell(1, row);
+        if (!(Editace::TextToNumber(coefficient) > 0))
+            findings.push_back(at(table, 1, row) + ": koeficient materiálu " + shown(coefficient)
+                + " není kladný, cena desky vyjde 0");
+        const std::string &index = table.cell(2, row);
+        const long double value = Editace::TextToNumber(index);
+        if (value < 1 || value > 5 || value != std::floor(value))
+            findings.push_back(
+                at(table, 2, row) + ": index ceníku " + shown(index) + " není celé číslo 1 až 5");
+    }
+}
+
+void checkDefaultMaterial(Findings &findings, std::string_view setting, const std::string &text,
+    const PriceTable &materials)
+{
+    const long double position = Editace::Round(Editace::TextToNumber(text));
+    const int count = namedRowCount(materials);
+    if (position < 1 || position > count)
+        findings.push_back(std::string(setting) + ": výchozí materiál " + shown(text)
+            + " nemá v seznamu " + materials.name() + " (" + std::to_string(count)
+            + " materiálů) žádnou položku");
+}
+
+void checkTerms(Findings &findings, const PriceTable &terms, const PriceTable &filmTerms)
+{
+    checkConsecutiveNames(findings, terms);
+    checkNumberColumns(findings, terms, {1});
+    for (int row = 1; row < PriceTable::RowCount; ++row) {
+        const std::string name = Editace::RemoveSpaces(terms.cell(0, row));
+        if (name.empty())
+            continue;
+        bool listed = false;
+        for (int filmRow = 1; filmRow < PriceTable::RowCount && !listed; ++filmRow)
+            listed = Editace::RemoveSpaces(filmTerms.cell(0, filmRow)) == name;
+        if (!listed)
+            findings.push_back(at(terms, 0, row) + ": termín " + shown(terms.cell(0, row))
+                + " chybí v tabulce " + filmTerms.name()
+                + "; filmy a digitalizace zůstanou bez přirážky");
+    }
+}
+
+void checkSettingNumber(Findings &findings, std::string_view name, const std::string &text)
+{
+    checkNumber(findings, "nastavení " + std::string(name), text);
+}
+
+void checkVatRate(Findings &findings, std::string_view name, const std::string &text)
+{
+    checkSettingNumber(findings, name, text);
+    const long double rate = Editace::TextToNumber(text);
+    if (rate < 0 || rate > 100 || rate != std::floor(rate))
+        findings.push_back("nastavení " + std::string(name) + ": sazba DPH " + shown(text)
+            + " není celé číslo 0 až 100");
+}
+
+void checkRounding(Findings &findings, std::string_view name, const RoundingSetting &setting)
+{
+    if (setting.index() < 0)
+        findings.push_back("nastavení " + std::string(name)
+            + ": není vybrán způsob zaokrouhlení, částka se nezaokrouhlí");
+}
+
+// A lone LF loads into a cell (only CR ends a line), but the JSON form cannot carry it back.
+void checkLineBreaks(Findings &findings, const PriceDataSet &prices)
+{
+    for (const auto &entry : PriceDataSet::tableEntries()) {
+        const PriceTable &table = prices.*entry.member;
+        for (int column = 0; column < table.columnCount(); ++column)
+            for (int row = 0; row < PriceTable::RowCount; ++row)
+                if (table.cell(column, row).find('\n') != std::string::npos)
+                    findings.push_back(
+                        at(table, column, row) + ": text obsahuje zalomení řádku (LF)");
+    }
+    for (const auto &entry : PriceDataSet::textEntries())
+        if ((prices.*entry.member).find('\n') != std::string::npos)
+            findings.push_back(
+                "nastavení " + std::string(entry.name) + ": text obsahuje zalomení řádku (LF)");
+}
+
+} // namespace
+
+std::vector<std::string> checkPriceList(const PriceDataSet &prices)
+{
+    Findings findings;
+
+    for (const PriceTable *table :
+        {&prices.CenikJednostranne, &prices.CenikOboustranne, &prices.CenikFolioveJednostranne,
+            &prices.CenikFolioveOboustranne, &prices.CenikProkovene})
+        checkBoardTable(findings, *table);
+    checkBandTable(findings, prices.CenikFilmy, {0, 1, 2, 3});
+    checkBandTable(findings, prices.CenikDigitalizaceVrtacky, {0, 1});
+    checkBandTable(findings, prices.CenikDigitalizace, {0, 1});
+    checkBandTable(findings, prices.CenikDrazkovani, {0, 1});
+    checkBandTable(findings, prices.CenikFrezovani, {0, 1, 2, 3});
+    checkRecommendedCounts(findings, prices.DoporucenePocty);
+
+    checkMaterials(findings, prices.MaterialyJ);
+    checkMaterials(findings, prices.MaterialyO);
+    checkMaterials(findings, prices.MaterialyP);
+    checkDefaultMaterial(findings, "IndexJ", prices.IndexJ, prices.MaterialyJ);
+    checkDefaultMaterial(findings, "IndexO", prices.IndexO, prices.MaterialyO);
+
+    checkTerms(findings, prices.ExJ, prices.ExF);
+    checkTerms(findings, prices.ExO, prices.ExF);
+    checkConsecutiveNames(findings, prices.ExP);
+    checkNumberColumns(findings, prices.ExP, {1});
+    checkNumberColumns(findings, prices.ExF, {1, 2});
+
+    checkSettingNumber(findings, "MinCenaLak", prices.MinCenaLak);
+    checkSettingNumber(findings, "CenaRucnihoVrtani", prices.CenaRucnihoVrtani);
+    checkSettingNumber(findings, "MinCenaFilmu", prices.MinCenaFilmu);
+    checkSettingNumber(findings, "TechPripDraz", prices.TechPripDraz);
+    checkSettingNumber(findings, "TechPripFrez", prices.TechPripFrez);
+    checkSettingNumber(findings, "Pri1", prices.Pri1);
+    checkSettingNumber(findings, "Plus1", prices.Plus1);
+    checkSettingNumber(findings, "Pri2", prices.Pri2);
+    checkSettingNumber(findings, "Plus2", prices.Plus2);
+    checkSettingNumber(findings, "Pri3", prices.Pri3);
+    checkSettingNumber(findings, "Plus3", prices.Plus3);
+    checkVatRate(findings, "SazbaDPS", prices.SazbaDPS);
+    checkVatRate(findings, "SazbaTech", prices.SazbaTech);
+    checkVatRate(findings, "SazbaDigit", prices.SazbaDigit);
+    checkVatRate(findings, "SazbaFilm", prices.SazbaFilm);
+
+    checkRounding(findings, "ZaokrDesky", prices.ZaokrDesky);
+    checkRounding(findings, "ZaokrTech", prices.ZaokrTech);
+    checkRounding(findings, "ZaokrDig", prices.ZaokrDig);
+    checkRounding(findings, "ZaokrFilmu", prices.ZaokrFilmu);
+    checkRounding(findings, "ZaokrDrazka", prices.ZaokrDrazka);
+    checkRounding(findings, "ZaokrFreza", prices.ZaokrFreza);
+
+    checkLineBreaks(findings, prices);
+    return findings;
+}
