@@ -15,27 +15,36 @@
 namespace {
 
 // Saving flushes to disk; on tmpfs that costs nothing, so prefer it for the many runs per second.
-std::filesystem::path workFolder()
+class WorkFolder
 {
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path base = std::filesystem::exists("/dev/shm")
+public:
+    WorkFolder()
+    {
+        const std::filesystem::path base = std::filesystem::exists("/dev/shm")
             ? std::filesystem::path("/dev/shm")
             : std::filesystem::temp_directory_path();
-        auto path = base / ("tessaroquint-fuzz-data-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
-
-struct RemoveFolderAtExit
-{
-    ~RemoveFolderAtExit()
+        m_path = base / ("tessaroquint-fuzz-data-" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_path);
+    }
+    ~WorkFolder()
     {
         std::error_code ignored;
-        std::filesystem::remove_all(workFolder(), ignored);
+        std::filesystem::remove_all(m_path, ignored);
     }
-} removeFolderAtExit;
+    WorkFolder(const WorkFolder &) = delete;
+    WorkFolder &operator=(const WorkFolder &) = delete;
+
+    const std::filesystem::path &path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+const std::filesystem::path &workFolder()
+{
+    static const WorkFolder folder;
+    return folder.path();
+}
 
 } // namespace
 
