@@ -1,7 +1,158 @@
 #include "about/Tessaroquint_About.h"
 
+#include "about/link_label.h"
+#include "about/vendor_logo.h"
+
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+const QString VendorName = QStringLiteral(TESSAROQUINT_VENDOR_NAME);
+const QString VendorBusiness = QStringLiteral(TESSAROQUINT_VENDOR_BUSINESS);
+const QString VendorStreet = QStringLiteral(TESSAROQUINT_VENDOR_STREET);
+const QString VendorCity = QStringLiteral(TESSAROQUINT_VENDOR_CITY);
+const QString VendorPhone = QStringLiteral(TESSAROQUINT_VENDOR_PHONE);
+const QString VendorEmail = QStringLiteral(TESSAROQUINT_VENDOR_EMAIL);
+const QString VendorWeb = QStringLiteral(TESSAROQUINT_VENDOR_WEB);
+
+QFont plainFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+        QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(11);
+    return font;
+}
+
+QFont boldFont()
+{
+    QFont font = plainFont();
+    font.setPixelSize(13);
+    font.setBold(true);
+    return font;
+}
+
+// Static texts grow to their text like the platform's auto-sized ones; the given width is the
+// least they take.
+template <typename Label>
+Label *addText(QWidget *parent, const char *name, const QString &text, const QRect &place)
+{
+    auto *label = new Label(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(boldFont());
+    label->setGeometry(place);
+    label->resize(std::max(place.width(), label->sizeHint().width()), place.height());
+    return label;
+}
+
+} // namespace
+
 TAbout::TAbout(QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent,
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint),
+      m_openLink([](const QUrl &link) { QDesktopServices::openUrl(link); })
 {
     setWindowTitle(QStringLiteral("O programu"));
+    setFont(plainFont());
+    buildControls();
+    connectHandlers();
+    setFixedSize(271, 215);
+}
+
+TAbout::~TAbout() = default;
+
+void TAbout::buildControls()
+{
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setGeometry(20, 8, 53, 49);
+    SpeedButton1->setAutoRaise(false);
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    SpeedButton1->setIconSize(QSize(45, 41));
+    SpeedButton1->setIcon(QIcon(VendorLogo(45, 41)));
+
+    addText<QLabel>(this, "StaticText1", VendorName, QRect(100, 12, 104, 20));
+    addText<QLabel>(this, "StaticText3", VendorBusiness, QRect(100, 32, 164, 20));
+    addText<QLabel>(this, "StaticText2", VendorStreet, QRect(100, 52, 99, 20));
+    addText<QLabel>(this, "StaticText4", VendorCity, QRect(48, 72, 89, 20));
+    addText<QLabel>(this, "StaticText5", QStringLiteral("Tel/Fax/Zázn. : ") + VendorPhone,
+        QRect(24, 104, 236, 20));
+    addText<QLabel>(this, "StaticText6", QStringLiteral("e-mail :"), QRect(24, 124, 56, 20));
+    StaticText7 = addText<LinkLabel>(this, "StaticText7", VendorEmail, QRect(80, 124, 122, 20));
+    StaticText8 = addText<LinkLabel>(this, "StaticText8", VendorWeb, QRect(24, 144, 191, 20));
+    for (LinkLabel *link : {StaticText7, StaticText8}) {
+        QPalette palette = link->palette();
+        palette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
+        link->setPalette(palette);
+        link->setCursor(Qt::PointingHandCursor);
+    }
+
+    BitBtn1 = new QPushButton(
+        style()->standardIcon(QStyle::SP_DialogAbortButton), QStringLiteral("&Zavřít"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(12, 176, 245, 25);
+    // Neither default nor cancel button: Enter presses it only because it holds the focus.
+    BitBtn1->setDefault(false);
+    BitBtn1->setFocus();
+}
+
+void TAbout::connectHandlers()
+{
+    connect(StaticText7, &LinkLabel::clicked, this, &TAbout::StaticText7Click);
+    connect(StaticText8, &LinkLabel::clicked, this, &TAbout::StaticText8Click);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { done(AbortResult); });
+}
+
+QUrl TAbout::mailLink() const
+{
+    // QUrl percent-encodes the subject's blank and its š and ý as UTF-8 on the way out.
+    QUrl link;
+    link.setScheme(QStringLiteral("mailto"));
+    link.setPath(VendorEmail);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), QStringLiteral("Plošný spoj"));
+    link.setQuery(query);
+    return link;
+}
+
+QUrl TAbout::webLink() const
+{
+    return QUrl(VendorWeb);
+}
+
+void TAbout::StaticText7Click()
+{
+    m_openLink(mailLink());
+}
+
+void TAbout::StaticText8Click()
+{
+    m_openLink(webLink());
+}
+
+void TAbout::keyPressEvent(QKeyEvent *event)
+{
+    // Esc does nothing here: only "&Zavřít" and the close box close the dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TAbout::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Centred on the screen, not on the window that opened it.
+    if (QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    BitBtn1->setFocus();
 }

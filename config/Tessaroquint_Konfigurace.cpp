@@ -1,22 +1,554 @@
 #include "config/Tessaroquint_Konfigurace.h"
 
+#include "Editace/Editace.h"
+#include "config/price_grid.h"
+#include "data/cp1250.h"
 #include "data/price_data_file.h"
 
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTabWidget>
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// What Enter does in a grid; each rule is one of the dialog's key handlers.
+enum class EnterRule {
+    Prices, // CenikDigitalizaceKeyPress
+    Materials, // MaterialyJKeyPress
+    MoveOnly, // ExJKeyPress
+};
+
+enum Page {
+    ProdejJ,
+    ProdejO,
+    ProdejP,
+    ProdejF,
+    NakupJ,
+    NakupO,
+    NakupP,
+    NakupF,
+    Filmy,
+    Digitalizace,
+    Terminy,
+    Materialy,
+    DrazkovaniFrezovani,
+    PageCount
+};
+
+struct GridSpec
+{
+    PriceTable PriceDataSet::*table;
+    Page page;
+    const char *frame; // caption of the frame around the grid; nullptr when it fills its page
+    QRect place; // of the frame, or of the grid itself
+    int columnWidth;
+    bool fixedFirstColumn; // band limits: shown, but they change only through the file
+    EnterRule enter;
+};
+
+// Inner board price pages are smaller than the outer pages by the inner tab bar.
+constexpr QRect WholeInnerPage{2, 2, 583, 289};
+constexpr QRect LeftHalf{2, 0, 290, 293};
+constexpr QRect RightHalf{295, 0, 290, 293};
+constexpr int FrameTop = 4;
+constexpr int FrameHeight = 322;
+constexpr int TermFrameHeight = 286;
+
+constexpr GridSpec Grids[] = {
+    {&PriceDataSet::CenikJednostranne, ProdejJ, nullptr, WholeInnerPage, 64, true,
+        EnterRule::Prices},
+    {&PriceDataSet::CenikOboustranne, ProdejO, nullptr, WholeInnerPage, 64, true,
+        EnterRule::Prices},
+    {&PriceDataSet::CenikProkovene, ProdejP, nullptr, WholeInnerPage, 64, true, EnterRule::Prices},
+    {&PriceDataSet::CenikFolioveJednostranne, ProdejF, "Jednostranné", LeftHalf, 64, true,
+        EnterRule::Prices},
+    {&PriceDataSet::CenikFolioveOboustranne, ProdejF, "Oboustranné", RightHalf, 64, true,
+        EnterRule::Prices},
+    {&PriceDataSet::NcenikJednostranne, NakupJ, nullptr, WholeInnerPage, 64, true,
+        EnterRule::Prices},
+    {&PriceDataSet::NcenikOboustranne, NakupO, nullptr, WholeInnerPage, 64, true,
+        EnterRule::Prices},
+    {&PriceDataSet::NcenikProkovene, NakupP, nullptr, WholeInnerPage, 64, true, EnterRule::Prices},
+    {&PriceDataSet::NcenikFolioveJednostranne, NakupF, "Jednostranné", LeftHalf, 64, true,
+        EnterRule::Prices},
+    {&PriceDataSet::NCenikFolioveOboustranne, NakupF, "Oboustranné", RightHalf, 64, true,
+        EnterRule::Prices},
+    {&PriceDataSet::CenikFilmy, Filmy, "Ceník", {4, FrameTop, 252, FrameHeight}, 55, true,
+        EnterRule::Prices},
+    {&PriceDataSet::DoporucenePocty, Filmy, "Doporučené počty předloh",
+        {262, FrameTop, 343, FrameHeight}, 55, true, EnterRule::MoveOnly},
+    {&PriceDataSet::CenikDigitalizaceVrtacky, Digitalizace, "Digitalizace vrtacích dat",
+        {4, FrameTop, 196, FrameHeight}, 77, true, EnterRule::Prices},
+    {&PriceDataSet::CenikDigitalizace, Digitalizace, "Digitalizace celé desky",
+        {206, FrameTop, 410, FrameHeight}, 94, true, EnterRule::Prices},
+    {&PriceDataSet::ExJ, Terminy, "Jednostranné", {4, FrameTop, 132, TermFrameHeight}, 50, false,
+        EnterRule::MoveOnly},
+    {&PriceDataSet::ExO, Terminy, "Oboustranné", {142, FrameTop, 132, TermFrameHeight}, 50, false,
+        EnterRule::MoveOnly},
+    {&PriceDataSet::ExP, Terminy, "Prokovené", {280, FrameTop, 132, TermFrameHeight}, 50, false,
+        EnterRule::MoveOnly},
+    {&PriceDataSet::ExF, Terminy, "Filmové přelohy", {418, FrameTop, 182, TermFrameHeight}, 50,
+        false, EnterRule::MoveOnly},
+    {&PriceDataSet::MaterialyJ, Materialy, "Jednostranné", {4, FrameTop, 182, TermFrameHeight}, 50,
+        false, EnterRule::Materials},
+    {&PriceDataSet::MaterialyO, Materialy, "Oboustranné", {192, FrameTop, 182, TermFrameHeight}, 50,
+        false, EnterRule::Materials},
+    {&PriceDataSet::MaterialyP, Materialy, "Prokovené", {380, FrameTop, 182, TermFrameHeight}, 50,
+        false, EnterRule::Materials},
+    {&PriceDataSet::CenikDrazkovani, DrazkovaniFrezovani, "Drážkování",
+        {4, FrameTop, 194, FrameHeight}, 77, true, EnterRule::Prices},
+    {&PriceDataSet::CenikFrezovani, DrazkovaniFrezovani, "Frézování",
+        {204, FrameTop, 410, FrameHeight}, 94, true, EnterRule::Prices},
+};
+
+constexpr int PriceDecimals = 2;
+constexpr int CoefficientDecimals = 5;
+constexpr int CoefficientColumn = 1;
+
+const QColor NoteRed(0xFF, 0x00, 0x00);
+const QColor NoteBlue(0x00, 0x00, 0xFF);
+
+QFont dialogFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+        QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(11);
+    return font;
+}
+
+QLabel *addLabel(QWidget *parent, const QString &text, const QRect &place)
+{
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(place);
+    return label;
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+QString textSettingName(std::string PriceDataSet::*member)
+{
+    for (const PriceDataSet::TextEntry &entry : PriceDataSet::textEntries()) {
+        if (entry.member == member)
+            return QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size()));
+    }
+    return {};
+}
+
+QString roundingSettingName(RoundingSetting PriceDataSet::*member)
+{
+    for (const PriceDataSet::RoundingEntry &entry : PriceDataSet::roundingEntries()) {
+        if (entry.member == member)
+            return QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size()));
+    }
+    return {};
+}
+
+void normaliseCell(PriceGrid &grid, int column, int row, int decimals)
+{
+    PriceTable &table = grid.table();
+    long double value = Editace::TextToNumber(table.cell(column, row));
+    table.setCell(column, row, Editace::NumberToText(std::uint8_t(decimals), value));
+    grid.cellChanged(column, row);
+}
+
+void moveDown(PriceGrid &grid, int column, int row)
+{
+    if (row < PriceTable::RowCount - 1)
+        grid.setCurrentCell(column, row + 1);
+}
+
+} // namespace
+
+void ShowDataFileError(QWidget *parent, const std::exception &error)
+{
+    QMessageBox::critical(parent, QCoreApplication::applicationName(),
+        QString::fromLocal8Bit(error.what()) + QLatin1Char('.'));
+}
+
 TKonfiguraceForm::TKonfiguraceForm(QWidget *parent)
-    : QDialog(parent)
-    , m_dataFilePath(DefaultDataFilePath())
+    : QDialog(parent,
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint),
+      m_dataFilePath(DefaultDataFilePath())
 {
     setWindowTitle(QStringLiteral("Konfigurace"));
+    setFont(dialogFont());
+    buildControls();
+    connectHandlers();
+    setFixedSize(618, 400);
 }
 
 TKonfiguraceForm::~TKonfiguraceForm() = default;
 
+void TKonfiguraceForm::buildControls()
+{
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("pages"));
+    m_pages->setGeometry(0, 0, 617, 361);
+
+    std::array<QWidget *, PageCount> pages{};
+    auto boardPrices = [&](const QString &caption, Page first) {
+        auto *page = new QWidget;
+        m_pages->addTab(page, caption);
+        auto *inner = new QTabWidget(page);
+        inner->setGeometry(4, 4, 597, 323);
+        const char *captions[] = {"Jednostranné", "Oboustranné", "Prokovené", "Fóliové"};
+        for (int i = 0; i < 4; ++i) {
+            pages[std::size_t(first + i)] = new QWidget;
+            inner->addTab(pages[std::size_t(first + i)], QString::fromUtf8(captions[i]));
+        }
+    };
+    auto plainPage = [&](const QString &caption, Page slot) {
+        pages[slot] = new QWidget;
+        m_pages->addTab(pages[slot], caption);
+    };
+
+    boardPrices(QStringLiteral("Prodejní ceny"), ProdejJ);
+    boardPrices(QStringLiteral("Nákupní ceny"), NakupJ);
+    plainPage(QStringLiteral("Filmové předlohy"), Filmy);
+    plainPage(QStringLiteral("Digitalizace"), Digitalizace);
+    plainPage(QStringLiteral("Termíny"), Terminy);
+    plainPage(QStringLiteral("Materiály"), Materialy);
+    plainPage(QStringLiteral("Drážkování/Frézování"), DrazkovaniFrezovani);
+    auto *other = new QWidget;
+    m_pages->addTab(other, QStringLiteral("Ostatní"));
+
+    for (const GridSpec &spec : Grids) {
+        QWidget *parent = pages[spec.page];
+        QRect place = spec.place;
+        if (spec.frame) {
+            auto *frame = new QGroupBox(QString::fromUtf8(spec.frame), parent);
+            frame->setGeometry(spec.place);
+            parent = frame;
+            place = QRect(6, 18, spec.place.width() - 12, spec.place.height() - 24);
+        }
+        auto *grid =
+            new PriceGrid(m_prices.*spec.table, spec.fixedFirstColumn, spec.columnWidth, parent);
+        grid->setGeometry(place);
+        m_grids.push_back(grid);
+    }
+
+    // The recommended counts are looked up by the area of one motif along the heading row.
+    if (PriceGrid *counts = findChild<PriceGrid *>(QStringLiteral("DoporucenePocty"))) {
+        counts->setGeometry(counts->geometry().adjusted(0, 14, 0, 0));
+        QLabel *arrow = addLabel(counts->parentWidget(),
+            QStringLiteral("Plocha jednoho motivu =====>"), QRect(64, 16, 200, 14));
+        setTextColour(arrow, NoteBlue);
+    }
+
+    QLabel *termNote = addLabel(pages[Terminy],
+        QStringLiteral("Všechy termíny uvedené u plošných spojů musí být "
+                       "uvedeny u filmových předloh !! Poslední položku "
+                       "musí být standartní termín !!"),
+        QRect(8, 294, 590, 30));
+    termNote->setWordWrap(true);
+    setTextColour(termNote, NoteRed);
+    addLabel(pages[Materialy],
+        QStringLiteral("Index ceníku : 1...Jednostrané DPS  2..Oboustranné DPS   "
+                       "3...JednostranéFólie   4...Oboustranné fólie   5...Prokovené DPS"),
+        QRect(8, 298, 596, 16));
+
+    // "Ostatní": each setting right of its caption, the two halves side by side.
+    constexpr int LineHeight = 22;
+    constexpr int FieldHeight = 20;
+    constexpr int RightHalfX = 312;
+    auto lineY = [](int line, int gap) { return 6 + line * LineHeight + gap; };
+    auto textField = [&](std::string PriceDataSet::*setting, const QString &caption, int x, int y,
+                         int captionWidth, int fieldWidth) {
+        if (!caption.isEmpty())
+            addLabel(other, caption, QRect(x, y, captionWidth, FieldHeight));
+        auto *edit = new QLineEdit(other);
+        edit->setObjectName(textSettingName(setting));
+        edit->setGeometry(x + captionWidth, y, fieldWidth, FieldHeight);
+        edit->setValidator(new Cp1250Validator(edit));
+        m_textFields.push_back({edit, setting});
+        return edit;
+    };
+    auto roundingField = [&](RoundingSetting PriceDataSet::*setting, const QString &caption, int x,
+                             int y, int captionWidth) {
+        addLabel(other, caption, QRect(x, y, captionWidth, FieldHeight));
+        auto *list = new QComboBox(other);
+        list->setObjectName(roundingSettingName(setting));
+        list->setGeometry(x + captionWidth, y, 92, FieldHeight);
+        list->setEditable(false);
+        for (std::string_view label : RoundingLabels)
+            list->addItem(QString::fromUtf8(label.data(), qsizetype(label.size())));
+        list->setCurrentIndex(-1);
+        m_roundingFields.push_back({list, setting});
+    };
+
+    constexpr int LeftCaption = 212;
+    constexpr int RightCaption = 214;
+    constexpr int Field = 60;
+    textField(&PriceDataSet::MinCenaLak, QStringLiteral("Minimální cena lakované DPS :"), 4,
+        lineY(0, 0), LeftCaption, Field);
+    textField(&PriceDataSet::CenaRucnihoVrtani, QStringLiteral("Cena ručního vrtání :"), RightHalfX,
+        lineY(0, 0), RightCaption, Field);
+    textField(&PriceDataSet::MinCenaFilmu, QStringLiteral("Minimální cena filmové předlohy :"), 4,
+        lineY(1, 0), LeftCaption, Field);
+    textField(&PriceDataSet::TechPripDraz,
+        QStringLiteral("Cena technologické přípravy drážkování :"), 4, lineY(2, 0), LeftCaption,
+        Field);
+    addLabel(other, QStringLiteral("/ směr"),
+        QRect(4 + LeftCaption + Field + 4, lineY(2, 0), 36, FieldHeight));
+    textField(&PriceDataSet::TechPripFrez,
+        QStringLiteral("Cena technologické přípravy frézování :"), RightHalfX, lineY(2, 0),
+        RightCaption, Field);
+    roundingField(&PriceDataSet::ZaokrDrazka, QStringLiteral("Cenu drážkování zaokrouhlovat na :"),
+        4, lineY(3, 0), LeftCaption - 32);
+    roundingField(&PriceDataSet::ZaokrFreza, QStringLiteral("Cenu frézování zaokrouhlovat na :"),
+        RightHalfX, lineY(3, 0), RightCaption - 32);
+
+    constexpr int SurchargeGap = 6;
+    struct Surcharge
+    {
+        std::string PriceDataSet::*limit;
+        std::string PriceDataSet::*amount;
+        std::string PriceDataSet::*index;
+        const char *indexCaption;
+    };
+    const Surcharge surcharges[] = {
+        {&PriceDataSet::Pri1, &PriceDataSet::Plus1, &PriceDataSet::IndexJ,
+            "Defaultní index materiálu jednostranného :"},
+        {&PriceDataSet::Pri2, &PriceDataSet::Plus2, &PriceDataSet::IndexO,
+            "Defaultní index materiálu oboustranného :"},
+        {&PriceDataSet::Pri3, &PriceDataSet::Plus3, &PriceDataSet::IndexP,
+            "Defaultní index materiálu prokoveného :"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const int y = lineY(4 + i, SurchargeGap);
+        textField(surcharges[i].limit, QStringLiteral("Při ploše DPS menší než "), 4, y, 124, 44);
+        textField(
+            surcharges[i].amount, QStringLiteral("dm2  přičíst"), 4 + 124 + 44 + 4, y, 62, 44);
+        addLabel(
+            other, QStringLiteral("kč"), QRect(4 + 124 + 44 + 4 + 62 + 44 + 4, y, 20, FieldHeight));
+        textField(surcharges[i].index, QString::fromUtf8(surcharges[i].indexCaption), RightHalfX, y,
+            RightCaption, 36);
+    }
+    QLabel *sumNote = addLabel(other, QStringLiteral("Přirážky se sčítají !!!"),
+        QRect(4, lineY(7, SurchargeGap), 200, FieldHeight));
+    setTextColour(sumNote, NoteRed);
+
+    constexpr int VatGap = SurchargeGap + 4;
+    struct Vat
+    {
+        std::string PriceDataSet::*rate;
+        const char *rateCaption;
+        RoundingSetting PriceDataSet::*rounding;
+        const char *roundingCaption;
+    };
+    const Vat vats[] = {
+        {&PriceDataSet::SazbaDigit, "Sazba DPH pro digitalizace :", &PriceDataSet::ZaokrDig,
+            "Cena digitalizace se zaokrouhluje :"},
+        {&PriceDataSet::SazbaFilm, "Sazba DPH pro filmové předlohy :", &PriceDataSet::ZaokrFilmu,
+            "Cena filmové předlohy se zaokrouhluje : "},
+        {&PriceDataSet::SazbaTech, "Sazba DPH pro technol.přípravu :", &PriceDataSet::ZaokrTech,
+            "Cena tech.přípravy se zaokrouhluje :"},
+        {&PriceDataSet::SazbaDPS, "Sazba DPH pro plošné spoje :", &PriceDataSet::ZaokrDesky,
+            "Cena desky se zaokrouhluje :"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const int y = lineY(8 + i, VatGap);
+        textField(vats[i].rate, QString::fromUtf8(vats[i].rateCaption), 4, y, LeftCaption, Field);
+        roundingField(vats[i].rounding, QString::fromUtf8(vats[i].roundingCaption), RightHalfX, y,
+            RightCaption - 32);
+    }
+
+    constexpr int PurchaseGap = VatGap + 4;
+    textField(&PriceDataSet::NMinCenaLak,
+        QStringLiteral("Mininimální nákupní cena lakované desky :"), 4, lineY(12, PurchaseGap),
+        LeftCaption, Field);
+    roundingField(&PriceDataSet::NZaokrDesky, QStringLiteral("Nákupní cenu zaokrouhlovat :"),
+        RightHalfX, lineY(12, PurchaseGap), RightCaption - 32);
+    textField(&PriceDataSet::NCenaRucnihoVrtani, QStringLiteral("Nákupní cena ručního vrtání :"), 4,
+        lineY(13, PurchaseGap), LeftCaption, Field);
+
+    addLabel(this, QStringLiteral("Všechny uvedené ceny bez DPH"), QRect(8, 372, 200, 20));
+
+    UvolniBtn = new QPushButton(QStringLiteral("Uvolni levé sloupce"), this);
+    UvolniBtn->setObjectName(QStringLiteral("UvolniBtn"));
+    UvolniBtn->setGeometry(318, 368, 120, 25);
+    BitBtn2 = new QPushButton(
+        style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("&Ulož"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(444, 368, 80, 25);
+    BitBtn3 = new QPushButton(
+        style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Zruš"), this);
+    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn3->setGeometry(530, 368, 80, 25);
+    // Enter belongs to the grids and fields; it must never save or cancel by accident.
+    for (QPushButton *button : {UvolniBtn, BitBtn2, BitBtn3})
+        button->setAutoDefault(false);
+
+    m_pages->setCurrentIndex(m_pages->indexOf(pages[DrazkovaniFrezovani]));
+}
+
+void TKonfiguraceForm::connectHandlers()
+{
+    // m_grids follows the order of Grids.
+    for (std::size_t i = 0; i < m_grids.size(); ++i) {
+        PriceGrid *grid = m_grids[i];
+        switch (Grids[i].enter) {
+        case EnterRule::Prices:
+            connect(grid, &PriceGrid::enterPressed, this,
+                [this, grid] { CenikDigitalizaceKeyPress(*grid); });
+            break;
+        case EnterRule::Materials:
+            connect(
+                grid, &PriceGrid::enterPressed, this, [this, grid] { MaterialyJKeyPress(*grid); });
+            break;
+        case EnterRule::MoveOnly:
+            connect(grid, &PriceGrid::enterPressed, this, [this, grid] { ExJKeyPress(*grid); });
+            break;
+        }
+    }
+    for (const TextField &field : m_textFields) {
+        connect(field.edit, &QLineEdit::textEdited, this,
+            [this, setting = field.setting](const QString &text) {
+                // The validator lets through only what Windows-1250 holds.
+                if (std::optional<std::string> bytes = Utf8ToCp1250(text.toStdString()))
+                    m_prices.*setting = std::move(*bytes);
+            });
+    }
+    for (const RoundingField &field : m_roundingFields) {
+        connect(field.list, &QComboBox::activated, this,
+            [this, setting = field.setting](int index) { (m_prices.*setting).setIndex(index); });
+    }
+    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        BitBtn2Click();
+        accept();
+    });
+    connect(BitBtn3, &QPushButton::clicked, this, &TKonfiguraceForm::reject);
+    connect(UvolniBtn, &QPushButton::clicked, this, &TKonfiguraceForm::UvolniBtnClick);
+}
+
+void TKonfiguraceForm::refreshFromData()
+{
+    for (PriceGrid *grid : m_grids)
+        grid->priceModel().reload();
+    for (const TextField &field : m_textFields)
+        field.edit->setText(QString::fromStdString(Cp1250ToUtf8(m_prices.*field.setting)));
+    for (const RoundingField &field : m_roundingFields) {
+        QSignalBlocker blocker(field.list);
+        field.list->setCurrentIndex((m_prices.*field.setting).index());
+    }
+}
+
 void TKonfiguraceForm::LoadPriceData()
 {
-    ::LoadPriceData(m_prices, m_dataFilePath);
+    try {
+        ::LoadPriceData(m_prices, m_dataFilePath);
+    } catch (...) {
+        // A load that fails part-way has still changed the data set.
+        refreshFromData();
+        throw;
+    }
+    refreshFromData();
 }
 
 void TKonfiguraceForm::SavePriceData()
 {
     ::SavePriceData(m_prices, m_dataFilePath);
+}
+
+void TKonfiguraceForm::done(int result)
+{
+    QDialog::done(result);
+    FormClose();
+}
+
+void TKonfiguraceForm::reject()
+{
+    BitBtn3Click();
+    QDialog::reject();
+}
+
+void TKonfiguraceForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    refreshFromData();
+}
+
+void TKonfiguraceForm::closeEvent(QCloseEvent *event)
+{
+    // The close box keeps the edits in memory unsaved: neither save nor reload.
+    if (isVisible())
+        done(QDialog::Rejected);
+    event->accept();
+}
+
+void TKonfiguraceForm::FormClose()
+{
+    emit closed();
+}
+
+void TKonfiguraceForm::BitBtn2Click()
+{
+    try {
+        SavePriceData();
+    } catch (const std::exception &error) {
+        ShowDataFileError(this, error);
+    }
+}
+
+void TKonfiguraceForm::BitBtn3Click()
+{
+    try {
+        LoadPriceData();
+    } catch (const std::exception &error) {
+        ShowDataFileError(this, error);
+    }
+}
+
+void TKonfiguraceForm::UvolniBtnClick()
+{
+    // Deliberately without effect: the band limit columns stay fixed and change only through
+    // the data file.
+}
+
+void TKonfiguraceForm::CenikDigitalizaceKeyPress(PriceGrid &grid)
+{
+    const int column = grid.currentColumn();
+    const int row = grid.currentRow();
+    if (column < 0)
+        return;
+    if (column != 0)
+        normaliseCell(grid, column, row, PriceDecimals);
+    moveDown(grid, column, row);
+}
+
+void TKonfiguraceForm::MaterialyJKeyPress(PriceGrid &grid)
+{
+    const int column = grid.currentColumn();
+    const int row = grid.currentRow();
+    if (column < 0)
+        return;
+    if (column == CoefficientColumn)
+        normaliseCell(grid, column, row, CoefficientDecimals);
+    moveDown(grid, column, row);
+}
+
+void TKonfiguraceForm::ExJKeyPress(PriceGrid &grid)
+{
+    const int column = grid.currentColumn();
+    const int row = grid.currentRow();
+    if (column < 0)
+        return;
+    moveDown(grid, column, row);
 }

@@ -1,12 +1,25 @@
 #pragma once
 
 // The configuration dialog: owns the program's one price data set, shows it for editing, and
-// saves it to or reloads it from the data file.
+// saves it to or reloads it from the data file. It knows nothing of the main window: it reports
+// every close through closed(), and the program connects that to the recalculation.
 
 #include "data/price_data_set.h"
 
 #include <QDialog>
+#include <exception>
 #include <filesystem>
+#include <vector>
+
+class PriceGrid;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+// The platform's error box for a data file failure: the system's description with a full stop
+// added, under the application's name.
+void ShowDataFileError(QWidget *parent, const std::exception &error);
 
 class TKonfiguraceForm : public QDialog
 {
@@ -27,11 +40,51 @@ public:
     void LoadPriceData();
     void SavePriceData();
 
+    // Closing paths: save, cancel (also Esc) and the close box, which keeps the edits unsaved.
+    void done(int result) override;
+    void reject() override;
+
 signals:
     // Emitted whenever the dialog closes, however it was closed; the main window recalculates.
     void closed();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void buildControls();
+    void connectHandlers();
+    // Puts the data set's current content into every grid and field.
+    void refreshFromData();
+
+    void FormClose();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void UvolniBtnClick();
+    void CenikDigitalizaceKeyPress(PriceGrid &grid);
+    void MaterialyJKeyPress(PriceGrid &grid);
+    void ExJKeyPress(PriceGrid &grid);
+
+    struct TextField
+    {
+        QLineEdit *edit;
+        std::string PriceDataSet::*setting;
+    };
+    struct RoundingField
+    {
+        QComboBox *list;
+        RoundingSetting PriceDataSet::*setting;
+    };
+
     PriceDataSet m_prices;
     std::filesystem::path m_dataFilePath;
+
+    QTabWidget *m_pages = nullptr;
+    std::vector<PriceGrid *> m_grids;
+    std::vector<TextField> m_textFields;
+    std::vector<RoundingField> m_roundingFields;
+    QPushButton *BitBtn2 = nullptr;
+    QPushButton *BitBtn3 = nullptr;
+    QPushButton *UvolniBtn = nullptr;
 };
