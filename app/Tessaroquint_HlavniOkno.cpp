@@ -1,0 +1,629 @@
+#include "app/Tessaroquint_HlavniOkno.h"
+
+#include "about/Tessaroquint_About.h"
+#include "app/controls.h"
+#include "config/Tessaroquint_Konfigurace.h"
+#include "data/cp1250.h"
+#include "pricing/calculation.h"
+#include "pricing/lists.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QStyle>
+
+#include <exception>
+
+namespace {
+
+// Two lines held as one string with a lone carriage return between them, as the notice was
+// always written; the box shows it as two lines.
+constexpr char16_t ProkovenaNotice[] =
+    u"Ceny prokovených desek zatím nejsou v tomto ceníku obsaženy,\rrádi Vám je sdělíme na dotaz.";
+
+// The window was laid out for an 11-pixel sans serif. The condensed DejaVu keeps every caption
+// inside the box it was measured for.
+QFont windowFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
+    font.setStretch(QFont::Condensed);
+    font.setPixelSize(11);
+    return font;
+}
+
+QFont boldFont(const QFont &base, int pixelSize = 0)
+{
+    QFont font = base;
+    font.setBold(true);
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
+    return font;
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+// A static caption whose width follows its text.
+QLabel *addCaption(QWidget *parent, const QString &text, int left, int top, bool bold = false)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    if (bold)
+        label->setFont(boldFont(parent->font()));
+    label->move(left, top);
+    label->resize(label->sizeHint().width(), 13);
+    return label;
+}
+
+QLabel *addResultLabel(QWidget *parent, const char *name, const QRect &place, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1StringView(name));
+    // Data set texts reach these labels; none of them is markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(place);
+    return label;
+}
+
+template <class Field>
+Field *addField(QWidget *parent, const char *name, const QRect &place, const QString &text)
+{
+    auto *field = new Field(parent);
+    field->setObjectName(QLatin1StringView(name));
+    field->setText(text);
+    field->setGeometry(place);
+    return field;
+}
+
+GroupRadioButton *addRadio(QWidget *box, const char *name, const QString &caption, int top)
+{
+    auto *radio = new GroupRadioButton(caption, box);
+    radio->setObjectName(QLatin1StringView(name));
+    radio->move(12, top);
+    radio->resize(radio->sizeHint().width(), 17);
+    return radio;
+}
+
+QCheckBox *addCheckBox(QWidget *box, const char *name, const QString &caption, int top)
+{
+    auto *check = new QCheckBox(caption, box);
+    check->setObjectName(QLatin1StringView(name));
+    check->move(12, top);
+    check->resize(check->sizeHint().width(), 17);
+    return check;
+}
+
+QGroupBox *addBox(QWidget *parent, const QString &caption, const QRect &place)
+{
+    auto *box = new QGroupBox(caption, parent);
+    box->setGeometry(place);
+    return box;
+}
+
+// A small board with two tracks and pads, in the 16 colours of the old icon.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 32}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.scale(size / 32.0, size / 32.0);
+        painter.fillRect(QRect(2, 4, 28, 24), QColor(0, 128, 0));
+        painter.setPen(QPen(QColor(255, 255, 0), 3));
+        painter.drawLine(7, 10, 25, 10);
+        painter.drawLine(7, 22, 16, 22);
+        painter.drawLine(16, 22, 25, 16);
+        painter.setBrush(QColor(192, 192, 192));
+        painter.setPen(Qt::NoPen);
+        for (const QPoint &pad : {QPoint(7, 10), QPoint(25, 10), QPoint(7, 22), QPoint(25, 16)})
+            painter.drawEllipse(pad, 3, 3);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+// The raw bytes ride along as item data: the calculation and the case-blind search want the data
+// set's own text, the screen wants UTF-8.
+void fillList(QComboBox *list, const std::vector<std::string> &items)
+{
+    const QSignalBlocker blocker(list);
+    list->clear();
+    for (const std::string &item : items)
+        list->addItem(QString::fromStdString(Cp1250ToUtf8(item)), QByteArray::fromStdString(item));
+    list->setCurrentIndex(-1);
+}
+
+void selectItem(QComboBox *list, int position)
+{
+    const QSignalBlocker blocker(list);
+    list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
+}
+
+std::string selectedItem(const QComboBox *list)
+{
+    const int index = list->currentIndex();
+    return index < 0 ? std::string() : list->itemData(index).toByteArray().toStdString();
+}
+
+ListInput listInput(const QComboBox *list)
+{
+    ListInput input;
+    input.index = list->currentIndex();
+    input.count = list->count();
+    input.text = selectedItem(list);
+    return input;
+}
+
+} // namespace
+
+TTessaroquintform::TTessaroquintform(QWidget *parent) : QWidget(parent)
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Orientační ceník zakázkových plošných spojů firmy Velmorand"));
+    setWindowIcon(programIcon());
+    setFont(windowFont());
+    setFixedSize(594, 387);
+    buildControls();
+    buildTabOrder();
+    // Connected only now, so building the controls with their initial texts runs nothing.
+    connectHandlers();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+TTessaroquintform::~TTessaroquintform() = default;
+
+void TTessaroquintform::attach(TKonfiguraceForm &konfigurace, TAbout &about)
+{
+    m_konfigurace = &konfigurace;
+    m_about = &about;
+    connect(m_konfigurace, &TKonfiguraceForm::closed, this, &TTessaroquintform::XChange);
+}
+
+void TTessaroquintform::buildControls()
+{
+    const QFont bold = boldFont(font());
+
+    addCaption(this, QStringLiteral("Rozměr X :"), 4, 12);
+    X = addField<OrderLineEdit>(this, "X", QRect(80, 8, 85, 21), QStringLiteral("0"));
+    addCaption(this, QStringLiteral("cm"), 172, 12);
+    addCaption(this, QStringLiteral("Rozměr Y :"), 4, 32);
+    Y = addField<OrderLineEdit>(this, "Y", QRect(80, 28, 85, 21), QStringLiteral("0"));
+    addCaption(this, QStringLiteral("cm"), 172, 32);
+    addCaption(this, QStringLiteral("Počet kusů :"), 4, 52);
+    Pocet = addField<OrderLineEdit>(this, "Pocet", QRect(80, 48, 85, 21), QStringLiteral("1"));
+    addCaption(this, QStringLiteral("ks"), 172, 52);
+
+    addCaption(this, QStringLiteral("Materiál : "), 4, 72);
+    Material = new QComboBox(this);
+    Material->setObjectName(QStringLiteral("Material"));
+    Material->setGeometry(80, 68, 109, 21);
+    addCaption(this, QStringLiteral("Termín výroby:"), 4, 92);
+    Termin = new QComboBox(this);
+    Termin->setObjectName(QStringLiteral("Termin"));
+    Termin->setGeometry(80, 88, 109, 21);
+
+    addCaption(this, QStringLiteral("Počet motivů na předloze :"), 4, 112);
+    PocetMotivu =
+        addField<OrderLineEdit>(this, "PocetMotivu", QRect(132, 108, 57, 21), QStringLiteral("1"));
+
+    QGroupBox *deska = addBox(this, QStringLiteral(" Deska "), QRect(196, 4, 117, 85));
+    Jednostranna = addRadio(deska, "Jednostranna", QStringLiteral("&Jenostranná"), 20);
+    Oboustranna = addRadio(deska, "Oboustranna", QStringLiteral("&Oboustranná"), 40);
+    Prokovena = addRadio(deska, "Prokovena", QStringLiteral("&Prokovená"), 60);
+
+    QGroupBox *maska = addBox(this, QStringLiteral(" Maska "), QRect(316, 4, 145, 65));
+    BezMasky = addRadio(maska, "BezMasky", QStringLiteral("&Bez nepájive masky"), 20);
+    Smaskou = addRadio(maska, "Smaskou", QStringLiteral("S nepájivou &maskou"), 40);
+
+    QGroupBox *uprava = addBox(this, QStringLiteral(" Povrchová úprava "), QRect(196, 92, 117, 85));
+    Lakovani = addRadio(uprava, "Lakovani", QStringLiteral("&Lakování"), 20);
+    Pasivace = addRadio(uprava, "Pasivace", QStringLiteral("&Pasivace"), 40);
+    Cinovani = addRadio(uprava, "Cinovani", QStringLiteral("&Cínování (HAL)"), 60);
+
+    QGroupBox *vrtani = addBox(this, QStringLiteral(" Typ vrtání "), QRect(316, 72, 145, 85));
+    Nevrtana = addRadio(vrtani, "Nevrtana", QStringLiteral("&Nevrtaná"), 20);
+    RucneVrtana = addRadio(vrtani, "RucneVrtana", QStringLiteral("&Ručne Otvorů :"), 40);
+    StrojneVrtana = addRadio(vrtani, "StrojneVrtana", QStringLiteral("&Strojně vrtaná"), 60);
+    RucneVrtanaOtvoru = addField<OrderLineEdit>(
+        vrtani, "RucneVrtanaOtvoru", QRect(108, 38, 33, 21), QStringLiteral("0"));
+
+    QGroupBox *potisk = addBox(this, QStringLiteral(" Potisk "), QRect(316, 160, 145, 85));
+    BezPotisku = addRadio(potisk, "BezPotisku", QStringLiteral("Bez potisku"), 20);
+    JednostranyPotisk =
+        addRadio(potisk, "JednostranyPotisk", QStringLiteral("Jednostranný potisk"), 40);
+    OboustrannyPotisk =
+        addRadio(potisk, "OboustrannyPotisk", QStringLiteral("Oboustranný potisk"), 60);
+
+    QGroupBox *frezovani = addBox(this, QStringLiteral(" Frézování "), QRect(464, 4, 125, 149));
+    Frezovani = addCheckBox(frezovani, "Frezovani", QStringLiteral("&Frézování"), 20);
+    addCaption(frezovani, QStringLiteral("Pojezd frézy :"), 32, 44);
+    OrderLineEdit **cutters[] = {&FR1, &FR2, &FR3};
+    const char *cutterNames[] = {"FR1", "FR2", "FR3"};
+    for (int i = 0; i < 3; ++i) {
+        const int top = 66 + 24 * i;
+        addCaption(frezovani, QStringLiteral("%1 mm").arg(i + 1), 12, top + 2);
+        *cutters[i] =
+            addField<OrderLineEdit>(frezovani, cutterNames[i], QRect(40, top, 53, 21), "0");
+        (*cutters[i])->setEnabled(false);
+        addCaption(frezovani, QStringLiteral("cm"), 100, top + 2);
+    }
+
+    QGroupBox *drazkovani = addBox(this, QStringLiteral("Drážkování"), QRect(464, 156, 125, 89));
+    Drazkovani = addCheckBox(drazkovani, "Drazkovani", QStringLiteral("&Drážkování"), 20);
+    addCaption(drazkovani, QStringLiteral("Rozložení na přířezu :"), 12, 44);
+    addCaption(drazkovani, QStringLiteral("X"), 12, 64);
+    DrazkaX = addField<SpinField>(drazkovani, "DrazkaX", QRect(24, 60, 37, 22), "1");
+    DrazkaX->setEnabled(false);
+    addCaption(drazkovani, QStringLiteral("Y"), 68, 64);
+    DrazkaY = addField<SpinField>(drazkovani, "DrazkaY", QRect(80, 60, 37, 22), "1");
+    DrazkaY->setEnabled(false);
+
+    QGroupBox *predloha = addBox(this, QStringLiteral(" Typ předlohy "), QRect(4, 132, 189, 125));
+    NaPapire = addRadio(predloha, "NaPapire", QStringLiteral("Na papíře"), 20);
+    NaPauzaku = addRadio(predloha, "NaPauzaku", QStringLiteral("Na pauzovacím papíře"), 40);
+    NaFilmu = addRadio(predloha, "NaFilmu", QStringLiteral("Na folii nebo filmu"), 60);
+    Eagle = addRadio(predloha, "Eagle", QStringLiteral("Návrhový systém EAGLE"), 80);
+    Jiny = addRadio(predloha, "Jiny", QStringLiteral("Jiný elektronický formát"), 100);
+
+    QGroupBox *digitalizace =
+        addBox(this, QStringLiteral(" Digitalizace "), QRect(4, 264, 189, 97));
+    DigitalizaceVrtacky = addCheckBox(
+        digitalizace, "DigitalizaceVrtacky", QStringLiteral("Digitalizace dat pro vrtačku"), 20);
+    DigitalizaceVse =
+        addCheckBox(digitalizace, "DigitalizaceVse", QStringLiteral("Digitalizace celé DPS"), 40);
+    addCaption(digitalizace, QStringLiteral("Počet pinu na DPS :"), 12, 64);
+    DigitalizacePocet = addField<OrderLineEdit>(
+        digitalizace, "DigitalizacePocet", QRect(116, 62, 53, 21), QStringLiteral("0"));
+
+    // The first button of every group is the initial choice; set before any handler is connected.
+    for (GroupRadioButton *first :
+        {Jednostranna, BezMasky, Lakovani, Nevrtana, BezPotisku, NaPapire})
+        first->setChecked(true);
+
+    const QString zero = QStringLiteral("0,00");
+    addCaption(this, QStringLiteral("Zakázka celkem :"), 204, 188, true);
+    CenaCelkem = addResultLabel(this, "CenaCelkem", QRect(196, 212, 121, 29), zero);
+    CenaCelkem->setFont(boldFont(font(), 19));
+    CenaCelkem->setAlignment(Qt::AlignCenter);
+    setTextColour(CenaCelkem, QColor(255, 0, 0));
+
+    struct PriceRow
+    {
+        const char *caption;
+        int top;
+        const char *withVat;
+        const char *withoutVat;
+        QLabel **withVatLabel;
+        QLabel **withoutVatLabel;
+    };
+    const PriceRow rows[] = {
+        {"Digitalizace :", 256, "CenaDigit", "CenaDigitBD", &CenaDigit, &CenaDigitBD},
+        {"Filmová předloha :", 272, "CenaFilm", "CenaFilmBD", &CenaFilm, &CenaFilmBD},
+        {"Tech. příprava :", 288, "CenaPriprava", "CenaPripravaBD", &CenaPriprava, &CenaPripravaBD},
+        {"Plošný spoj / ks :", 304, "Cena", "CenaBD", &Cena, &CenaBD},
+    };
+    for (const PriceRow &row : rows) {
+        addCaption(this, QString::fromUtf8(row.caption), 204, row.top, true);
+        QLabel *withVat = addResultLabel(this, row.withVat, QRect(316, row.top, 68, 13), zero);
+        QLabel *withoutVat =
+            addResultLabel(this, row.withoutVat, QRect(404, row.top, 68, 13), zero);
+        addCaption(this, QStringLiteral("/"), 388, row.top, true);
+        for (QLabel *label : {withVat, withoutVat}) {
+            label->setFont(bold);
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        setTextColour(withVat, QColor(0, 0, 255));
+        *row.withVatLabel = withVat;
+        *row.withoutVatLabel = withoutVat;
+    }
+
+    addCaption(this, QStringLiteral("Doporučený počet předloh (orientační) :"), 204, 324, true);
+    PocetPredloh = addResultLabel(this, "PocetPredloh", QRect(436, 324, 37, 13), "1");
+    PocetPredloh->setFont(bold);
+
+    addCaption(this, QStringLiteral("Plocha/ks :"), 204, 348);
+    Plocha = addResultLabel(this, "Plocha", QRect(264, 348, 0, 13), QStringLiteral("0,00 dm2"));
+    Plocha->resize(Plocha->sizeHint().width(), 13);
+    addCaption(this, QStringLiteral("Plocha celkem :"), 328, 348);
+    PlochaCelkem =
+        addResultLabel(this, "PlochaCelkem", QRect(408, 348, 62, 13), QStringLiteral("0,00 dm2"));
+
+    BitBtn2 = new QPushButton(
+        style()->standardIcon(QStyle::SP_MessageBoxInformation), QStringLiteral("Kontakt"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(484, 256, 105, 49);
+    BitBtn2->setIconSize(QSize(24, 24));
+    BitBtn4 = new QPushButton(
+        style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Konec"), this);
+    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+    BitBtn4->setGeometry(484, 312, 105, 47);
+    for (QPushButton *button : {BitBtn2, BitBtn4}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    Info = new QStatusBar(this);
+    Info->setObjectName(QStringLiteral("Info"));
+    Info->setSizeGripEnabled(false);
+    Info->setGeometry(0, 368, 594, 19);
+    m_infoPanel = new QLabel(Info);
+    m_infoPanel->setObjectName(QStringLiteral("InfoPanel"));
+    m_infoPanel->setTextFormat(Qt::PlainText);
+    m_infoPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Info->addWidget(m_infoPanel, 1);
+}
+
+void TTessaroquintform::buildTabOrder()
+{
+    // Only the selected button of a group is a tab stop (GroupRadioButton sees to that), so all
+    // buttons of a group stand together here where their group's stop belongs.
+    const QWidget *chain[] = {Jednostranna, Oboustranna, Prokovena, BezMasky, Smaskou, Lakovani,
+        Pasivace, Cinovani, BezPotisku, JednostranyPotisk, OboustrannyPotisk, Nevrtana, RucneVrtana,
+        StrojneVrtana, RucneVrtanaOtvoru, Frezovani, FR1, FR2, FR3, Drazkovani, DrazkaX, DrazkaY,
+        NaPapire, NaPauzaku, NaFilmu, Eagle, Jiny, DigitalizaceVrtacky, DigitalizacePocet,
+        DigitalizaceVse, X, Y, Pocet, Material, Termin, PocetMotivu, BitBtn2, BitBtn4};
+    for (std::size_t i = 1; i < std::size(chain); ++i)
+        QWidget::setTabOrder(const_cast<QWidget *>(chain[i - 1]), const_cast<QWidget *>(chain[i]));
+}
+
+void TTessaroquintform::connectHandlers()
+{
+    for (OrderLineEdit *field :
+        {X, Y, Pocet, PocetMotivu, RucneVrtanaOtvoru, FR1, FR2, FR3, DigitalizacePocet,
+            static_cast<OrderLineEdit *>(DrazkaX), static_cast<OrderLineEdit *>(DrazkaY)})
+        connect(field, &QLineEdit::textChanged, this, &TTessaroquintform::XChange);
+
+    // Program fills and selections run under QSignalBlocker, so only the user's change gets here.
+    connect(Material, &QComboBox::currentIndexChanged, this, &TTessaroquintform::XChange);
+    connect(Termin, &QComboBox::currentIndexChanged, this, &TTessaroquintform::XChange);
+
+    // A radio button fires when it becomes selected; the one it unselects fires nothing.
+    const auto whenSelected = [this](QAbstractButton *radio, void (TTessaroquintform::*handler)()) {
+        connect(radio, &QAbstractButton::toggled, this, [this, handler](bool checked) {
+            if (checked)
+                (this->*handler)();
+        });
+    };
+    for (QAbstractButton *radio : {BezMasky, Smaskou, Lakovani, Pasivace, Cinovani, BezPotisku,
+             JednostranyPotisk, OboustrannyPotisk, Nevrtana, RucneVrtana, StrojneVrtana, NaPapire,
+             NaPauzaku, NaFilmu, Eagle, Jiny})
+        whenSelected(radio, &TTessaroquintform::XChange);
+    whenSelected(Jednostranna, &TTessaroquintform::JednostrannaClick);
+    whenSelected(Oboustranna, &TTessaroquintform::OboustrannaClick);
+    whenSelected(Prokovena, &TTessaroquintform::ProkovenaClick);
+
+    connect(DigitalizaceVrtacky, &QAbstractButton::toggled, this, &TTessaroquintform::XChange);
+    connect(DigitalizaceVse, &QAbstractButton::toggled, this, &TTessaroquintform::XChange);
+    connect(Frezovani, &QAbstractButton::toggled, this, &TTessaroquintform::FrezovaniClick);
+    connect(Drazkovani, &QAbstractButton::toggled, this, &TTessaroquintform::DrazkovaniClick);
+
+    connect(X, &OrderLineEdit::characterTyped, this, &TTessaroquintform::XKeyPress);
+    connect(Y, &OrderLineEdit::characterTyped, this, &TTessaroquintform::XKeyPress);
+    connect(Pocet, &OrderLineEdit::characterTyped, this, &TTessaroquintform::PocetKeyPress);
+    connect(
+        PocetMotivu, &OrderLineEdit::characterTyped, this, &TTessaroquintform::PocetMotivuKeyPress);
+
+    connect(BitBtn2, &QPushButton::clicked, this, &TTessaroquintform::BitBtn2Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TTessaroquintform::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TTessaroquintform::BitBtn3Click()
+{
+    if (m_konfigurace)
+        m_konfigurace->exec();
+}
+
+void TTessaroquintform::FrezovaniClick()
+{
+    const bool milling = Frezovani->isChecked();
+    FR1->setEnabled(milling);
+    FR2->setEnabled(milling);
+    FR3->setEnabled(milling);
+    XChange();
+}
+
+void TTessaroquintform::DrazkovaniClick()
+{
+    const bool scoring = Drazkovani->isChecked();
+    DrazkaX->setEnabled(scoring);
+    DrazkaY->setEnabled(scoring);
+    XChange();
+}
+
+void TTessaroquintform::XChange()
+{
+    // Before attach() there is no price data set to calculate with.
+    if (!m_konfigurace)
+        return;
+    showResult(Calculate(readInputs(), m_konfigurace->prices()));
+    emit calculated();
+}
+
+void TTessaroquintform::FormShow()
+{
+    X->setFocus(Qt::OtherFocusReason);
+    // The window is not active yet, so the field sees no focus event to select its text by.
+    X->selectAll();
+    if (!m_konfigurace)
+        return;
+    try {
+        m_konfigurace->LoadPriceData();
+    } catch (const std::exception &error) {
+        // The window opens anyway, with empty lists, and keeps working on what the load left.
+        QMessageBox::critical(this, QString::fromLatin1(ApplicationTitle),
+            QString::fromStdString(error.what()) + QLatin1Char('.'));
+        return;
+    }
+    JednostrannaClick();
+}
+
+void TTessaroquintform::XKeyPress(QChar key)
+{
+    if (key == u'\r')
+        focusNextChild();
+}
+
+void TTessaroquintform::PocetMotivuKeyPress(QChar key)
+{
+    if (key == u'\r')
+        X->setFocus(Qt::OtherFocusReason);
+}
+
+void TTessaroquintform::PocetKeyPress(QChar key)
+{
+    // Material and term are lists; Enter passes over them.
+    if (key == u'\r')
+        PocetMotivu->setFocus(Qt::OtherFocusReason);
+}
+
+void TTessaroquintform::JednostrannaClick()
+{
+    if (!m_konfigurace)
+        return;
+    const PriceDataSet &prices = m_konfigurace->prices();
+    switchBoardType(prices.MaterialyJ, prices.IndexJ, prices.ExJ);
+}
+
+void TTessaroquintform::OboustrannaClick()
+{
+    if (!m_konfigurace)
+        return;
+    const PriceDataSet &prices = m_konfigurace->prices();
+    switchBoardType(prices.MaterialyO, prices.IndexO, prices.ExO);
+}
+
+void TTessaroquintform::ProkovenaClick()
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Informace"),
+        QString::fromUtf16(ProkovenaNotice).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+        QMessageBox::NoButton, this);
+    QPushButton *ok = box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+    // Plated-through boards have no prices yet: fall back to double-sided, which refills the
+    // lists and recalculates through OboustrannaClick.
+    Oboustranna->setChecked(true);
+}
+
+void TTessaroquintform::BitBtn2Click()
+{
+    if (m_about)
+        m_about->exec();
+}
+
+void TTessaroquintform::switchBoardType(
+    const PriceTable &materials, const std::string &defaultMaterial, const PriceTable &terms)
+{
+    const std::string material = selectedItem(Material);
+    const std::vector<std::string> materialItems = FillListFromTable(materials);
+    fillList(Material, materialItems);
+    int materialPosition = FindItemIgnoringCase(materialItems, material);
+    if (materialPosition < 0)
+        materialPosition =
+            DefaultMaterialPosition(defaultMaterial, static_cast<int>(materialItems.size()));
+    selectItem(Material, materialPosition);
+
+    // This run sees the new materials with the old terms; the term refill below recalculates
+    // nothing, so the figures stay those of this run until the next input change.
+    XChange();
+
+    const std::string term = selectedItem(Termin);
+    const std::vector<std::string> termItems = FillListFromTable(terms);
+    fillList(Termin, termItems);
+    if (!termItems.empty()) {
+        const int termPosition = FindItemIgnoringCase(termItems, term);
+        selectItem(
+            Termin, termPosition >= 0 ? termPosition : static_cast<int>(termItems.size()) - 1);
+    }
+}
+
+OrderInputs TTessaroquintform::readInputs() const
+{
+    OrderInputs inputs;
+    inputs.X = X->text().toStdString();
+    inputs.Y = Y->text().toStdString();
+    inputs.Pocet = Pocet->text().toStdString();
+    inputs.PocetMotivu = PocetMotivu->text().toStdString();
+    inputs.RucneVrtanaOtvoru = RucneVrtanaOtvoru->text().toStdString();
+    inputs.FR1 = FR1->text().toStdString();
+    inputs.FR2 = FR2->text().toStdString();
+    inputs.FR3 = FR3->text().toStdString();
+    inputs.DigitalizacePocet = DigitalizacePocet->text().toStdString();
+    inputs.DrazkaX = DrazkaX->text().toStdString();
+    inputs.DrazkaY = DrazkaY->text().toStdString();
+    inputs.Material = listInput(Material);
+    inputs.Termin = listInput(Termin);
+    inputs.Jednostranna = Jednostranna->isChecked();
+    inputs.Oboustranna = Oboustranna->isChecked();
+    inputs.Prokovena = Prokovena->isChecked();
+    inputs.BezMasky = BezMasky->isChecked();
+    inputs.Smaskou = Smaskou->isChecked();
+    inputs.Lakovani = Lakovani->isChecked();
+    inputs.Pasivace = Pasivace->isChecked();
+    inputs.Cinovani = Cinovani->isChecked();
+    inputs.BezPotisku = BezPotisku->isChecked();
+    inputs.JednostranyPotisk = JednostranyPotisk->isChecked();
+    inputs.OboustrannyPotisk = OboustrannyPotisk->isChecked();
+    inputs.Nevrtana = Nevrtana->isChecked();
+    inputs.RucneVrtana = RucneVrtana->isChecked();
+    inputs.StrojneVrtana = StrojneVrtana->isChecked();
+    inputs.NaPapire = NaPapire->isChecked();
+    inputs.NaPauzaku = NaPauzaku->isChecked();
+    inputs.NaFilmu = NaFilmu->isChecked();
+    inputs.Eagle = Eagle->isChecked();
+    inputs.Jiny = Jiny->isChecked();
+    inputs.Frezovani = Frezovani->isChecked();
+    inputs.Drazkovani = Drazkovani->isChecked();
+    inputs.DigitalizaceVrtacky = DigitalizaceVrtacky->isChecked();
+    inputs.DigitalizaceVse = DigitalizaceVse->isChecked();
+    return inputs;
+}
+
+void TTessaroquintform::showResult(const OrderResult &result)
+{
+    const auto put = [](QLabel *label, const std::string &text) {
+        label->setText(QString::fromStdString(text));
+    };
+    put(Plocha, result.Plocha);
+    Plocha->resize(Plocha->sizeHint().width(), Plocha->height());
+    put(PlochaCelkem, result.PlochaCelkem);
+    put(Cena, result.Cena);
+    put(CenaBD, result.CenaBD);
+    put(CenaPriprava, result.CenaPriprava);
+    put(CenaPripravaBD, result.CenaPripravaBD);
+    put(CenaDigit, result.CenaDigit);
+    put(CenaDigitBD, result.CenaDigitBD);
+    put(CenaFilm, result.CenaFilm);
+    put(CenaFilmBD, result.CenaFilmBD);
+    put(CenaCelkem, result.CenaCelkem);
+    // An early end leaves the previous recommendation standing.
+    if (result.PocetPredloh)
+        put(PocetPredloh, *result.PocetPredloh);
+    put(m_infoPanel, result.Info);
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+// The order window: every input of one board order, every figure of its price, and the handlers
+// that recalculate at each change. The figures come from Calculate(); the window only reads its
+// controls into OrderInputs and writes OrderResult into its labels.
+
+#include "pricing/order.h"
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class OrderLineEdit;
+class SpinField;
+class GroupRadioButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class PriceTable;
+class TAbout;
+class TKonfiguraceForm;
+
+// Title of the error box and the application's name.
+inline constexpr char ApplicationTitle[] = "Tessaroquint";
+
+class TTessaroquintform : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TTessaroquintform(QWidget *parent = nullptr);
+    ~TTessaroquintform() override;
+
+    // This window is created before the dialogs, so it gets them afterwards; call before show().
+    // Every close of the configuration dialog recalculates.
+    void attach(TKonfiguraceForm &konfigurace, TAbout &about);
+
+    // Shows the configuration dialog modally. No control is bound to it: in this program prices
+    // change by supplying a new data file.
+    void BitBtn3Click();
+
+signals:
+    // After every calculation run. Nothing in the program listens; tests count runs with it.
+    void calculated();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FrezovaniClick();
+    void DrazkovaniClick();
+    void XChange();
+    void FormShow();
+    void XKeyPress(QChar key);
+    void PocetMotivuKeyPress(QChar key);
+    void PocetKeyPress(QChar key);
+    void JednostrannaClick();
+    void OboustrannaClick();
+    void ProkovenaClick();
+    void BitBtn2Click();
+
+    void buildControls();
+    void connectHandlers();
+    void buildTabOrder();
+
+    OrderInputs readInputs() const;
+    void showResult(const OrderResult &result);
+    void switchBoardType(
+        const PriceTable &materials, const std::string &defaultMaterial, const PriceTable &terms);
+
+    TKonfiguraceForm *m_konfigurace = nullptr;
+    TAbout *m_about = nullptr;
+    bool m_shown = false;
+
+    OrderLineEdit *X = nullptr;
+    OrderLineEdit *Y = nullptr;
+    OrderLineEdit *Pocet = nullptr;
+    QComboBox *Material = nullptr;
+    QComboBox *Termin = nullptr;
+    OrderLineEdit *PocetMotivu = nullptr;
+
+    GroupRadioButton *Jednostranna = nullptr;
+    GroupRadioButton *Oboustranna = nullptr;
+    GroupRadioButton *Prokovena = nullptr;
+    GroupRadioButton *BezMasky = nullptr;
+    GroupRadioButton *Smaskou = nullptr;
+    GroupRadioButton *Lakovani = nullptr;
+    GroupRadioButton *Pasivace = nullptr;
+    GroupRadioButton *Cinovani = nullptr;
+    GroupRadioButton *Nevrtana = nullptr;
+    GroupRadioButton *RucneVrtana = nullptr;
+    GroupRadioButton *StrojneVrtana = nullptr;
+    OrderLineEdit *RucneVrtanaOtvoru = nullptr;
+    GroupRadioButton *BezPotisku = nullptr;
+    GroupRadioButton *JednostranyPotisk = nullptr;
+    GroupRadioButton *OboustrannyPotisk = nullptr;
+    GroupRadioButton *NaPapire = nullptr;
+    GroupRadioButton *NaPauzaku = nullptr;
+    GroupRadioButton *NaFilmu = nullptr;
+    GroupRadioButton *Eagle = nullptr;
+    GroupRadioButton *Jiny = nullptr;
+
+    QCheckBox *Frezovani = nullptr;
+    OrderLineEdit *FR1 = nullptr;
+    OrderLineEdit *FR2 = nullptr;
+    OrderLineEdit *FR3 = nullptr;
+    QCheckBox *Drazkovani = nullptr;
+    SpinField *DrazkaX = nullptr;
+    SpinField *DrazkaY = nullptr;
+    QCheckBox *DigitalizaceVrtacky = nullptr;
+    OrderLineEdit *DigitalizacePocet = nullptr;
+    QCheckBox *DigitalizaceVse = nullptr;
+
+    QLabel *CenaCelkem = nullptr;
+    QLabel *CenaDigit = nullptr;
+    QLabel *CenaDigitBD = nullptr;
+    QLabel *CenaFilm = nullptr;
+    QLabel *CenaFilmBD = nullptr;
+    QLabel *CenaPriprava = nullptr;
+    QLabel *CenaPripravaBD = nullptr;
+    QLabel *Cena = nullptr;
+    QLabel *CenaBD = nullptr;
+    QLabel *PocetPredloh = nullptr;
+    QLabel *Plocha = nullptr;
+    QLabel *PlochaCelkem = nullptr;
+
+    QPushButton *BitBtn2 = nullptr;
+    QPushButton *BitBtn4 = nullptr;
+
+    QStatusBar *Info = nullptr;
+    QLabel *m_infoPanel = nullptr;
+};

@@ -1,0 +1,209 @@
+#include "app/controls.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QToolButton>
+
+#include <algorithm>
+#include <limits>
+
+void OrderLineEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // A click places the caret, and coming back to the window or from a popup keeps the old
+    // selection; every other way in replaces the value on the first key.
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        break;
+    default:
+        selectAll();
+        break;
+    }
+}
+
+void OrderLineEdit::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter) {
+        emit characterTyped(QChar(u'\r'));
+    } else {
+        const QString text = event->text();
+        for (const QChar character : text)
+            emit characterTyped(character);
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+SpinField::SpinField(QWidget *parent)
+    : OrderLineEdit(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this))
+{
+    for (QToolButton *button : {m_up, m_down}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRepeat(true);
+        button->setCursor(Qt::ArrowCursor);
+        button->setIconSize(QSize(7, 4));
+    }
+    m_up->setArrowType(Qt::UpArrow);
+    m_down->setArrowType(Qt::DownArrow);
+    connect(m_up, &QToolButton::clicked, this, [this] { stepFromButton(1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { stepFromButton(-1); });
+}
+
+std::optional<int> SpinField::wholeNumber(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    long long magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        magnitude = magnitude * 10 + (c - u'0');
+        if (magnitude > static_cast<long long>(std::numeric_limits<int>::max()) + 1)
+            return std::nullopt;
+    }
+    const long long number = negative ? -magnitude : magnitude;
+    if (number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(number);
+}
+
+int SpinField::value() const
+{
+    return wholeNumber(text()).value_or(Minimum);
+}
+
+void SpinField::stepBy(int steps)
+{
+    const long long next = static_cast<long long>(value()) + steps;
+    setText(QString::number(std::clamp<long long>(next, Minimum, Maximum)));
+}
+
+void SpinField::stepFromButton(int steps)
+{
+    // The buttons hand the focus to their field, as the arrows of a Windows spin edit do.
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    stepBy(steps);
+}
+
+namespace {
+
+// What a Windows spin edit lets through: digits, signs, the decimal separator and control
+// characters other than Enter. Keys without a character (arrows, Delete, Home) are not typing.
+bool isAllowedTyping(const QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return false;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier)
+        && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z) {
+        // Ctrl+letter is a control character; Ctrl+M is Enter in disguise.
+        return event->key() != Qt::Key_M;
+    }
+    const QString text = event->text();
+    return std::all_of(text.begin(), text.end(), [](QChar character) {
+        const char16_t c = character.unicode();
+        const bool control = c < 0x20 || c == 0x7f;
+        return (control && c != u'\r') || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-'
+            || c == u',';
+    });
+}
+
+} // namespace
+
+void SpinField::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        stepBy(event->key() == Qt::Key_Up ? 1 : -1);
+        event->accept();
+        return;
+    }
+    if (!isAllowedTyping(event)) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    OrderLineEdit::keyPressEvent(event);
+}
+
+void SpinField::focusOutEvent(QFocusEvent *event)
+{
+    OrderLineEdit::focusOutEvent(event);
+    // Switching to another window or opening a popup is not leaving the field.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    const std::optional<int> number = wholeNumber(text());
+    if (number && (*number < Minimum || *number > Maximum))
+        setText(QString::number(std::clamp(*number, Minimum, Maximum)));
+}
+
+void SpinField::resizeEvent(QResizeEvent *event)
+{
+    OrderLineEdit::resizeEvent(event);
+    const int buttonWidth = 13;
+    const int inner = height() - 2;
+    const int upHeight = inner / 2;
+    m_up->setGeometry(width() - 1 - buttonWidth, 1, buttonWidth, upHeight);
+    m_down->setGeometry(width() - 1 - buttonWidth, 1 + upHeight, buttonWidth, inner - upHeight);
+    setTextMargins(0, 0, buttonWidth - 1, 0);
+}
+
+GroupRadioButton::GroupRadioButton(const QString &text, QWidget *parent)
+    : QRadioButton(text, parent)
+{
+    setFocusPolicy(Qt::ClickFocus);
+    // Connected before any handler, so a handler already sees the new tab stop.
+    connect(this, &QAbstractButton::toggled, this,
+        [this](bool checked) { setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); });
+}
+
+void GroupRadioButton::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        moveInBox(false);
+        event->accept();
+        return;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        moveInBox(true);
+        event->accept();
+        return;
+    default:
+        QRadioButton::keyPressEvent(event);
+    }
+}
+
+void GroupRadioButton::moveInBox(bool forward)
+{
+    QWidget *box = parentWidget();
+    if (!box)
+        return;
+    // Walk the tab chain round from here; unselected buttons count, tab stop or not.
+    QWidget *candidate = this;
+    for (;;) {
+        candidate = forward ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (!candidate || candidate == this)
+            return;
+        if (candidate->parentWidget() == box && candidate->isEnabled()
+            && candidate->isVisibleTo(box) && candidate->focusPolicy() != Qt::NoFocus)
+            break;
+    }
+    candidate->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // A radio button reached from the keyboard becomes the selected one.
+    if (auto *radio = qobject_cast<QRadioButton *>(candidate))
+        radio->setChecked(true);
+}

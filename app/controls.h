@@ -1,0 +1,80 @@
+#pragma once
+
+// The order window's own kinds of control. They keep the habits of the Windows controls the
+// price list was designed with: fields that select their text when entered from the keyboard, a
+// spin field that lets any allowed text stand until it is left, and radio groups in which only
+// the selected button is a tab stop.
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <optional>
+
+class QToolButton;
+
+// Selects its whole text when it gets the focus from the keyboard or the program, so that typing
+// replaces the value, and reports every typed character before it is handled.
+class OrderLineEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    using QLineEdit::QLineEdit;
+
+signals:
+    // Enter arrives as '\r'. The field still handles the key afterwards.
+    void characterTyped(QChar character);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// A whole number with up and down buttons. Unlike QSpinBox it keeps whatever is typed from the
+// allowed characters, even out of the limits, until the field is left: the calculation reads the
+// text as typed. Leaving the field or stepping brings a whole number back within the limits.
+class SpinField : public OrderLineEdit
+{
+    Q_OBJECT
+
+public:
+    static constexpr int Minimum = 1;
+    static constexpr int Maximum = 500;
+
+    explicit SpinField(QWidget *parent = nullptr);
+
+    // The whole number the text holds, or Minimum when it holds none; not limited.
+    int value() const;
+    // Adds `steps` to value() and writes the result, brought within the limits.
+    void stepBy(int steps);
+
+    // Optional blanks, an optional sign and decimal digits that fit an int; nothing else.
+    static std::optional<int> wholeNumber(const QString &text);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void stepFromButton(int steps);
+
+    QToolButton *m_up = nullptr;
+    QToolButton *m_down = nullptr;
+};
+
+// A radio button of a Windows-style group: only the selected button of its box is a tab stop,
+// and the arrow keys walk the focusable controls of the box, selecting a button they reach.
+class GroupRadioButton : public QRadioButton
+{
+    Q_OBJECT
+
+public:
+    explicit GroupRadioButton(const QString &text, QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void moveInBox(bool forward);
+};
