@@ -1,1 +1,643 @@
-// implemented in the next commits
+#include "pricing/calculation.h"
+
+#include "Editace/Editace.h"
+#include "data/cp1250.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+using Editace::TextToNumber;
+__extension__ using Int128 = __int128;
+__extension__ using UInt128 = unsigned __int128;
+
+constexpr std::string_view ErrorMark = "Chyba! ";
+constexpr std::string_view AreaUnit = " dm2";
+
+// Matrix rows are numbered like the table rows; row 50 lies outside every table and stays 0,
+// which ends the price row scan.
+constexpr int MatrixRows = 51;
+constexpr int MatrixColumns = 12;
+using BoardMatrix = std::array<std::array<long double, MatrixColumns>, MatrixRows>;
+
+// Cell read with a row computed from a list position, which may lie anywhere.
+const std::string &cellAt(const PriceTable &table, int column, long long row)
+{
+    static const std::string empty;
+    if (row < 0 || row >= PriceTable::RowCount)
+        return empty;
+    return table.cell(column, static_cast<int>(row));
+}
+
+long double numberAt(const PriceTable &table, int column, long long row)
+{
+    return TextToNumber(cellAt(table, column, row));
+}
+
+// Both texts compared with every blank removed, without building the reduced copies.
+bool equalIgnoringBlanks(std::string_view a, std::string_view b)
+{
+    std::size_t i = 0;
+    std::size_t j = 0;
+    for (;;) {
+        while (i < a.size() && a[i] == ' ')
+            ++i;
+        while (j < b.size() && b[j] == ' ')
+            ++j;
+        if (i == a.size() || j == b.size())
+            return i == a.size() && j == b.size();
+        if (a[i] != b[j])
+            return false;
+        ++i;
+        ++j;
+    }
+}
+
+// A layout count below 1 can only be a transient text while the field has the focus; it counts as
+// 1 so that the panel never has zero pieces.
+long long layoutCount(const std::string &text)
+{
+    const std::int32_t value = SpinFieldValue(text);
+    return value < 1 ? 1 : value;
+}
+
+std::string wholeNumberText(Int128 value)
+{
+    const bool negative = value < 0;
+    UInt128 magnitude =
+        negative ? static_cast<UInt128>(-(value + 1)) + 1 : static_cast<UInt128>(value);
+    char digits[48];
+    int length = 0;
+    do {
+        digits[length++] = static_cast<char>('0' + static_cast<int>(magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    std::string text;
+    if (negative)
+        text.push_back('-');
+    while (length > 0)
+        text.push_back(digits[--length]);
+    return text;
+}
+
+// The VAT rates are whole percents of 0 to 255; a setting beyond that range is brought to the
+// nearer end rather than wrapped round.
+std::uint8_t vatRate(const std::string &setting)
+{
+    const long double rate = Editace::Round(TextToNumber(setting));
+    if (!(rate > 0))
+        return 0;
+    if (rate > 255)
+        return 255;
+    return static_cast<std::uint8_t>(rate);
+}
+
+class CalculationRun
+{
+public:
+    CalculationRun(const OrderInputs &inputs, const PriceDataSet &prices)
+        : m_in(inputs), m_prices(prices)
+    {
+    }
+
+    OrderResult run();
+
+private:
+    void areasAndMatrix();
+    bool boardUnitPrice();
+    bool scoring();
+    void milling();
+    void digitization();
+    void filmPrice();
+    void smallAreaSurcharges();
+    bool productionTerm();
+    void result();
+    void checkOrderOptions();
+
+    bool expressTerm() const { return m_in.Termin.index != m_in.Termin.count - 1; }
+    bool digitizationOrdered() const { return m_in.DigitalizaceVrtacky || m_in.DigitalizaceVse; }
+    bool ownMaster() const { return (m_in.NaFilmu || m_in.NaPauzaku) && !digitizationOrdered(); }
+    const PriceTable *materialTable() const;
+    const PriceTable &termTable() const;
+    long double pocet() const { return TextToNumber(m_in.Pocet); }
+
+    const OrderInputs &m_in;
+    const PriceDataSet &m_prices;
+    OrderResult m_result;
+
+    BoardMatrix m_matrix{};
+    long double m_areaPerPiece = 0;
+    long double m_totalArea = 0;
+    long double m_board = 0;
+    long double m_preparation = 0;
+    long double m_digitization = 0;
+    long double m_film = 0;
+};
+
+const PriceTable *CalculationRun::materialTable() const
+{
+    if (m_in.Jednostranna)
+        return &m_prices.MaterialyJ;
+    if (m_in.Oboustranna)
+        return &m_prices.MaterialyO;
+    if (m_in.Prokovena)
+        return &m_prices.MaterialyP;
+    return nullptr;
+}
+
+const PriceTable &CalculationRun::termTable() const
+{
+    if (m_in.Jednostranna)
+        return m_prices.ExJ;
+    if (m_in.Oboustranna)
+        return m_prices.ExO;
+    return m_prices.ExP;
+}
+
+OrderResult CalculationRun::run()
+{
+    m_result.Info.clear();
+    areasAndMatrix();
+    if (!boardUnitPrice())
+        return m_result;
+    if (!scoring())
+        return m_result;
+    milling();
+    digitization();
+    filmPrice();
+    smallAreaSurcharges();
+    if (!productionTerm())
+        return m_result;
+    result();
+    return m_result;
+}
+
+void CalculationRun::areasAndMatrix()
+{
+    const long double width = Editace::RoundToPadesatniky(TextToNumber(m_in.X));
+    const long double height = Editace::RoundToPadesatniky(TextToNumber(m_in.Y));
+    const long double square = width * height;
+    m_areaPerPiece = square / 100;
+    m_totalArea = pocet() * m_areaPerPiece;
+
+    m_result.Plocha = Editace::NumberToText(2, m_areaPerPiece);
+    m_result.Plocha += AreaUnit;
+    m_result.PlochaCelkem = Editace::NumberToText(2, m_totalArea);
+    m_result.PlochaCelkem += AreaUnit;
+
+    const long long materialRow = static_cast<long long>(m_in.Material.index) + 1;
+    const PriceTable *source = nullptr;
+    if (m_in.Jednostranna) {
+        const bool foil = numberAt(m_prices.MaterialyJ, 2, materialRow) == 3;
+        source = foil ? &m_prices.CenikFolioveJednostranne : &m_prices.CenikJednostranne;
+    } else if (m_in.Oboustranna) {
+        const bool foil = numberAt(m_prices.MaterialyO, 2, materialRow) == 4;
+        source = foil ? &m_prices.CenikFolioveOboustranne : &m_prices.CenikOboustranne;
+    }
+    if (source) {
+        for (int row = 1; row < MatrixRows; ++row) {
+            for (int column = 0; column < MatrixColumns; ++column)
+                m_matrix[row][column] = TextToNumber(source->cell(column, row));
+        }
+    } else if (m_in.Prokovena) {
+        static constexpr std::array<int, 7> target = {0, 4, 5, 8, 9, 10, 11};
+        for (int row = 1; row < MatrixRows; ++row) {
+            for (int column = 0; column < 7; ++column)
+                m_matrix[row][target[column]] =
+                    TextToNumber(m_prices.CenikProkovene.cell(column, row));
+        }
+    }
+}
+
+bool CalculationRun::boardUnitPrice()
+{
+    // Unlike FindBandRow this scan stops at the first row that does not qualify.
+    int priceRow = 1;
+    for (int row = 2; row <= 50; ++row) {
+        const long double limit = m_matrix[row][0];
+        if (m_totalArea < limit || limit == 0)
+            break;
+        priceRow = row;
+    }
+    const auto &prices = m_matrix[priceRow];
+
+    const bool machineDrilled = m_in.StrojneVrtana;
+    long double rate = 0;
+    if (m_in.Lakovani && m_in.BezMasky && m_in.BezPotisku && !machineDrilled) {
+        const long double cell = prices[1];
+        // An express order of 1 dm2 or less pays for a whole dm2: the cell becomes a fixed price.
+        if (expressTerm() && cell > 0 && m_totalArea <= 1)
+            rate = -cell;
+        else
+            rate = cell;
+    } else if (m_in.Pasivace && m_in.BezMasky && !machineDrilled) {
+        rate = prices[2];
+    } else if (m_in.Cinovani && m_in.BezMasky && !machineDrilled) {
+        rate = prices[3];
+    } else if (m_in.Pasivace && m_in.Smaskou && !machineDrilled) {
+        rate = prices[6];
+    } else if (m_in.Cinovani && m_in.Smaskou && !machineDrilled) {
+        rate = prices[7];
+    } else if (m_in.Pasivace && m_in.BezMasky && machineDrilled) {
+        rate = prices[8];
+    } else if (m_in.Cinovani && m_in.BezMasky && machineDrilled) {
+        rate = prices[9];
+    } else if (m_in.Pasivace && m_in.Smaskou && machineDrilled) {
+        rate = prices[10];
+    } else if (m_in.Cinovani && m_in.Smaskou && machineDrilled) {
+        rate = prices[11];
+    }
+
+    if (m_in.Drazkovani && !machineDrilled)
+        rate = 0;
+    if (m_in.Frezovani && !machineDrilled)
+        rate = 0;
+    if (machineDrilled && (m_in.NaPapire || m_in.NaPauzaku) && !digitizationOrdered())
+        rate = 0;
+
+    if (rate == 0) {
+        checkOrderOptions();
+        return false;
+    }
+
+    // These conflicts do not end the run: the board then costs nothing per dm2.
+    if (m_in.Drazkovani && expressTerm()) {
+        m_result.Info = "Drážkování nelze dělat s expresním termínem !!";
+        rate = 0;
+    }
+    if (m_in.Frezovani && expressTerm()) {
+        m_result.Info = "Frézování nelze dělat s expresním termínem !!";
+        rate = 0;
+    }
+
+    long double price;
+    if (rate >= 0)
+        price = rate * m_areaPerPiece;
+    else
+        price = rate;
+    // Print surcharges join before the sign test, so they shift a fixed price of the whole order.
+    if (m_in.JednostranyPotisk) {
+        const long double surcharge = prices[4] * m_areaPerPiece;
+        price = price + surcharge;
+    }
+    if (m_in.OboustrannyPotisk) {
+        const long double surcharge = prices[5] * m_areaPerPiece;
+        price = price + surcharge;
+    }
+    const long double count = pocet();
+    if (price < 0 && count != 0)
+        price = price / count;
+    price = std::fabs(price);
+    if (m_in.Lakovani) {
+        const long double minimum = TextToNumber(m_prices.MinCenaLak);
+        if (price < minimum && price != 0)
+            price = minimum;
+    }
+    if (m_in.RucneVrtana) {
+        const long double drilling =
+            TextToNumber(m_in.RucneVrtanaOtvoru) * TextToNumber(m_prices.CenaRucnihoVrtani);
+        price = price + drilling;
+    }
+    const PriceTable *materials = materialTable();
+    const long double coefficient =
+        materials ? numberAt(*materials, 1, static_cast<long long>(m_in.Material.index) + 1) : 0;
+    price = price * coefficient;
+
+    m_board = price;
+    return true;
+}
+
+bool CalculationRun::scoring()
+{
+    if (!m_in.Drazkovani)
+        return true;
+
+    m_preparation = TextToNumber(m_prices.TechPripDraz) * 2;
+
+    const long double width = TextToNumber(m_in.X);
+    const long double height = TextToNumber(m_in.Y);
+    const long long nx = layoutCount(m_in.DrazkaX);
+    const long long ny = layoutCount(m_in.DrazkaY);
+    // Integer parts, as the layout counts are whole: 2 cm per line and the pieces of one panel.
+    const long long lineAllowance = 2 * (nx + ny + 2);
+    const long long piecesPerPanel = nx * ny;
+
+    const long double a = static_cast<long double>(nx) * width;
+    const long double b = static_cast<long double>(ny + 1) * a;
+    const long double c = static_cast<long double>(ny) * height;
+    const long double d = static_cast<long double>(nx + 1) * c + b;
+    const long double panelLength = static_cast<long double>(lineAllowance) + d; // cm
+
+    const long double panels = pocet() / static_cast<long double>(piecesPerPanel);
+    if (std::trunc(panels) != panels) {
+        std::string message = "Počet kusů neodpovídá rozložení pro drážkování. Nejblíže : ";
+        // A fractional panel count is below 2^63, so the nearest count fits 128 bits exactly.
+        const long double nearest = Editace::Round(panels);
+        if (std::fabs(nearest) <= 0x1p64L) {
+            const Int128 whole = static_cast<Int128>(nearest);
+            message += wholeNumberText(static_cast<Int128>(nx) * whole * ny);
+        } else {
+            message += Editace::NumberToText(
+                0, static_cast<long double>(nx) * nearest * static_cast<long double>(ny));
+        }
+        m_result.Info = std::move(message);
+        checkOrderOptions();
+        return false;
+    }
+
+    const long double lengthTimesPanels = panelLength * panels;
+    const long double totalLength = lengthTimesPanels / 100; // m
+    const int row = FindBandRow(m_prices.CenikDrazkovani, totalLength);
+    // The band follows the whole order, but each piece carries the scoring of its own panel only.
+    const long double panelMetres = panelLength / 100;
+    const long double panelPrice =
+        TextToNumber(m_prices.CenikDrazkovani.cell(1, row)) * panelMetres;
+    long double price = panelPrice / static_cast<long double>(piecesPerPanel);
+    price = Editace::RoundBy(m_prices.ZaokrDrazka.index(), price);
+    m_board = m_board + price;
+    return true;
+}
+
+void CalculationRun::milling()
+{
+    if (!m_in.Frezovani)
+        return;
+
+    m_preparation = m_preparation + TextToNumber(m_prices.TechPripFrez);
+
+    const std::array<const std::string *, 3> travels = {&m_in.FR1, &m_in.FR2, &m_in.FR3};
+    const long double count = pocet();
+    long double price = 0;
+    for (int cutter = 1; cutter <= 3; ++cutter) {
+        const long double travel = TextToNumber(*travels[cutter - 1]); // cm per piece
+        const long double orderTravel = count * travel;
+        const long double orderMetres = orderTravel / 100;
+        const int row = FindBandRow(m_prices.CenikFrezovani, orderMetres);
+        const long double pieceMetres = travel / 100;
+        const long double cutterPrice =
+            pieceMetres * TextToNumber(m_prices.CenikFrezovani.cell(cutter, row));
+        price = price + cutterPrice;
+    }
+    price = Editace::RoundBy(m_prices.ZaokrFreza.index(), price);
+    m_board = m_board + price;
+}
+
+void CalculationRun::digitization()
+{
+    const long double pins = TextToNumber(m_in.DigitalizacePocet);
+    if (m_in.DigitalizaceVrtacky) {
+        const PriceTable &table = m_prices.CenikDigitalizaceVrtacky;
+        const int row = FindBandRow(table, pins);
+        m_digitization = TextToNumber(table.cell(1, row)) * pins;
+    }
+    if (m_in.DigitalizaceVse) {
+        const PriceTable &table = m_prices.CenikDigitalizace;
+        const int row = FindBandRow(table, pins);
+        const long double amount = TextToNumber(table.cell(1, row)) * pins;
+        m_digitization = m_digitization + amount;
+    }
+}
+
+void CalculationRun::filmPrice()
+{
+    const long double motifs = TextToNumber(m_in.PocetMotivu);
+    long double filmArea = motifs * m_areaPerPiece;
+    if (m_in.Smaskou)
+        filmArea = filmArea * 2;
+    if (!m_in.Jednostranna)
+        filmArea = filmArea * 2;
+    if (m_in.JednostranyPotisk) {
+        const long double print = motifs * m_areaPerPiece;
+        filmArea = filmArea + print;
+    }
+    if (m_in.OboustrannyPotisk) {
+        const long double oneSide = motifs * m_areaPerPiece;
+        const long double print = oneSide * 2;
+        filmArea = filmArea + print;
+    }
+
+    const int row = FindBandRow(m_prices.CenikFilmy, filmArea);
+    int column = 0;
+    if (m_in.NaPapire)
+        column = 2;
+    else if (m_in.NaPauzaku && digitizationOrdered())
+        column = 2;
+    else if (m_in.Eagle)
+        column = 3;
+    else if (m_in.Jiny)
+        column = 1;
+    if (column != 0)
+        m_film = TextToNumber(m_prices.CenikFilmy.cell(column, row)) * filmArea;
+}
+
+void CalculationRun::smallAreaSurcharges()
+{
+    if (m_board == 0 || m_in.Frezovani || m_in.Drazkovani)
+        return;
+    // The surcharges add up: each limit is compared on its own.
+    const std::array<std::pair<const std::string *, const std::string *>, 3> surcharges = {{
+        {&m_prices.Pri1, &m_prices.Plus1},
+        {&m_prices.Pri2, &m_prices.Plus2},
+        {&m_prices.Pri3, &m_prices.Plus3},
+    }};
+    for (const auto &[limit, amount] : surcharges) {
+        if (m_areaPerPiece < TextToNumber(*limit))
+            m_board = m_board + TextToNumber(*amount);
+    }
+}
+
+bool CalculationRun::productionTerm()
+{
+    const long long selected = m_in.Termin.index;
+    if (!expressTerm())
+        return true;
+
+    // Without own masters the board surcharge is read one row above the selected term, and the
+    // first term cannot be made at all.
+    long long surchargeRow;
+    if (ownMaster()) {
+        surchargeRow = selected + 1;
+    } else {
+        if (selected <= 0) {
+            checkOrderOptions();
+            return false;
+        }
+        surchargeRow = selected;
+    }
+    const long double percent = numberAt(termTable(), 1, surchargeRow);
+    const long double share = percent / 100 * m_board;
+    m_board = share + m_board;
+
+    const PriceTable &filmTerms = m_prices.ExF;
+    for (int row = 1; row <= 49; ++row) {
+        if (!equalIgnoringBlanks(filmTerms.cell(0, row), m_in.Termin.text))
+            continue;
+        const long double filmPercent = TextToNumber(filmTerms.cell(1, row));
+        const long double filmShare = filmPercent / 100 * m_film;
+        const long double raised = filmShare + m_film;
+        m_film = raised + TextToNumber(filmTerms.cell(2, row));
+        const long double digitShare = filmPercent / 100 * m_digitization;
+        m_digitization = digitShare + m_digitization;
+    }
+    return true;
+}
+
+void CalculationRun::result()
+{
+    const long double count = pocet();
+    if (m_areaPerPiece <= 0 || count == 0)
+        m_board = 0;
+
+    // With VAT, rounded, and the figure without VAT derived back from the rounded one.
+    struct Shown
+    {
+        long double gross;
+        std::string grossText;
+        std::string netText;
+    };
+    const auto show = [](long double net, const std::string &rateSetting,
+                          const RoundingSetting &rounding) {
+        const std::uint8_t rate = vatRate(rateSetting);
+        const long double gross =
+            Editace::RoundBy(rounding.index(), Editace::GrossFromNet(rate, net));
+        return Shown{gross, Editace::NumberToText(2, gross),
+            Editace::NumberToText(2, Editace::NetFromGross(rate, gross))};
+    };
+
+    Shown board = show(m_board, m_prices.SazbaDPS, m_prices.ZaokrDesky);
+    Shown preparation = show(m_preparation, m_prices.SazbaTech, m_prices.ZaokrTech);
+    Shown digitization = show(m_digitization, m_prices.SazbaDigit, m_prices.ZaokrDig);
+
+    const long double motifs = TextToNumber(m_in.PocetMotivu);
+    const long double minimum = TextToNumber(m_prices.MinCenaFilmu);
+    if (m_film < minimum)
+        m_film = minimum;
+    if (m_areaPerPiece <= 0 || motifs == 0 || ownMaster())
+        m_film = 0;
+    Shown film = show(m_film, m_prices.SazbaFilm, m_prices.ZaokrFilmu);
+
+    const long double boards = count * board.gross;
+    const long double withPreparation = boards + preparation.gross;
+    const long double withFilm = withPreparation + film.gross;
+    const long double total = withFilm + digitization.gross;
+
+    m_result.Cena = std::move(board.grossText);
+    m_result.CenaBD = std::move(board.netText);
+    m_result.CenaPriprava = std::move(preparation.grossText);
+    m_result.CenaPripravaBD = std::move(preparation.netText);
+    m_result.CenaDigit = std::move(digitization.grossText);
+    m_result.CenaDigitBD = std::move(digitization.netText);
+    m_result.CenaFilm = std::move(film.grossText);
+    m_result.CenaFilmBD = std::move(film.netText);
+    m_result.CenaCelkem = Editace::NumberToText(2, total);
+
+    // Motif area limits in row 0, piece count limits in column 0. A count below every limit
+    // uses row 1, so the heading row's area limit never shows as a number of masters.
+    const PriceTable &masters = m_prices.DoporucenePocty;
+    int column = 1;
+    for (int c = 1; c <= 29; ++c) {
+        const long double limit = TextToNumber(masters.cell(c, 0));
+        if (limit <= m_areaPerPiece && limit != 0)
+            column = c;
+    }
+    int row = 1;
+    for (int r = 1; r <= 49; ++r) {
+        const long double limit = TextToNumber(masters.cell(0, r));
+        if (limit <= count && limit != 0)
+            row = r;
+    }
+    m_result.PocetPredloh = Cp1250ToUtf8(masters.cell(column, row));
+}
+
+// Explains why the order has no price; the run ends right after it. Each check that holds
+// replaces the message before it, so the last one stays.
+void CalculationRun::checkOrderOptions()
+{
+    std::string &info = m_result.Info;
+    if (!m_in.NaFilmu && !m_in.NaPauzaku && m_in.Termin.index == 0)
+        info = "Ze zvolené předlohy nelze v tomto terminu desku vyrobit bez předchozí domluvy !";
+    if (digitizationOrdered() && !(TextToNumber(m_in.DigitalizacePocet) > 0))
+        info = "Není zadán počet otvorů k digitalizaci!";
+    if (m_in.RucneVrtana && !(TextToNumber(m_in.RucneVrtanaOtvoru) > 0))
+        info = "Není zadán počet otvorů !";
+    if (m_in.StrojneVrtana && m_in.Lakovani)
+        info =
+            "Strojně vrtanou desku nelze lakovat! Došlo by k zalepení otvorů lakem! Zvolte jinou "
+            "povrchovou úpravu.";
+    if (m_in.Smaskou && m_in.Lakovani)
+        info = "Desku s nepájivou maskou nelze lakovat! Zvolte jiný druh povrchové úpravy.";
+    if ((m_in.NaPapire || m_in.NaPauzaku) && m_in.StrojneVrtana && !digitizationOrdered())
+        info = "Ze zvolené předlohy bez digitalizace nelze desku strojně vrtat!";
+    if (m_in.Prokovena && !m_in.StrojneVrtana)
+        info = "Prokovená deska se musí strojně vrtat !!";
+    if (m_in.Frezovani && !m_in.StrojneVrtana)
+        info = "Frézování nelze dělat bez strojního vrtání !!";
+    if (m_in.Drazkovani && !m_in.StrojneVrtana)
+        info = "Drážkování nelze dělat bez strojního vrtání !!";
+
+    m_result.Cena = ErrorMark;
+    m_result.CenaBD.clear();
+    m_result.CenaFilm.clear();
+    m_result.CenaFilmBD.clear();
+    m_result.CenaDigit.clear();
+    m_result.CenaDigitBD.clear();
+    m_result.CenaCelkem.clear();
+    m_result.CenaPriprava.clear();
+    m_result.CenaPripravaBD.clear();
+    m_result.PocetPredloh.reset();
+}
+
+} // namespace
+
+OrderResult Calculate(const OrderInputs &inputs, const PriceDataSet &prices)
+{
+    return CalculationRun(inputs, prices).run();
+}
+
+int FindBandRow(const PriceTable &table, long double quantity)
+{
+    int result = 1;
+    for (int row = 2; row <= 50; ++row) {
+        const long double limit = TextToNumber(table.cell(0, row));
+        if (limit <= quantity && limit != 0)
+            result = row;
+    }
+    return result;
+}
+
+std::optional<std::int32_t> WholeNumberFromText(std::string_view text)
+{
+    std::size_t position = 0;
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        position = 1;
+    }
+    if (position == text.size())
+        return std::nullopt;
+    // Accumulated as a negative number so that the lowest 32-bit value fits.
+    constexpr long long lowest = std::numeric_limits<std::int32_t>::min();
+    long long value = 0;
+    for (; position < text.size(); ++position) {
+        const char c = text[position];
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 - (c - '0');
+        if (value < lowest)
+            return std::nullopt;
+    }
+    if (!negative) {
+        value = -value;
+        if (value > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+std::int32_t SpinFieldValue(std::string_view text)
+{
+    return WholeNumberFromText(text).value_or(1);
+}
