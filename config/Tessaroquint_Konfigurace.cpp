@@ -194,7 +194,12 @@ TKonfiguraceForm::TKonfiguraceForm(QWidget *parent)
     setFixedSize(618, 400);
 }
 
-TKonfiguraceForm::~TKonfiguraceForm() = default;
+TKonfiguraceForm::~TKonfiguraceForm()
+{
+    // The grids read the data set even while they are being hidden; they must go before it does.
+    delete m_pages;
+    m_grids.clear();
+}
 
 void TKonfiguraceForm::buildControls()
 {

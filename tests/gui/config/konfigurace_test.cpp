@@ -1,0 +1,436 @@
+// The configuration dialog driven with real keys and clicks: Enter in the grids, typed text at the
+// grid's edge, and the four ways of closing with what each does to the data set and the file.
+
+#include "config/Tessaroquint_Konfigurace.h"
+#include "config/price_grid.h"
+#include "data/cp1250.h"
+#include "data/price_data_file.h"
+#include "data/price_data_file_testing.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+std::string fileBytes(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string cp1250(const char *utf8)
+{
+    return Utf8ToCp1250(utf8).value();
+}
+
+// One key event per character, so that letters beyond Latin-1 arrive as typed.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// A small price list that the tests can tell apart from their edits.
+PriceDataSet filePrices()
+{
+    PriceDataSet prices;
+    prices.CenikJednostranne.setCell(0, 1, "0");
+    prices.CenikJednostranne.setCell(0, 2, "1");
+    prices.CenikJednostranne.setCell(1, 1, "10.00");
+    prices.MaterialyJ.setCell(0, 1, cp1250("Sklotextit 1,5 mm"));
+    prices.MaterialyJ.setCell(1, 1, "1.00000");
+    prices.MaterialyJ.setCell(2, 1, "1");
+    prices.ExJ.setCell(0, 1, cp1250("Standardní"));
+    prices.ExJ.setCell(1, 1, "0");
+    prices.SazbaDPS = "21";
+    prices.ZaokrDesky.setIndex(3);
+    return prices;
+}
+
+// Answers the next modal message box with its default button and keeps its text. Fails instead
+// of hanging when the box never comes.
+class MessageBoxCatcher : public QObject
+{
+public:
+    MessageBoxCatcher()
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                m_text = box->text();
+                m_seen = true;
+                m_poll.stop();
+                box->accept();
+            } else if (++m_polls > 250) {
+                m_poll.stop();
+            }
+        });
+        m_poll.start(20);
+    }
+    bool seen() const { return m_seen; }
+    QString text() const { return m_text; }
+
+private:
+    QTimer m_poll;
+    QString m_text;
+    bool m_seen = false;
+    int m_polls = 0;
+};
+
+} // namespace
+
+class TestKonfigurace : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void enterInGrid_data();
+    void enterInGrid();
+    void typedTextThenEnter();
+    void characterOutsideWindows1250IsRefused();
+    void settingsGoStraightIntoDataSet();
+    void closeBoxKeepsEditsUnsaved();
+    void cancelReloadsFile_data();
+    void cancelReloadsFile();
+    void saveWritesFileThatLoadsBackEqual();
+    void failedSaveKeepsOldFileAndStillCloses();
+    void failedCancelReportsAndStillCloses();
+
+private:
+    PriceGrid *grid(const char *name) const;
+    // Brings the grid's page to the front and makes (column, row) its current cell.
+    void selectCell(PriceGrid *grid, int column, int row);
+    // Types 55 over the first board price and confirms it with Enter.
+    void editFirstPriceCell();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::filesystem::path m_file;
+    std::unique_ptr<TKonfiguraceForm> m_form;
+};
+
+void TestKonfigurace::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_file = std::filesystem::path(m_dir->path().toStdString()) / DataFileName;
+    SavePriceData(filePrices(), m_file);
+
+    m_form = std::make_unique<TKonfiguraceForm>();
+    m_form->setDataFilePath(m_file);
+    m_form->LoadPriceData();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void TestKonfigurace::cleanup()
+{
+    m_form.reset();
+    m_dir.reset();
+}
+
+PriceGrid *TestKonfigurace::grid(const char *name) const
+{
+    auto *found = m_form->findChild<PriceGrid *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no grid %s", name);
+    return found;
+}
+
+void TestKonfigurace::selectCell(PriceGrid *grid, int column, int row)
+{
+    // Every tab page on the way up, outer and inner, comes to the front.
+    for (QWidget *w = grid; w->parentWidget(); w = w->parentWidget()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget());
+            tabs && tabs->indexOf(w) >= 0)
+            tabs->setCurrentWidget(w);
+    }
+    QVERIFY(grid->isVisible());
+    grid->setFocus();
+    grid->setCurrentCell(column, row);
+    QCOMPARE(grid->currentColumn(), column);
+    QCOMPARE(grid->currentRow(), row);
+}
+
+void TestKonfigurace::editFirstPriceCell()
+{
+    PriceGrid *prices = grid("CenikJednostranne");
+    selectCell(prices, 1, 1);
+    typeText(prices, QStringLiteral("5"));
+    auto *editor = prices->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    typeText(editor, QStringLiteral("5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(m_form->prices().CenikJednostranne.cell(1, 1), std::string("55.00"));
+}
+
+void TestKonfigurace::enterInGrid_data()
+{
+    QTest::addColumn<QString>("gridName");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("rowAfter");
+
+    QTest::newRow("price, decimal comma") << "CenikJednostranne" << 3 << 5 << "12,5"
+                                          << "12.50" << 6;
+    QTest::newRow("price, empty cell") << "CenikOboustranne" << 1 << 7 << ""
+                                       << "0.00" << 8;
+    QTest::newRow("price, not a number") << "CenikFilmy" << 2 << 1 << "abc"
+                                         << "0.00" << 2;
+    QTest::newRow("price, last row stays") << "CenikFrezovani" << 3 << 49 << "7"
+                                           << "7.00" << 49;
+    QTest::newRow("purchase price") << "NCenikFolioveOboustranne" << 11 << 3 << "-150"
+                                    << "-150.00" << 4;
+    QTest::newRow("material coefficient") << "MaterialyJ" << 1 << 2 << "1,2"
+                                          << "1.20000" << 3;
+    QTest::newRow("material coefficient, last row") << "MaterialyP" << 1 << 49 << "0,95"
+                                                    << "0.95000" << 49;
+    QTest::newRow("material name untouched") << "MaterialyO" << 0 << 1 << "FR4 1,5"
+                                             << "FR4 1,5" << 2;
+    QTest::newRow("material price list index untouched") << "MaterialyJ" << 2 << 1 << "3,0"
+                                                         << "3,0" << 2;
+    QTest::newRow("term name untouched") << "ExJ" << 0 << 3 << "5 dnů"
+                                         << "5 dnů" << 4;
+    QTest::newRow("term surcharge untouched") << "ExJ" << 1 << 3 << "12,5"
+                                              << "12,5" << 4;
+    QTest::newRow("film term amount untouched") << "ExF" << 2 << 49 << "abc"
+                                                << "abc" << 49;
+    QTest::newRow("recommended count untouched") << "DoporucenePocty" << 4 << 2 << "2,5"
+                                                 << "2,5" << 3;
+}
+
+void TestKonfigurace::enterInGrid()
+{
+    QFETCH(QString, gridName);
+    QFETCH(int, column);
+    QFETCH(int, row);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(int, rowAfter);
+
+    PriceGrid *target = grid(gridName.toLatin1().constData());
+    target->table().setCell(column, row, Utf8ToCp1250(before.toStdString()).value());
+    selectCell(target, column, row);
+
+    QTest::keyClick(target, Qt::Key_Return);
+
+    QCOMPARE(QString::fromStdString(Cp1250ToUtf8(target->table().cell(column, row))), after);
+    QCOMPARE(target->model()->data(target->priceModel().cellIndex(column, row)).toString(), after);
+    QCOMPARE(target->currentColumn(), column);
+    QCOMPARE(target->currentRow(), rowAfter);
+}
+
+void TestKonfigurace::typedTextThenEnter()
+{
+    PriceGrid *prices = grid("CenikProkovene");
+    selectCell(prices, 2, 10);
+    typeText(prices, QStringLiteral("1"));
+    auto *editor = prices->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    typeText(editor, QStringLiteral("2,5"));
+    QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
+
+    QCOMPARE(m_form->prices().CenikProkovene.cell(2, 10), std::string("12.50"));
+    QCOMPARE(prices->currentRow(), 11);
+    QCOMPARE(QApplication::focusWidget(), prices);
+
+    // Typing over a name keeps the Czech letters as Windows-1250 bytes.
+    PriceGrid *materials = grid("MaterialyJ");
+    selectCell(materials, 0, 1);
+    QTest::keyClick(materials, Qt::Key_F2);
+    editor = materials->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->selectAll();
+    typeText(editor, QStringLiteral("Plošný"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(m_form->prices().MaterialyJ.cell(0, 1), cp1250("Plošný"));
+    QCOMPARE(materials->currentRow(), 2);
+}
+
+void TestKonfigurace::characterOutsideWindows1250IsRefused()
+{
+    // Cyrillic and CJK letters have no Windows-1250 byte; they must not get in to be lost later.
+    PriceGrid *terms = grid("ExO");
+    selectCell(terms, 0, 1);
+    QTest::keyClick(terms, Qt::Key_F2);
+    auto *editor = terms->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    typeText(editor, QStringLiteral("Expres ж中 24h"));
+    QCOMPARE(editor->text(), QStringLiteral("Expres  24h"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(m_form->prices().ExO.cell(0, 1), std::string("Expres  24h"));
+
+    // The model itself refuses such text too, for any other way in.
+    PriceTableModel &model = terms->priceModel();
+    QVERIFY(!model.setData(model.cellIndex(0, 1), QStringLiteral("Срочно")));
+    QCOMPARE(m_form->prices().ExO.cell(0, 1), std::string("Expres  24h"));
+
+    auto *rate = m_form->findChild<QLineEdit *>(QStringLiteral("SazbaTech"));
+    QVERIFY(rate);
+    QString typed = QStringLiteral("2ж1");
+    int pos = 0;
+    QCOMPARE(rate->validator()->validate(typed, pos), QValidator::Invalid);
+}
+
+void TestKonfigurace::settingsGoStraightIntoDataSet()
+{
+    const std::string before = fileBytes(m_file);
+    m_form->findChild<QTabWidget *>(QStringLiteral("pages"))->setCurrentIndex(7);
+
+    auto *rate = m_form->findChild<QLineEdit *>(QStringLiteral("SazbaDPS"));
+    QVERIFY(rate);
+    QCOMPARE(rate->text(), QStringLiteral("21"));
+    rate->setFocus();
+    rate->selectAll();
+    typeText(rate, QStringLiteral("15,5"));
+    QCOMPARE(m_form->prices().SazbaDPS, std::string("15,5"));
+    // Enter in a field neither saves nor closes.
+    QTest::keyClick(rate, Qt::Key_Return);
+    QVERIFY(m_form->isVisible());
+
+    auto *rounding = m_form->findChild<QComboBox *>(QStringLiteral("ZaokrDesky"));
+    QVERIFY(rounding);
+    QVERIFY(!rounding->isEditable());
+    QCOMPARE(rounding->currentText(), QStringLiteral("Koruny"));
+    rounding->setFocus();
+    QTest::keyClick(rounding, Qt::Key_Down);
+    QCOMPARE(m_form->prices().ZaokrDesky.index(), 4);
+
+    auto *unset = m_form->findChild<QComboBox *>(QStringLiteral("NZaokrDesky"));
+    QVERIFY(unset);
+    QCOMPARE(unset->currentIndex(), -1);
+    QCOMPARE(unset->count(), 5);
+
+    QTest::mouseClick(
+        m_form->findChild<QPushButton *>(QStringLiteral("UvolniBtn")), Qt::LeftButton);
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(fileBytes(m_file), before);
+}
+
+void TestKonfigurace::closeBoxKeepsEditsUnsaved()
+{
+    const std::string before = fileBytes(m_file);
+    QSignalSpy closed(m_form.get(), &TKonfiguraceForm::closed);
+    editFirstPriceCell();
+
+    m_form->close();
+
+    QVERIFY(!m_form->isVisible());
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(m_form->prices().CenikJednostranne.cell(1, 1), std::string("55.00"));
+    QCOMPARE(fileBytes(m_file), before);
+
+    // Shown again, the dialog shows what the data set holds, the edit included.
+    m_form->show();
+    PriceGrid *prices = grid("CenikJednostranne");
+    QCOMPARE(prices->model()->data(prices->priceModel().cellIndex(1, 1)).toString(),
+        QStringLiteral("55.00"));
+}
+
+void TestKonfigurace::cancelReloadsFile_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("Zruš button") << false;
+    QTest::newRow("Esc key") << true;
+}
+
+void TestKonfigurace::cancelReloadsFile()
+{
+    QFETCH(bool, byEscape);
+    QSignalSpy closed(m_form.get(), &TKonfiguraceForm::closed);
+    editFirstPriceCell();
+    m_form->prices().SazbaDPS = "0";
+    m_form->prices().ZaokrDesky.setIndex(-1);
+    m_form->prices().MaterialyP.setCell(0, 5, "new");
+
+    if (byEscape)
+        QTest::keyClick(grid("CenikJednostranne"), Qt::Key_Escape);
+    else
+        QTest::mouseClick(
+            m_form->findChild<QPushButton *>(QStringLiteral("BitBtn3")), Qt::LeftButton);
+
+    QVERIFY(!m_form->isVisible());
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(m_form->prices() == filePrices());
+}
+
+void TestKonfigurace::saveWritesFileThatLoadsBackEqual()
+{
+    QSignalSpy closed(m_form.get(), &TKonfiguraceForm::closed);
+    editFirstPriceCell();
+    m_form->prices().MaterialyJ.setCell(0, 2, cp1250("Fólie žlutá"));
+    auto *rounding = m_form->findChild<QComboBox *>(QStringLiteral("ZaokrFreza"));
+    rounding->setFocus();
+    QTest::keyClick(rounding, Qt::Key_Down);
+
+    QTest::mouseClick(m_form->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+
+    QVERIFY(!m_form->isVisible());
+    QCOMPARE(closed.count(), 1);
+    PriceDataSet loaded;
+    LoadPriceData(loaded, m_file);
+    QVERIFY(loaded == m_form->prices());
+    QCOMPARE(loaded.CenikJednostranne.cell(1, 1), std::string("55.00"));
+    QCOMPARE(loaded.ZaokrFreza.index(), 0);
+}
+
+void TestKonfigurace::failedSaveKeepsOldFileAndStillCloses()
+{
+    const std::string before = fileBytes(m_file);
+    QSignalSpy closed(m_form.get(), &TKonfiguraceForm::closed);
+    editFirstPriceCell();
+
+    DataFileSaveFaults faults;
+    faults.failAtLine = DataFileLineCount / 2;
+    faults.error = ENOSPC;
+    {
+        ScopedDataFileSaveFaults failing(faults);
+        MessageBoxCatcher box;
+        QTest::mouseClick(
+            m_form->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+        QVERIFY(box.seen());
+        QVERIFY(box.text().endsWith(QLatin1Char('.')));
+        QVERIFY(box.text().size() > 1);
+    }
+
+    QVERIFY(!m_form->isVisible());
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(fileBytes(m_file), before);
+    QCOMPARE(m_form->prices().CenikJednostranne.cell(1, 1), std::string("55.00"));
+}
+
+void TestKonfigurace::failedCancelReportsAndStillCloses()
+{
+    QSignalSpy closed(m_form.get(), &TKonfiguraceForm::closed);
+    editFirstPriceCell();
+    std::filesystem::remove(m_file);
+
+    MessageBoxCatcher box;
+    QTest::mouseClick(m_form->findChild<QPushButton *>(QStringLiteral("BitBtn3")), Qt::LeftButton);
+
+    QVERIFY(box.seen());
+    QCOMPARE(box.text(), QStringLiteral("File not found."));
+    QVERIFY(!m_form->isVisible());
+    QCOMPARE(closed.count(), 1);
+    // A missing file changes nothing, so the edit is still there.
+    QCOMPARE(m_form->prices().CenikJednostranne.cell(1, 1), std::string("55.00"));
+}
+
+QTEST_MAIN(TestKonfigurace)
+#include "konfigurace_test.moc"
