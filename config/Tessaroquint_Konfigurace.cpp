@@ -12,9 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <array>
 #include <cstdint>
@@ -88,9 +90,9 @@ constexpr GridSpec Grids[] = {
     {&PriceDataSet::DoporucenePocty, Filmy, "Doporučené počty předloh",
         {262, FrameTop, 343, FrameHeight}, 55, true, EnterRule::MoveOnly},
     {&PriceDataSet::CenikDigitalizaceVrtacky, Digitalizace, "Digitalizace vrtacích dat",
-        {4, FrameTop, 196, FrameHeight}, 77, true, EnterRule::Prices},
+        {4, FrameTop, 190, FrameHeight}, 77, true, EnterRule::Prices},
     {&PriceDataSet::CenikDigitalizace, Digitalizace, "Digitalizace celé desky",
-        {206, FrameTop, 410, FrameHeight}, 94, true, EnterRule::Prices},
+        {200, FrameTop, 404, FrameHeight}, 94, true, EnterRule::Prices},
     {&PriceDataSet::ExJ, Terminy, "Jednostranné", {4, FrameTop, 132, TermFrameHeight}, 50, false,
         EnterRule::MoveOnly},
     {&PriceDataSet::ExO, Terminy, "Oboustranné", {142, FrameTop, 132, TermFrameHeight}, 50, false,
@@ -106,9 +108,9 @@ constexpr GridSpec Grids[] = {
     {&PriceDataSet::MaterialyP, Materialy, "Prokovené", {380, FrameTop, 182, TermFrameHeight}, 50,
         false, EnterRule::Materials},
     {&PriceDataSet::CenikDrazkovani, DrazkovaniFrezovani, "Drážkování",
-        {4, FrameTop, 194, FrameHeight}, 77, true, EnterRule::Prices},
+        {4, FrameTop, 190, FrameHeight}, 77, true, EnterRule::Prices},
     {&PriceDataSet::CenikFrezovani, DrazkovaniFrezovani, "Frézování",
-        {204, FrameTop, 410, FrameHeight}, 94, true, EnterRule::Prices},
+        {200, FrameTop, 404, FrameHeight}, 94, true, EnterRule::Prices},
 };
 
 constexpr int PriceDecimals = 2;
@@ -118,11 +120,24 @@ constexpr int CoefficientColumn = 1;
 const QColor NoteRed(0xFF, 0x00, 0x00);
 const QColor NoteBlue(0x00, 0x00, 0xFF);
 
+// Narrower tab padding than the platform's, so that the eight outer tabs share one row.
+class CompactTabStyle : public QProxyStyle
+{
+public:
+    int pixelMetric(
+        PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return 10;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 QFont dialogFont()
 {
     QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-        QStringLiteral("DejaVu Sans")});
+        QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(11);
     return font;
 }
@@ -206,6 +221,10 @@ void TKonfiguraceForm::buildControls()
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pages"));
     m_pages->setGeometry(0, 0, 617, 361);
+    // Eight tabs in one row across the dialog, as with the narrow system font they were made for.
+    auto *compactTabs = new CompactTabStyle;
+    compactTabs->setParent(this);
+    m_pages->tabBar()->setStyle(compactTabs);
 
     std::array<QWidget *, PageCount> pages{};
     auto boardPrices = [&](const QString &caption, Page first) {
@@ -290,7 +309,7 @@ void TKonfiguraceForm::buildControls()
         addLabel(other, caption, QRect(x, y, captionWidth, FieldHeight));
         auto *list = new QComboBox(other);
         list->setObjectName(roundingSettingName(setting));
-        list->setGeometry(x + captionWidth, y, 92, FieldHeight);
+        list->setGeometry(x + captionWidth, y, 94, FieldHeight);
         list->setEditable(false);
         for (std::string_view label : RoundingLabels)
             list->addItem(QString::fromUtf8(label.data(), qsizetype(label.size())));
@@ -298,9 +317,10 @@ void TKonfiguraceForm::buildControls()
         m_roundingFields.push_back({list, setting});
     };
 
-    constexpr int LeftCaption = 212;
-    constexpr int RightCaption = 214;
-    constexpr int Field = 60;
+    constexpr int LeftCaption = 214;
+    constexpr int RightCaption = 216;
+    constexpr int RightRoundingCaption = 200;
+    constexpr int Field = 50;
     textField(&PriceDataSet::MinCenaLak, QStringLiteral("Minimální cena lakované DPS :"), 4,
         lineY(0, 0), LeftCaption, Field);
     textField(&PriceDataSet::CenaRucnihoVrtani, QStringLiteral("Cena ručního vrtání :"), RightHalfX,
@@ -318,7 +338,7 @@ void TKonfiguraceForm::buildControls()
     roundingField(&PriceDataSet::ZaokrDrazka, QStringLiteral("Cenu drážkování zaokrouhlovat na :"),
         4, lineY(3, 0), LeftCaption - 32);
     roundingField(&PriceDataSet::ZaokrFreza, QStringLiteral("Cenu frézování zaokrouhlovat na :"),
-        RightHalfX, lineY(3, 0), RightCaption - 32);
+        RightHalfX, lineY(3, 0), RightRoundingCaption);
 
     constexpr int SurchargeGap = 6;
     struct Surcharge
@@ -372,7 +392,7 @@ void TKonfiguraceForm::buildControls()
         const int y = lineY(8 + i, VatGap);
         textField(vats[i].rate, QString::fromUtf8(vats[i].rateCaption), 4, y, LeftCaption, Field);
         roundingField(vats[i].rounding, QString::fromUtf8(vats[i].roundingCaption), RightHalfX, y,
-            RightCaption - 32);
+            RightRoundingCaption);
     }
 
     constexpr int PurchaseGap = VatGap + 4;
@@ -380,7 +400,7 @@ void TKonfiguraceForm::buildControls()
         QStringLiteral("Mininimální nákupní cena lakované desky :"), 4, lineY(12, PurchaseGap),
         LeftCaption, Field);
     roundingField(&PriceDataSet::NZaokrDesky, QStringLiteral("Nákupní cenu zaokrouhlovat :"),
-        RightHalfX, lineY(12, PurchaseGap), RightCaption - 32);
+        RightHalfX, lineY(12, PurchaseGap), RightRoundingCaption);
     textField(&PriceDataSet::NCenaRucnihoVrtani, QStringLiteral("Nákupní cena ručního vrtání :"), 4,
         lineY(13, PurchaseGap), LeftCaption, Field);
 
