@@ -446,8 +446,8 @@ void TKonfiguraceForm::connectHandlers()
     for (const TextField &field : m_textFields) {
         connect(field.edit, &QLineEdit::textEdited, this,
             [this, setting = field.setting](const QString &text) {
-                // The validator lets through only what Windows-1250 holds.
-                if (std::optional<std::string> bytes = Utf8ToCp1250(text.toStdString()))
+                // The validator lets through only what the data file can store.
+                if (std::optional<std::string> bytes = ToCellBytes(text))
                     m_prices.*setting = std::move(*bytes);
             });
     }

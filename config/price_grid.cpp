@@ -21,9 +21,17 @@ bool isEnter(const QKeyEvent &event)
 
 } // namespace
 
+std::optional<std::string> ToCellBytes(const QString &text)
+{
+    std::optional<std::string> bytes = Utf8ToCp1250(text.toStdString());
+    if (bytes && bytes->find_first_of("\r\n\x1A") != std::string::npos)
+        return std::nullopt;
+    return bytes;
+}
+
 QValidator::State Cp1250Validator::validate(QString &input, int &) const
 {
-    return Utf8ToCp1250(input.toStdString()) ? Acceptable : Invalid;
+    return ToCellBytes(input) ? Acceptable : Invalid;
 }
 
 PriceTableModel::PriceTableModel(PriceTable &table, bool fixedFirstColumn, QObject *parent)
@@ -52,7 +60,7 @@ bool PriceTableModel::setData(const QModelIndex &index, const QVariant &value, i
 {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    std::optional<std::string> bytes = Utf8ToCp1250(value.toString().toStdString());
+    std::optional<std::string> bytes = ToCellBytes(value.toString());
     if (!bytes)
         return false;
     m_table.setCell(tableColumn(index), tableRow(index), std::move(*bytes));

@@ -10,10 +10,17 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QValidator>
+#include <optional>
+#include <string>
 
 class PriceTable;
 
-// Accepts only text that Windows-1250 can hold, so nothing typed is lost when the file is written.
+// The bytes a typed text is stored as; nullopt for a character Windows-1250 cannot hold, and for a
+// line break or byte 0x1A, which would split the one-value-per-line data file.
+std::optional<std::string> ToCellBytes(const QString &text);
+
+// Accepts only text that ToCellBytes takes, so nothing typed is lost or refused when the file is
+// written.
 class Cp1250Validator : public QValidator
 {
     Q_OBJECT
@@ -33,7 +40,7 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    // Refuses a text Windows-1250 cannot hold; the cell then keeps its old text.
+    // Refuses a text ToCellBytes refuses; the cell then keeps its old text.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(

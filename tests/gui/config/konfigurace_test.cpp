@@ -8,6 +8,7 @@
 #include "data/price_data_file_testing.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -102,7 +103,7 @@ private slots:
     void enterInGrid_data();
     void enterInGrid();
     void typedTextThenEnter();
-    void characterOutsideWindows1250IsRefused();
+    void textTheFileCannotHoldIsRefused();
     void settingsGoStraightIntoDataSet();
     void closeBoxKeepsEditsUnsaved();
     void cancelReloadsFile_data();
@@ -263,7 +264,7 @@ void TestKonfigurace::typedTextThenEnter()
     QCOMPARE(materials->currentRow(), 2);
 }
 
-void TestKonfigurace::characterOutsideWindows1250IsRefused()
+void TestKonfigurace::textTheFileCannotHoldIsRefused()
 {
     // Cyrillic and CJK letters have no Windows-1250 byte; they must not get in to be lost later.
     PriceGrid *terms = grid("ExO");
@@ -276,16 +277,31 @@ void TestKonfigurace::characterOutsideWindows1250IsRefused()
     QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(m_form->prices().ExO.cell(0, 1), std::string("Expres  24h"));
 
-    // The model itself refuses such text too, for any other way in.
+    // The model itself refuses such text too, for any other way in, and so it does a line break
+    // or byte 0x1A, which would split the one-value-per-line file.
     PriceTableModel &model = terms->priceModel();
-    QVERIFY(!model.setData(model.cellIndex(0, 1), QStringLiteral("Срочно")));
-    QCOMPARE(m_form->prices().ExO.cell(0, 1), std::string("Expres  24h"));
+    for (const QString &refused : {QStringLiteral("Срочно"), QStringLiteral("Expres\n24h"),
+             QStringLiteral("5\r"), QStringLiteral("5\x1A")}) {
+        QVERIFY(!model.setData(model.cellIndex(0, 1), refused));
+        QCOMPARE(m_form->prices().ExO.cell(0, 1), std::string("Expres  24h"));
+    }
 
+    // A setting field takes nothing of a paste that holds such text.
+    m_form->findChild<QTabWidget *>(QStringLiteral("pages"))->setCurrentIndex(7);
     auto *rate = m_form->findChild<QLineEdit *>(QStringLiteral("SazbaTech"));
     QVERIFY(rate);
-    QString typed = QStringLiteral("2ж1");
-    int pos = 0;
-    QCOMPARE(rate->validator()->validate(typed, pos), QValidator::Invalid);
+    rate->setFocus();
+    for (const QString &refused : {QStringLiteral("2ж1"), QStringLiteral("2\n1")}) {
+        QApplication::clipboard()->setText(refused);
+        rate->selectAll();
+        QTest::keyClick(rate, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(m_form->prices().SazbaTech, std::string("Edit1"));
+        QCOMPARE(rate->text(), QStringLiteral("Edit1"));
+    }
+    QApplication::clipboard()->setText(QStringLiteral("15"));
+    rate->selectAll();
+    QTest::keyClick(rate, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m_form->prices().SazbaTech, std::string("15"));
 }
 
 void TestKonfigurace::settingsGoStraightIntoDataSet()
