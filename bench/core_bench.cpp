@@ -5,6 +5,9 @@
 #include "bench/bench_orders.h"
 #include "data/price_data_file.h"
 #include "pricing/calculation.h"
+#ifdef TESSAROQUINT_BENCH_QUOTE
+#include "tools/quote/quote.h"
+#endif
 
 #include <benchmark/benchmark.h>
 
@@ -117,6 +120,38 @@ void BM_SavePriceDataTmpfs(benchmark::State &state)
     runSave(state, "/dev/shm");
 }
 BENCHMARK(BM_SavePriceDataTmpfs)->Unit(benchmark::kMicrosecond);
+
+#ifdef TESSAROQUINT_BENCH_QUOTE
+// The batch calculator's work per line without the pipes: parse, price, answer. A mix of the
+// orders a shop's integration sends, a refused line among them.
+constexpr std::array<const char *, 8> orderLines = {
+    R"({"X": 10, "Y": 10, "Pocet": 5})",
+    R"({"X": "12,5", "Y": "8.4", "Pocet": "20", "Deska": "Oboustranna", "Maska": "Smaskou", )"
+    R"("PovrchovaUprava": "Cinovani", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Eagle", )"
+    R"("DigitalizaceVrtacky": true, "DigitalizacePocet": 120})",
+    R"({"X": 10, "Y": 8, "Pocet": 12, "Drazkovani": true, "DrazkaX": 2, "DrazkaY": "3", )"
+    R"("Frezovani": true, "FR1": "40", "FR2": 12.5, "TypVrtani": "StrojneVrtana", )"
+    R"("TypPredlohy": "Jiny", "DigitalizaceVse": true, "PovrchovaUprava": "Pasivace"})",
+    R"({"X": "5", "Y": "5", "Pocet": "100", "PovrchovaUprava": "Pasivace", "Termin": 0})",
+    R"({"X": "16", "Y": "10", "Pocet": "2", "Deska": "Oboustranna", "Potisk": "JednostranyPotisk", )"
+    R"("PovrchovaUprava": "Cinovani", "Material": 1})",
+    R"({"X": 3.5, "Y": 2, "Pocet": 1000, "TypPredlohy": "NaFilmu"})",
+    R"({"X": "20", "Y": "15", "Pocet": "3", "TypVrtani": "RucneVrtana", "RucneVrtanaOtvoru": "40"})",
+    R"({"Sirka": 10})",
+};
+
+void BM_QuoteLine(benchmark::State &state)
+{
+    const PriceDataSet &prices = defaultPrices();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QuoteLine(orderLines[i], prices));
+        i = (i + 1) % orderLines.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_QuoteLine)->Unit(benchmark::kMicrosecond);
+#endif
 
 } // namespace
 
