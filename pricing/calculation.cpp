@@ -95,6 +95,16 @@ std::uint8_t vatRate(const std::string &setting)
     return static_cast<std::uint8_t>(rate);
 }
 
+// An area beyond the extended range has no text; its label is left empty.
+std::string areaText(long double area)
+{
+    if (!std::isfinite(area))
+        return {};
+    std::string text = Editace::NumberToText(2, area);
+    text += AreaUnit;
+    return text;
+}
+
 class CalculationRun
 {
 public:
@@ -161,6 +171,12 @@ OrderResult CalculationRun::run()
 {
     m_result.Info.clear();
     areasAndMatrix();
+    // Figures beyond the extended range cannot be priced; such an order ends like any other
+    // that has no price.
+    if (!std::isfinite(m_areaPerPiece) || !std::isfinite(m_totalArea)) {
+        checkOrderOptions();
+        return m_result;
+    }
     if (!boardUnitPrice())
         return m_result;
     if (!scoring())
@@ -183,10 +199,8 @@ void CalculationRun::areasAndMatrix()
     m_areaPerPiece = square / 100;
     m_totalArea = pocet() * m_areaPerPiece;
 
-    m_result.Plocha = Editace::NumberToText(2, m_areaPerPiece);
-    m_result.Plocha += AreaUnit;
-    m_result.PlochaCelkem = Editace::NumberToText(2, m_totalArea);
-    m_result.PlochaCelkem += AreaUnit;
+    m_result.Plocha = areaText(m_areaPerPiece);
+    m_result.PlochaCelkem = areaText(m_totalArea);
 
     const long long materialRow = static_cast<long long>(m_in.Material.index) + 1;
     const PriceTable *source = nullptr;
@@ -523,6 +537,11 @@ void CalculationRun::result()
     const long double withPreparation = boards + preparation.gross;
     const long double withFilm = withPreparation + film.gross;
     const long double total = withFilm + digitization.gross;
+    if (!std::isfinite(total) || !std::isfinite(board.gross) || !std::isfinite(preparation.gross)
+        || !std::isfinite(film.gross) || !std::isfinite(digitization.gross)) {
+        checkOrderOptions();
+        return;
+    }
 
     m_result.Cena = std::move(board.grossText);
     m_result.CenaBD = std::move(board.netText);

@@ -1025,3 +1025,35 @@ TEST(Calculation, EmptyDataSetEndsEveryRunWithTheErrorMark)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Calculation, FiguresBeyondTheExtendedRangeHaveNoPrice)
+{
+    PriceDataSet prices = basePrices();
+    OrderInputs order = baseOrder();
+    order.X = "1e3000";
+    order.Y = "1e3000";
+    OrderResult result = Calculate(order, prices);
+    expectFailed(result);
+    EXPECT_EQ(result.Plocha, "");
+    EXPECT_EQ(result.PlochaCelkem, "");
+
+    // The areas fit, the board price overflows.
+    order.X = "1e1000";
+    order.Y = "1";
+    prices.CenikJednostranne.setCell(2, 1, "1e4000");
+    result = Calculate(order, prices);
+    expectFailed(result);
+    EXPECT_EQ(result.Plocha.substr(0, 4), "1000");
+
+    // Whole figures that add up beyond the range.
+    prices.CenikJednostranne.setCell(2, 1, "1e4930");
+    order.X = "10";
+    order.Y = "10";
+    order.Pocet = "1e4000";
+    result = Calculate(order, prices);
+    expectFailed(result);
+}
+
+} // namespace
