@@ -429,6 +429,7 @@ void TKonfiguraceForm::connectHandlers()
     // m_grids follows the order of Grids.
     for (std::size_t i = 0; i < m_grids.size(); ++i) {
         PriceGrid *grid = m_grids[i];
+        connect(grid, &PriceGrid::escapePressed, this, &TKonfiguraceForm::reject);
         switch (Grids[i].enter) {
         case EnterRule::Prices:
             connect(grid, &PriceGrid::enterPressed, this,

@@ -108,12 +108,18 @@ QWidget *PriceCellDelegate::createEditor(
 
 bool PriceCellDelegate::eventFilter(QObject *object, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && isEnter(*static_cast<QKeyEvent *>(event))) {
-        auto *editor = qobject_cast<QWidget *>(object);
-        if (editor) {
+    auto *editor = qobject_cast<QWidget *>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        if (isEnter(key)) {
             emit commitData(editor);
             emit closeEditor(editor, NoHint);
             emit enterPressed();
+            return true;
+        }
+        if (key.key() == Qt::Key_Escape) {
+            emit closeEditor(editor, RevertModelCache);
+            emit escapePressed();
             return true;
         }
     }
@@ -129,6 +135,7 @@ PriceGrid::PriceGrid(PriceTable &table, bool fixedFirstColumn, int columnWidth, 
     auto *delegate = new PriceCellDelegate(this);
     setItemDelegate(delegate);
     connect(delegate, &PriceCellDelegate::enterPressed, this, &PriceGrid::enterPressed);
+    connect(delegate, &PriceCellDelegate::escapePressed, this, &PriceGrid::escapePressed);
 
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

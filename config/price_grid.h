@@ -62,6 +62,7 @@ private:
 
 // In-place cell editor: a line edit with the Windows-1250 check that reports Enter to the grid
 // after the text is written back, so Enter acts the same whether a cell is being edited or not.
+// Esc drops the cell's edit and is reported too: it still cancels the whole dialog.
 class PriceCellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -73,6 +74,7 @@ public:
 
 signals:
     void enterPressed();
+    void escapePressed();
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
@@ -100,6 +102,8 @@ public:
 signals:
     // Enter or Return on the grid or in its cell editor, after the edited text is stored.
     void enterPressed();
+    // Esc in the cell editor, after the editor closed; Esc on the grid itself goes to the dialog.
+    void escapePressed();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -361,23 +361,31 @@ void TestKonfigurace::closeBoxKeepsEditsUnsaved()
 
 void TestKonfigurace::cancelReloadsFile_data()
 {
-    QTest::addColumn<bool>("byEscape");
-    QTest::newRow("Zruš button") << false;
-    QTest::newRow("Esc key") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Zruš button") << "button";
+    QTest::newRow("Esc key") << "escape";
+    QTest::newRow("Esc while editing a cell") << "escape in cell";
 }
 
 void TestKonfigurace::cancelReloadsFile()
 {
-    QFETCH(bool, byEscape);
+    QFETCH(QString, how);
     QSignalSpy closed(m_form.get(), &TKonfiguraceForm::closed);
     editFirstPriceCell();
     m_form->prices().SazbaDPS = "0";
     m_form->prices().ZaokrDesky.setIndex(-1);
     m_form->prices().MaterialyP.setCell(0, 5, "new");
 
-    if (byEscape)
+    if (how == "escape") {
         QTest::keyClick(grid("CenikJednostranne"), Qt::Key_Escape);
-    else
+    } else if (how == "escape in cell") {
+        PriceGrid *terms = grid("ExP");
+        selectCell(terms, 0, 2);
+        typeText(terms, QStringLiteral("Z"));
+        auto *editor = terms->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Escape);
+    } else
         QTest::mouseClick(
             m_form->findChild<QPushButton *>(QStringLiteral("BitBtn3")), Qt::LeftButton);
 
