@@ -1,0 +1,228 @@
+#include "tools/quote/quote.h"
+
+#include "pricing/calculation.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+// Two single-sided materials (the second the default), Czech names in Windows-1250, two terms per
+// board type; a price for a passivated board of 3 per dm2, 1 for double-sided.
+PriceDataSet quotePrices()
+{
+    PriceDataSet prices;
+    prices.MaterialyJ.setCell(0, 1, "FR4");
+    prices.MaterialyJ.setCell(0, 2,
+        "\xC8"
+        "edi\xE8 \"A\""); // Čedič "A"
+    prices.MaterialyJ.setCell(1, 1, "1");
+    prices.MaterialyJ.setCell(1, 2, "2");
+    prices.IndexJ = "2";
+    prices.MaterialyO.setCell(0, 1, "Oboustrann\xFD");
+    prices.MaterialyO.setCell(1, 1, "1");
+    prices.IndexO = "1";
+    prices.ExJ.setCell(0, 1, "Expres");
+    prices.ExJ.setCell(0, 2, "Standard");
+    prices.ExO.setCell(0, 1, "Obo expres");
+    prices.ExO.setCell(0, 2, "Obo standard");
+    prices.CenikJednostranne.setCell(2, 1, "3");
+    prices.CenikOboustranne.setCell(2, 1, "1");
+    prices.DoporucenePocty.setCell(1, 1, "dv\xEC");
+    prices.DoporucenePocty.setCell(0, 1, "1");
+    return prices;
+}
+
+json answer(const std::string &line, const PriceDataSet &prices)
+{
+    const std::string text = QuoteLine(line, prices);
+    EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+    return json::parse(text);
+}
+
+TEST(QuoteLine, AnswerHoldsEveryLabelInOrder)
+{
+    const std::string text =
+        QuoteLine(R"({"PovrchovaUprava": "Pasivace", "X": "10", "Y": 10})", quotePrices());
+    const json result = json::parse(text);
+    std::vector<std::string> keys;
+    for (auto it = result.begin(); it != result.end(); ++it)
+        keys.push_back(it.key());
+    // nlohmann sorts its keys; the order on the line is checked on the text.
+    const char *order[] = {"Plocha", "PlochaCelkem", "Cena", "CenaBD", "CenaPriprava",
+        "CenaPripravaBD", "CenaDigit", "CenaDigitBD", "CenaFilm", "CenaFilmBD", "CenaCelkem",
+        "PocetPredloh", "Info", "Material", "Termin"};
+    std::size_t position = 0;
+    for (const char *key : order) {
+        SCOPED_TRACE(key);
+        const std::size_t found = text.find(std::string("\"") + key + "\":", position);
+        ASSERT_NE(found, std::string::npos);
+        position = found;
+    }
+    EXPECT_EQ(keys.size(), std::size(order));
+    EXPECT_EQ(result["Plocha"], "1.00 dm2");
+    // The default material is the second item, coefficient 2.
+    EXPECT_EQ(result["Cena"], "6.00");
+    EXPECT_EQ(result["PocetPredloh"], "dvě");
+    EXPECT_EQ(result["Info"], "");
+    EXPECT_EQ(result["Material"], "Čedič \"A\"");
+    EXPECT_EQ(result["Termin"], "Standard");
+}
+
+TEST(QuoteLine, MatchesTheCalculationOfTheSameWindowState)
+{
+    const PriceDataSet prices = quotePrices();
+    OrderInputs order;
+    order.X = "12,5";
+    order.Y = "8";
+    order.Pocet = "3";
+    order.Lakovani = false;
+    order.Pasivace = true;
+    order.Material = {0, 2, "FR4"};
+    order.Termin = {1, 2, "Standard"};
+    const OrderResult expected = Calculate(order, prices);
+    const json result = answer(
+        R"({"X": "12,5", "Y": 8, "Pocet": "3", "PovrchovaUprava": "Pasivace", "Material": "fr4"})",
+        prices);
+    EXPECT_EQ(result["Plocha"], expected.Plocha);
+    EXPECT_EQ(result["PlochaCelkem"], expected.PlochaCelkem);
+    EXPECT_EQ(result["Cena"], expected.Cena);
+    EXPECT_EQ(result["CenaBD"], expected.CenaBD);
+    EXPECT_EQ(result["CenaCelkem"], expected.CenaCelkem);
+    EXPECT_EQ(result["Material"], "FR4");
+}
+
+TEST(QuoteLine, ListsAndDefaultsFollowTheChosenBoardType)
+{
+    const PriceDataSet prices = quotePrices();
+    json result = answer(
+        R"({"Deska": "Oboustranna", "PovrchovaUprava": "Pasivace", "X": 10, "Y": 10})", prices);
+    EXPECT_EQ(result["Material"], "Oboustranný");
+    EXPECT_EQ(result["Termin"], "Obo standard");
+    EXPECT_EQ(result["Cena"], "1.00");
+
+    struct Case
+    {
+        const char *name, *line;
+        json material, termin;
+    };
+    const Case cases[] = {
+        {"position of a material", R"({"Material": 0})", "FR4", "Standard"},
+        {"nothing selected", R"({"Material": -1, "Termin": -1})", nullptr, nullptr},
+        {"name regardless of Czech letter case", R"({"Material": "čEDIČ \"a\""})", "Čedič \"A\"",
+            "Standard"},
+        {"escaped name", R"({"Material": "\u010cedi\u010d \"A\""})", "Čedič \"A\"", "Standard"},
+        {"express term by name", R"({"Termin": "EXPRES", "TypPredlohy": "NaFilmu"})", "Čedič \"A\"",
+            "Expres"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        result = answer(c.line, prices);
+        EXPECT_EQ(result["Material"], c.material);
+        EXPECT_EQ(result["Termin"], c.termin);
+    }
+
+    // A default position that names no item leaves nothing selected; an empty term list too.
+    PriceDataSet empty = quotePrices();
+    empty.IndexJ = "7";
+    for (int row = 1; row <= 2; ++row)
+        empty.ExJ.setCell(0, row, "");
+    result = answer("{}", empty);
+    EXPECT_EQ(result["Material"], nullptr);
+    EXPECT_EQ(result["Termin"], nullptr);
+}
+
+TEST(QuoteLine, NumbersKeepTheTextTheyWereWrittenWith)
+{
+    const PriceDataSet prices = quotePrices();
+    struct Case
+    {
+        const char *line, *plocha;
+    };
+    const Case cases[] = {
+        {R"({"X": 10, "Y": 10})", "1.00 dm2"},
+        {R"({"X": 1e1, "Y": 1E1})", "1.00 dm2"},
+        {R"({"X": 10.2, "Y": "10,2"})", "1.10 dm2"},
+        {R"({"X": -0, "Y": 10})", "-0.00 dm2"},
+        {R"({"X": " 10", "Y": "10 "})", "0.00 dm2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(answer(c.line, prices)["Plocha"], c.plocha);
+    }
+}
+
+TEST(QuoteLine, EarlyEndGivesTheErrorMarkAndNoRecommendation)
+{
+    const json result = answer(R"({"Termin": 0, "Frezovani": true})", quotePrices());
+    EXPECT_EQ(result["Cena"], "Chyba! ");
+    EXPECT_EQ(result["CenaCelkem"], "");
+    EXPECT_EQ(result["PocetPredloh"], nullptr);
+    EXPECT_EQ(result["Info"], "Frézování nelze dělat bez strojního vrtání !!");
+    EXPECT_EQ(result["Termin"], "Expres");
+}
+
+TEST(QuoteLine, BadLinesGetAnErrorNamingTheField)
+{
+    struct Case
+    {
+        const char *line, *fieldInMessage;
+    };
+    const Case cases[] = {
+        {"nope", "not a JSON object"},
+        {"[1]", "not a JSON object"},
+        {R"({"X": 1,})", "not a JSON object"},
+        {R"({"X": 01})", "not a JSON object"},
+        {R"({"X": "\ud800"})", "not a JSON object"},
+        {"{\"X\": \"\xC8\"}", "not a JSON object"}, // a Windows-1250 byte is not UTF-8
+        {R"({"X": 1} {})", "not a JSON object"},
+        {R"({"Foo": 1})", "Foo: "},
+        {R"({"X": true})", "X: "},
+        {R"({"Y": null})", "Y: "},
+        {R"({"Pocet": [1, 2]})", "Pocet: "},
+        {R"({"DrazkaX": 1.5})", "DrazkaX: "},
+        {R"({"DrazkaY": 2e0})", "DrazkaY: "},
+        {R"({"Deska": "jednostranna"})", "Deska: "},
+        {R"({"Maska": 1})", "Maska: "},
+        {R"({"Potisk": "Oboustranna"})", "Potisk: "},
+        {R"({"Frezovani": "true"})", "Frezovani: "},
+        {R"({"DigitalizaceVse": 1})", "DigitalizaceVse: "},
+        {R"({"Material": "xyz"})", "Material: "},
+        {R"({"Material": "日本"})", "Material: "},
+        {R"({"Material": 2})", "Material: "},
+        {R"({"Material": 1.0})", "Material: "},
+        {R"({"Material": 99999999999999999999})", "Material: "},
+        {R"({"Termin": -2})", "Termin: "},
+        {R"({"Termin": true})", "Termin: "},
+        {R"({"X": 1, "X": 2})", "X: "},
+    };
+    const PriceDataSet prices = quotePrices();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const json result = answer(c.line, prices);
+        ASSERT_EQ(result.size(), 1u);
+        const std::string message = result.value("error", "");
+        EXPECT_NE(message.find(c.fieldInMessage), std::string::npos) << message;
+    }
+}
+
+TEST(QuoteLine, PlatedThroughGivesTheNotice)
+{
+    const json result = answer(R"({"Deska": "Prokovena"})", quotePrices());
+    EXPECT_EQ(result["error"],
+        "Deska: Ceny prokovených desek zatím nejsou v tomto ceníku obsaženy,\r"
+        "rádi Vám je sdělíme na dotaz.");
+}
+
+TEST(QuoteLine, BlankLines)
+{
+    EXPECT_TRUE(IsBlankLine(""));
+    EXPECT_TRUE(IsBlankLine(" \t\r"));
+    EXPECT_FALSE(IsBlankLine(" {} "));
+}
+
+} // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+// The batch calculator's work: one order line (a JSON object) in, one answer line out, priced by
+// the same calculation and list filling as the order window. Kept apart from main() so that the
+// tests and the fuzz target call it directly.
+
+#include "data/price_data_set.h"
+
+#include <string>
+#include <string_view>
+
+// The answer to one order line, a single-line JSON object without a line break: the labels,
+// status text and selected list items, or {"error": "..."} naming the field at fault.
+std::string QuoteLine(std::string_view line, const PriceDataSet &prices);
+
+// A line with nothing but blanks, tabs and carriage returns; such lines get no answer.
+bool IsBlankLine(std::string_view line);
+
+// Usage of the program, ending with a line break.
+std::string QuoteUsage();
