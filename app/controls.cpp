@@ -165,8 +165,23 @@ GroupRadioButton::GroupRadioButton(const QString &text, QWidget *parent)
 {
     setFocusPolicy(Qt::ClickFocus);
     // Connected before any handler, so a handler already sees the new tab stop.
-    connect(this, &QAbstractButton::toggled, this,
-        [this](bool checked) { setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); });
+    connect(this, &QAbstractButton::toggled, this, &GroupRadioButton::syncTabStops);
+}
+
+void GroupRadioButton::syncTabStops()
+{
+    const QWidget *box = parentWidget();
+    if (!box)
+        return;
+    for (auto *button : box->findChildren<GroupRadioButton *>(Qt::FindDirectChildrenOnly))
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void GroupRadioButton::focusInEvent(QFocusEvent *event)
+{
+    // Qt makes the focused button of a group its tab stop; here it is the selected one.
+    QRadioButton::focusInEvent(event);
+    syncTabStops();
 }
 
 void GroupRadioButton::keyPressEvent(QKeyEvent *event)

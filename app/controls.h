@@ -74,7 +74,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void moveInBox(bool forward);
+    void syncTabStops();
 };

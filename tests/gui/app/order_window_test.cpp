@@ -629,6 +629,15 @@ void OrderWindowTest::platedThroughNoticeEndsOnDoubleSided()
     QVERIFY(program.control<QRadioButton>("Oboustranna")->isChecked());
     QVERIFY(!program.control<QRadioButton>("Prokovena")->isChecked());
     QCOMPARE(runs.count(), 1);
+
+    // Focus stays on the unselected button, yet the group's tab stop is the selected one.
+    program.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.window));
+    QCOMPARE(program.focusName(), QStringLiteral("Prokovena"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(program.focusName(), QStringLiteral("Oboustranna"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(program.focusName(), QStringLiteral("BezMasky"));
     const auto materials = FillListFromTable(prices.MaterialyO);
     QCOMPARE(material->count(), static_cast<int>(materials.size()));
     if (fromDoubleSided) {
