@@ -526,6 +526,9 @@ void TKonfiguraceForm::FormClose()
 
 void TKonfiguraceForm::BitBtn2Click()
 {
+    // A mnemonic presses the button without taking the focus from a cell being edited.
+    for (PriceGrid *grid : m_grids)
+        grid->commitOpenEditor();
     try {
         SavePriceData();
     } catch (const std::exception &error) {

@@ -187,6 +187,18 @@ void PriceGrid::setCurrentCell(int column, int row)
     scrollTo(index);
 }
 
+void PriceGrid::commitOpenEditor()
+{
+    if (state() != EditingState)
+        return;
+    for (auto *editor : viewport()->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly)) {
+        if (editor->isVisible()) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+}
+
 void PriceGrid::cellChanged(int column, int row)
 {
     QModelIndex index = m_model->cellIndex(column, row);

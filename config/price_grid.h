@@ -96,6 +96,8 @@ public:
     int currentColumn() const;
     int currentRow() const;
     void setCurrentCell(int column, int row);
+    // Stores the text of an open cell editor and closes it; a save must not miss it.
+    void commitOpenEditor();
     // Repaints one cell after the table was written directly.
     void cellChanged(int column, int row);
 

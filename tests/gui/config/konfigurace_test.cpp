@@ -109,6 +109,8 @@ private slots:
     void cancelReloadsFile_data();
     void cancelReloadsFile();
     void saveWritesFileThatLoadsBackEqual();
+    void cellBeingEditedCountsOnSaveAndCloseBox_data();
+    void cellBeingEditedCountsOnSaveAndCloseBox();
     void failedSaveKeepsOldFileAndStillCloses();
     void failedCancelReportsAndStillCloses();
 
@@ -412,6 +414,38 @@ void TestKonfigurace::saveWritesFileThatLoadsBackEqual()
     QVERIFY(loaded == m_form->prices());
     QCOMPARE(loaded.CenikJednostranne.cell(1, 1), std::string("55.00"));
     QCOMPARE(loaded.ZaokrFreza.index(), 0);
+}
+
+void TestKonfigurace::cellBeingEditedCountsOnSaveAndCloseBox_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("save without a focus change") << true;
+    QTest::newRow("close box") << false;
+}
+
+void TestKonfigurace::cellBeingEditedCountsOnSaveAndCloseBox()
+{
+    // The text in an open cell editor is part of the data set already, as the user sees it; a
+    // shortcut or the close box that never moves the focus must not drop it.
+    QFETCH(bool, save);
+    PriceGrid *prices = grid("CenikDigitalizace");
+    selectCell(prices, 1, 4);
+    typeText(prices, QStringLiteral("3"));
+    auto *editor = prices->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    typeText(editor, QStringLiteral(",75"));
+
+    // A mnemonic (Alt+U) clicks the button without taking the focus from the editor.
+    if (save)
+        m_form->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
+    else
+        m_form->close();
+
+    QVERIFY(!m_form->isVisible());
+    QCOMPARE(m_form->prices().CenikDigitalizace.cell(1, 4), std::string("3,75"));
+    PriceDataSet loaded;
+    LoadPriceData(loaded, m_file);
+    QCOMPARE(loaded.CenikDigitalizace.cell(1, 4), std::string(save ? "3,75" : ""));
 }
 
 void TestKonfigurace::failedSaveKeepsOldFileAndStillCloses()
