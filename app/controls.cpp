@@ -1,12 +1,14 @@
 #include "app/controls.h"
 
+#include "pricing/calculation.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QToolButton>
 
 #include <algorithm>
-#include <limits>
+#include <optional>
 
 void OrderLineEdit::focusInEvent(QFocusEvent *event)
 {
@@ -52,32 +54,15 @@ SpinField::SpinField(QWidget *parent)
     connect(m_down, &QToolButton::clicked, this, [this] { stepFromButton(-1); });
 }
 
-std::optional<int> SpinField::wholeNumber(const QString &text)
+namespace {
+
+// Read as the calculation reads it, so that the limits apply to the number it sees.
+std::optional<int> wholeNumber(const QString &text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == u' ')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    if (i == text.size())
-        return std::nullopt;
-    long long magnitude = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        magnitude = magnitude * 10 + (c - u'0');
-        if (magnitude > static_cast<long long>(std::numeric_limits<int>::max()) + 1)
-            return std::nullopt;
-    }
-    const long long number = negative ? -magnitude : magnitude;
-    if (number > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(number);
+    return WholeNumberFromText(text.toStdString());
 }
+
+} // namespace
 
 int SpinField::value() const
 {

@@ -8,8 +8,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include <optional>
-
 class QToolButton;
 
 // Selects its whole text when it gets the focus from the keyboard or the program, so that typing
@@ -47,9 +45,6 @@ public:
     int value() const;
     // Adds `steps` to value() and writes the result, brought within the limits.
     void stepBy(int steps);
-
-    // Optional blanks, an optional sign and decimal digits that fit an int; nothing else.
-    static std::optional<int> wholeNumber(const QString &text);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
