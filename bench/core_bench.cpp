@@ -5,9 +5,7 @@
 #include "bench/bench_orders.h"
 #include "data/price_data_file.h"
 #include "pricing/calculation.h"
-#ifdef TESSAROQUINT_BENCH_QUOTE
 #include "tools/quote/quote.h"
-#endif
 
 #include <benchmark/benchmark.h>
 
@@ -121,7 +119,6 @@ void BM_SavePriceDataTmpfs(benchmark::State &state)
 }
 BENCHMARK(BM_SavePriceDataTmpfs)->Unit(benchmark::kMicrosecond);
 
-#ifdef TESSAROQUINT_BENCH_QUOTE
 // The batch calculator's work per line without the pipes: parse, price, answer. A mix of the
 // orders a shop's integration sends, a refused line among them.
 constexpr std::array<const char *, 8> orderLines = {
@@ -151,7 +148,6 @@ void BM_QuoteLine(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_QuoteLine)->Unit(benchmark::kMicrosecond);
-#endif
 
 } // namespace
 
