@@ -167,6 +167,12 @@ void GroupRadioButton::focusInEvent(QFocusEvent *event)
     // Qt makes the focused button of a group its tab stop; here it is the selected one.
     QRadioButton::focusInEvent(event);
     syncTabStops();
+    // Reached from the keyboard (an accelerator letter shared by two buttons moves the focus
+    // without a click), the button becomes the selected one.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+        || reason == Qt::ShortcutFocusReason)
+        setChecked(true);
 }
 
 void GroupRadioButton::keyPressEvent(QKeyEvent *event)

@@ -441,6 +441,33 @@ void OrderWindowTest::arrowKeysWalkTheBoxAndSelect()
     QCOMPARE(program.focusName(), QStringLiteral("RucneVrtanaOtvoru"));
     QVERIFY(nevrtana->isChecked());
     QCOMPARE(runs.count(), 3);
+
+    // An accelerator letter selects its button; one shared by two buttons moves the focus
+    // between them, which selects them too.
+    QTest::keyClick(&program.window, Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(program.control<QRadioButton>("Cinovani")->isChecked());
+    QCOMPARE(runs.count(), 4);
+    QStringList reached;
+    for (int press = 0; press < 2; ++press) {
+        ModalCloser closer(ModalCloser::pressKey(Qt::Key_Escape));
+        QTest::keyClick(&program.window, Qt::Key_P, Qt::AltModifier);
+        if (closer.box().seen) {
+            program.window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&program.window));
+        }
+        const QString focus = program.focusName();
+        reached << focus;
+        if (focus == QStringLiteral("Prokovena")) {
+            QVERIFY(closer.box().seen);
+            QVERIFY(program.control<QRadioButton>("Oboustranna")->isChecked());
+        } else {
+            QCOMPARE(focus, QStringLiteral("Pasivace"));
+            QVERIFY(!closer.box().seen);
+            QVERIFY(program.control<QRadioButton>("Pasivace")->isChecked());
+        }
+    }
+    reached.sort();
+    QCOMPARE(reached, (QStringList{QStringLiteral("Pasivace"), QStringLiteral("Prokovena")}));
 }
 
 void OrderWindowTest::spinFieldKeepsTypedTextUntilLeft()
