@@ -13,6 +13,29 @@ std::filesystem::path defaultDataFile()
     return TESSAROQUINT_DEFAULT_DATA_FILE;
 }
 
+ModalWatchdog::ModalWatchdog()
+{
+    m_timer.setInterval(100);
+    connect(&m_timer, &QTimer::timeout, this, &ModalWatchdog::check);
+    m_timer.start();
+}
+
+void ModalWatchdog::check()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal != m_open) {
+        m_open = modal;
+        m_ticks = 0;
+        return;
+    }
+    if (modal && ++m_ticks > 100) {
+        QTest::qFail(qPrintable(QStringLiteral("modal \"%1\" stayed open; closed by the watchdog")
+                                    .arg(modal->windowTitle())),
+            __FILE__, __LINE__);
+        modal->close();
+    }
+}
+
 ProgramUnderTest::ProgramUnderTest(const std::filesystem::path &dataFile)
 {
     konfigurace.setDataFilePath(dataFile);

@@ -21,6 +21,21 @@
 // The default price list the build generates.
 std::filesystem::path defaultDataFile();
 
+// Closes any modal box that stays open for seconds, which no test means to happen, and fails the
+// test instead of letting it hang.
+class ModalWatchdog : public QObject
+{
+public:
+    ModalWatchdog();
+
+private:
+    void check();
+
+    QTimer m_timer;
+    QPointer<QWidget> m_open;
+    int m_ticks = 0;
+};
+
 struct ProgramUnderTest
 {
     explicit ProgramUnderTest(const std::filesystem::path &dataFile);
@@ -36,6 +51,7 @@ struct ProgramUnderTest
     QString statusText() const;
     QString focusName() const;
 
+    ModalWatchdog watchdog;
     TTessaroquintform window;
     TKonfiguraceForm konfigurace{&window};
     TAbout about{&window};
