@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <initializer_list>
 #include <string>
 
@@ -194,6 +195,15 @@ TEST(BoardPriceTable, PlatedThroughColumnsLandInTheMachineDrilledColumns)
         setMask(order, c.mask);
         EXPECT_EQ(Calculate(order, prices).Cena, c.cena);
     }
+    // Its two print columns are the surcharges of one and of both sides.
+    setFinish(order, 'P');
+    setMask(order, false);
+    setPrint(order, 1);
+    EXPECT_EQ(Calculate(order, prices).Cena, "31.00");
+    setPrint(order, 2);
+    EXPECT_EQ(Calculate(order, prices).Cena, "32.00");
+    setPrint(order, 0);
+
     // Not machine drilled, a plated-through board has no price at all.
     setDrilling(order, 'N');
     const OrderResult result = Calculate(order, prices);
@@ -380,11 +390,40 @@ TEST(BoardUnitPrice, LacquerMinimumThenHandDrillingThenCoefficient)
         EXPECT_EQ(Calculate(order, prices).Cena, c.cena);
     }
 
+    // The minimum belongs to lacquered boards only.
+    prices.CenikJednostranne.setCell(2, 1, "30");
+    EXPECT_EQ(Calculate(baseOrder(), prices).Cena, "37.50");
+
     // An empty coefficient makes the board free without a message.
     prices.MaterialyJ.setCell(1, 1, "");
     const OrderResult result = Calculate(baseOrder(), prices);
     EXPECT_EQ(result.Cena, "0.00");
     EXPECT_EQ(result.Info, "");
+}
+
+TEST(BoardUnitPrice, CoefficientAndTermSurchargeComeFromTheBoardTypesOwnTables)
+{
+    PriceDataSet prices = basePrices();
+    prices.CenikJednostranne.setCell(8, 1, "10");
+    prices.CenikOboustranne.setCell(8, 1, "10");
+    setRow(prices.CenikProkovene, 1, {"0", "", "", "10"});
+    prices.MaterialyO.setCell(1, 1, "2");
+    prices.MaterialyP.setCell(1, 1, "3");
+    prices.ExO.setCell(1, 2, "20");
+    prices.ExP.setCell(1, 2, "30");
+    struct Case
+    {
+        char type;
+        const char *cena;
+    };
+    // Own film and the second term: the surcharge of the term's own row, 50, 20 or 30 %.
+    for (const Case &c : {Case{'J', "15.00"}, Case{'O', "24.00"}, Case{'P', "39.00"}}) {
+        SCOPED_TRACE(std::string(1, c.type));
+        OrderInputs order = machineDrilledOrder();
+        setBoardType(order, c.type);
+        selectTerm(order, 1);
+        EXPECT_EQ(Calculate(order, prices).Cena, c.cena);
+    }
 }
 
 TEST(OptionConflicts, EarlyEndShowsTheLastMessageAndTheErrorMark)
@@ -948,6 +987,67 @@ TEST(Result, VatRoundingAndTotal)
     EXPECT_EQ(result.Cena, "0.00");
     EXPECT_EQ(result.CenaBD, "0.00");
     EXPECT_EQ(result.CenaCelkem, "250.00");
+
+    // No area: hand drilling alone would give the board a price, it shows 0 all the same.
+    order = baseOrder();
+    setDrilling(order, 'R');
+    order.RucneVrtanaOtvoru = "10";
+    prices.CenaRucnihoVrtani = "1";
+    EXPECT_EQ(Calculate(order, prices).Cena, "133.10");
+    order.X = "0";
+    EXPECT_EQ(Calculate(order, prices).Cena, "0.00");
+}
+
+// A swap of two figures' rates or rounding settings shows in the texts.
+TEST(Result, EachFigureHasItsOwnVatRateAndRounding)
+{
+    struct Case
+    {
+        const char *name, *net;
+        std::array<const char *, 4> rates; // board, preparation, digitization, film
+        std::array<int, 4> modes;
+        std::array<const char *, 4> gross;
+        std::array<const char *, 4> netShown;
+    };
+    const Case cases[] = {
+        {"rates", "100", {"10", "20", "30", "40"}, {-1, -1, -1, -1},
+            {"110.00", "120.00", "130.00", "140.00"}, {"100.00", "100.00", "100.00", "100.00"}},
+        {"rounding modes", "4,23", {"0", "0", "0", "0"}, {4, 1, 2, 3},
+            {"10.00", "4.30", "4.50", "5.00"}, {"10.00", "4.30", "4.50", "5.00"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PriceDataSet prices = basePrices();
+        prices.CenikJednostranne.setCell(8, 1, c.net);
+        prices.TechPripFrez = c.net;
+        setRow(prices.CenikDigitalizace, 1, {"0", c.net});
+        setRow(prices.CenikFilmy, 1, {"0", "", "", c.net});
+        prices.SazbaDPS = c.rates[0];
+        prices.SazbaTech = c.rates[1];
+        prices.SazbaDigit = c.rates[2];
+        prices.SazbaFilm = c.rates[3];
+        prices.ZaokrDesky.setIndex(c.modes[0]);
+        prices.ZaokrTech.setIndex(c.modes[1]);
+        prices.ZaokrDig.setIndex(c.modes[2]);
+        prices.ZaokrFilmu.setIndex(c.modes[3]);
+        // Machine drilled with milling of no travel, design files, one pin, 1 dm2, one motif:
+        // each of the four figures without VAT is the net price.
+        OrderInputs order = machineDrilledOrder();
+        setArtwork(order, "Eagle");
+        order.Frezovani = true;
+        order.DigitalizaceVse = true;
+        order.DigitalizacePocet = "1";
+        const OrderResult result = Calculate(order, prices);
+        EXPECT_EQ(result.Cena, c.gross[0]);
+        EXPECT_EQ(result.CenaPriprava, c.gross[1]);
+        EXPECT_EQ(result.CenaDigit, c.gross[2]);
+        EXPECT_EQ(result.CenaFilm, c.gross[3]);
+        EXPECT_EQ(result.CenaBD, c.netShown[0]);
+        EXPECT_EQ(result.CenaPripravaBD, c.netShown[1]);
+        EXPECT_EQ(result.CenaDigitBD, c.netShown[2]);
+        EXPECT_EQ(result.CenaFilmBD, c.netShown[3]);
+        EXPECT_EQ(result.Info, "");
+    }
 }
 
 TEST(Result, VatRateOutsideAByteIsBroughtToTheNearerEnd)
@@ -974,6 +1074,8 @@ TEST(Result, RecommendedNumberOfMasters)
     masters.setCell(1, 0, "0,5");
     masters.setCell(2, 0, "1");
     masters.setCell(3, 0, "4");
+    masters.setCell(5, 0, "5"); // column 4's limit is empty
+    masters.setCell(5, 1, "p");
     masters.setCell(0, 1, "2");
     masters.setCell(0, 2, "10");
     masters.setCell(0, 3, "");
@@ -992,6 +1094,7 @@ TEST(Result, RecommendedNumberOfMasters)
         {"piece count equal to a row limit", "10", "10", "2-3"},
         {"empty row limit is passed over", "10", "25", "4"},
         {"area below every column limit", "4", "2", "a"},
+        {"empty column limit is passed over", "50", "2", "p"},
         {"count below every row limit uses row 1", "10", "1", "dvě"},
         {"no pieces uses row 1", "10", "0", "dvě"},
     };
