@@ -96,7 +96,9 @@ std::string CommaToPoint(std::string_view text)
 
 long double TextToNumber(std::string_view text)
 {
-    const std::string s = CommaToPoint(text);
+    // Read as CommaToPoint(text) would be read, without building the copy: a comma counts where
+    // a point may stand, and anywhere else either one ends the number.
+    const std::string_view s = text;
     const std::size_t n = s.size();
     std::size_t i = 0;
     while (i < n && s[i] == ' ')
@@ -122,7 +124,7 @@ long double TextToNumber(std::string_view text)
         }
         ++i;
     }
-    if (i < n && s[i] == '.') {
+    if (i < n && (s[i] == '.' || s[i] == ',')) {
         anyMantissa = true;
         ++i;
         while (i < n && isDigit(s[i])) {

@@ -8,13 +8,7 @@ PriceTable::PriceTable(std::string_view name, int columnCount)
 {
 }
 
-const std::string &PriceTable::cell(int column, int row) const
-{
-    static const std::string empty;
-    if (column < 0 || column >= m_columnCount || row < 0 || row >= RowCount)
-        return empty;
-    return m_cells[static_cast<std::size_t>(column) * RowCount + row];
-}
+const std::string PriceTable::s_empty;
 
 void PriceTable::setCell(int column, int row, std::string text)
 {

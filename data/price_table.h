@@ -17,8 +17,14 @@ public:
     const std::string &name() const { return m_name; }
     int columnCount() const { return m_columnCount; }
 
-    // Empty text outside the table: the calculation reads row 50 and relies on it.
-    const std::string &cell(int column, int row) const;
+    // Empty text outside the table: the calculation reads row 50 and relies on it. Inline, since
+    // a calculation run reads some 650 cells.
+    const std::string &cell(int column, int row) const
+    {
+        if (column < 0 || column >= m_columnCount || row < 0 || row >= RowCount)
+            return s_empty;
+        return m_cells[static_cast<std::size_t>(column) * RowCount + row];
+    }
     // Outside the table nothing is written.
     void setCell(int column, int row, std::string text);
     void clear();
@@ -26,6 +32,8 @@ public:
     bool operator==(const PriceTable &other) const = default;
 
 private:
+    static const std::string s_empty;
+
     std::string m_name;
     int m_columnCount;
     std::vector<std::string> m_cells; // column-major, RowCount per column

@@ -78,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Any text at all, as typed into a field or read from a cell.
     const long double typed = Editace::TextToNumber(text);
     (void)Editace::TextToNumber(Editace::RemoveSpaces(text));
+    // TextToNumber reads a comma in place without copying the text first; it must read every text
+    // exactly as the text with its commas made points.
+    const long double pointed = Editace::TextToNumber(Editace::CommaToPoint(text));
+    fuzzCheck(std::memcmp(&typed, &pointed, 10) == 0, "a comma reads as a point");
     const std::uint8_t decimals = size > 0 ? data[0] : 2;
     (void)Editace::NumberToText(decimals, typed);
     (void)Editace::NumberToText(5, typed);
