@@ -208,8 +208,7 @@ void GroupRadioButton::moveInBox(bool forward)
             && candidate->isVisibleTo(box) && candidate->focusPolicy() != Qt::NoFocus)
             break;
     }
+    // A radio button reached this way selects itself as it takes the focus. Selecting it again
+    // here would reopen the plated-through notice after that handler has moved the selection on.
     candidate->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    // A radio button reached from the keyboard becomes the selected one.
-    if (auto *radio = qobject_cast<QRadioButton *>(candidate))
-        radio->setChecked(true);
 }

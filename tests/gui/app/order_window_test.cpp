@@ -137,6 +137,8 @@ private slots:
     void radioRunsOnlyWhenItBecomesSelected_data();
     void radioRunsOnlyWhenItBecomesSelected();
     void arrowKeysWalkTheBoxAndSelect();
+    void arrowOntoPlatedThroughShowsTheNoticeOnce_data();
+    void arrowOntoPlatedThroughShowsTheNoticeOnce();
     void spinFieldKeepsTypedTextUntilLeft();
     void spinFieldSteps();
     void listRunsOnlyWhenTheUserChangesTheItem();
@@ -468,6 +470,35 @@ void OrderWindowTest::arrowKeysWalkTheBoxAndSelect()
     }
     reached.sort();
     QCOMPARE(reached, (QStringList{QStringLiteral("Pasivace"), QStringLiteral("Prokovena")}));
+}
+
+void OrderWindowTest::arrowOntoPlatedThroughShowsTheNoticeOnce_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::newRow("down from double-sided") << "Oboustranna" << int(Qt::Key_Down);
+    QTest::newRow("up from single-sided, round the box") << "Jednostranna" << int(Qt::Key_Up);
+}
+
+void OrderWindowTest::arrowOntoPlatedThroughShowsTheNoticeOnce()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    ProgramUnderTest program(defaultDataFile());
+    QVERIFY(program.start());
+    auto *start = program.control<QRadioButton>(from.toLatin1().constData());
+    clickButton(start);
+    QVERIFY(start->hasFocus());
+    QSignalSpy runs(&program.window, &TTessaroquintform::calculated);
+
+    ModalCloser closer(ModalCloser::pressKey(Qt::Key_Escape));
+    QTest::keyClick(start, static_cast<Qt::Key>(key));
+    QVERIFY(!closer.stuck());
+    QCOMPARE(closer.count(), 1);
+    QCOMPARE(closer.box().title, QStringLiteral("Informace"));
+    QVERIFY(program.control<QRadioButton>("Oboustranna")->isChecked());
+    QVERIFY(!program.control<QRadioButton>("Prokovena")->isChecked());
+    QCOMPARE(runs.count(), 1);
 }
 
 void OrderWindowTest::spinFieldKeepsTypedTextUntilLeft()

@@ -82,6 +82,7 @@ void ModalCloser::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal) {
+        m_open = nullptr;
         // Waiting for a box is bounded too: a box that never comes leaves seen() false.
         if (++m_waitedFor > 1000)
             m_timer.stop();
@@ -98,6 +99,8 @@ void ModalCloser::poll()
     }
     m_open = modal;
     m_waitedFor = 0;
+    ++m_count;
+    m_box = SeenBox();
     m_box.seen = true;
     m_box.className = QString::fromLatin1(modal->metaObject()->className());
     m_box.title = modal->windowTitle();
@@ -108,8 +111,11 @@ void ModalCloser::poll()
             m_box.buttons << button->text();
     }
     m_close(modal);
-    if (!modal->isVisible())
-        m_timer.stop();
+    // Go on watching: a handler that opens the same box twice must show up in count().
+    if (!modal->isVisible()) {
+        m_open = nullptr;
+        m_waitedFor = 0;
+    }
 }
 
 ModalCloser::Close ModalCloser::clickButton(const QString &text)

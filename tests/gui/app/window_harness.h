@@ -68,7 +68,7 @@ struct SeenBox
     QStringList buttons;
 };
 
-// Waits for the next modal box, notes what it shows and closes it with `close`. A box that is not
+// Waits for modal boxes, notes what each shows and closes it with `close`. A box that is not
 // closed within a few seconds is closed by force and reported as stuck, so a test fails rather
 // than hangs.
 class ModalCloser : public QObject
@@ -79,7 +79,9 @@ public:
     explicit ModalCloser(Close close);
     ~ModalCloser() override;
 
+    // The last box seen; every box that opens while the closer lives is closed and counted.
     const SeenBox &box() const { return m_box; }
+    int count() const { return m_count; }
     bool stuck() const { return m_stuck; }
 
     // Close by the box's own button with this text, by a key, or by the close box.
@@ -95,5 +97,6 @@ private:
     SeenBox m_box;
     QPointer<QWidget> m_open;
     int m_waitedFor = 0;
+    int m_count = 0;
     bool m_stuck = false;
 };
