@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -517,6 +518,22 @@ void TKonfiguraceForm::closeEvent(QCloseEvent *event)
     if (isVisible())
         done(QDialog::Rejected);
     event->accept();
+}
+
+void TKonfiguraceForm::keyPressEvent(QKeyEvent *event)
+{
+    // The buttons are not auto-default, so that Enter in a field presses none of them; Enter on a
+    // focused one still presses it, as Space does.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        for (QPushButton *button : {UvolniBtn, BitBtn2, BitBtn3}) {
+            if (button->hasFocus()) {
+                button->click();
+                return;
+            }
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TKonfiguraceForm::FormClose()

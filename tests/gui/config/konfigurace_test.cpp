@@ -111,6 +111,8 @@ private slots:
     void saveWritesFileThatLoadsBackEqual();
     void cellBeingEditedCountsOnSaveAndCloseBox_data();
     void cellBeingEditedCountsOnSaveAndCloseBox();
+    void enterPressesFocusedButton_data();
+    void enterPressesFocusedButton();
     void failedSaveKeepsOldFileAndStillCloses();
     void failedCancelReportsAndStillCloses();
 
@@ -446,6 +448,46 @@ void TestKonfigurace::cellBeingEditedCountsOnSaveAndCloseBox()
     PriceDataSet loaded;
     LoadPriceData(loaded, m_file);
     QCOMPARE(loaded.CenikDigitalizace.cell(1, 4), std::string(save ? "3,75" : ""));
+}
+
+void TestKonfigurace::enterPressesFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("priceAfter"); // empty: the dialog stays open
+    QTest::addColumn<QString>("savedPrice");
+
+    QTest::newRow("Ulož saves") << "BitBtn2"
+                                << "55.00"
+                                << "55.00";
+    QTest::newRow("Zruš reloads") << "BitBtn3"
+                                  << "10.00"
+                                  << "10.00";
+    QTest::newRow("Uvolni levé sloupce does nothing") << "UvolniBtn" << QString() << "10.00";
+}
+
+void TestKonfigurace::enterPressesFocusedButton()
+{
+    // None of the buttons is the default one, yet Enter presses the one tabbed to, as Space does.
+    QFETCH(QString, button);
+    QFETCH(QString, priceAfter);
+    QFETCH(QString, savedPrice);
+    QSignalSpy closed(m_form.get(), &TKonfiguraceForm::closed);
+    editFirstPriceCell();
+
+    auto *pressed = m_form->findChild<QPushButton *>(button);
+    QVERIFY(pressed);
+    // Tab walks the grid's cells, so the button gets the focus the way Tab would give it.
+    pressed->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), pressed);
+    QTest::keyClick(pressed, Qt::Key_Return);
+
+    QCOMPARE(m_form->isVisible(), priceAfter.isEmpty());
+    QCOMPARE(closed.count(), priceAfter.isEmpty() ? 0 : 1);
+    if (!priceAfter.isEmpty())
+        QCOMPARE(m_form->prices().CenikJednostranne.cell(1, 1), priceAfter.toStdString());
+    PriceDataSet loaded;
+    LoadPriceData(loaded, m_file);
+    QCOMPARE(loaded.CenikJednostranne.cell(1, 1), savedPrice.toStdString());
 }
 
 void TestKonfigurace::failedSaveKeepsOldFileAndStillCloses()
