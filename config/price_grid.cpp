@@ -5,7 +5,10 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionHeader>
 
 namespace {
 
@@ -18,6 +21,30 @@ bool isEnter(const QKeyEvent &event)
 {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
+
+// A fixed heading cell drawn like the header sections beside it.
+class HeadingCell : public QLabel
+{
+public:
+    explicit HeadingCell(QWidget *parent) : QLabel(parent)
+    {
+        // A heading selects nothing; the click must not reach the grid either.
+        setAttribute(Qt::WA_NoMousePropagation);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStyleOptionHeader option;
+        option.initFrom(this);
+        option.rect = rect();
+        option.text = text();
+        option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        QPainter painter(this);
+        style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+    }
+};
 
 } // namespace
 
@@ -164,6 +191,14 @@ PriceGrid::PriceGrid(PriceTable &table, bool fixedFirstColumn, int columnWidth, 
     bands->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     bands->setFixedWidth(columnWidth);
     bands->setVisible(fixedFirstColumn);
+
+    if (fixedFirstColumn) {
+        m_corner = new HeadingCell(this);
+        m_corner->setObjectName(QStringLiteral("corner"));
+        auto showCorner = [this] { m_corner->setText(toQString(this->table().cell(0, 0))); };
+        connect(m_model, &QAbstractItemModel::modelReset, this, showCorner);
+        showCorner();
+    }
 }
 
 int PriceGrid::currentColumn() const
@@ -203,6 +238,18 @@ void PriceGrid::cellChanged(int column, int row)
 {
     QModelIndex index = m_model->cellIndex(column, row);
     emit m_model->dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void PriceGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (!m_corner)
+        return;
+    const QRect headingRow = horizontalHeader()->geometry();
+    const QRect bandColumn = verticalHeader()->geometry();
+    m_corner->setGeometry(
+        bandColumn.left(), headingRow.top(), bandColumn.width(), headingRow.height());
+    m_corner->raise();
 }
 
 void PriceGrid::keyPressEvent(QKeyEvent *event)

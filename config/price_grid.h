@@ -14,6 +14,7 @@
 #include <string>
 
 class PriceTable;
+class QLabel;
 
 // The bytes a typed text is stored as; nullopt for a character Windows-1250 cannot hold, and for a
 // line break or byte 0x1A, which would split the one-value-per-line data file.
@@ -109,7 +110,11 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void updateGeometries() override;
 
 private:
     PriceTableModel *m_model;
+    // Cell (0, 0), where the heading row meets the band limit column; the view's own corner
+    // button shows no text. Only grids with that column have it.
+    QLabel *m_corner = nullptr;
 };

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -103,6 +105,7 @@ private slots:
     void enterInGrid_data();
     void enterInGrid();
     void typedTextThenEnter();
+    void headingCornerShowsItsCell();
     void textTheFileCannotHoldIsRefused();
     void settingsGoStraightIntoDataSet();
     void closeBoxKeepsEditsUnsaved();
@@ -266,6 +269,42 @@ void TestKonfigurace::typedTextThenEnter()
     QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(m_form->prices().MaterialyJ.cell(0, 1), cp1250("Plošný"));
     QCOMPARE(materials->currentRow(), 2);
+}
+
+void TestKonfigurace::headingCornerShowsItsCell()
+{
+    // The recommended counts keep a text where their heading row meets the piece count column; it
+    // is part of the file and must show, over the heading row's left end.
+    PriceDataSet prices = filePrices();
+    prices.DoporucenePocty.setCell(0, 0, cp1250("ks \\ dm2"));
+    SavePriceData(prices, m_file);
+    m_form->LoadPriceData();
+
+    PriceGrid *counts = grid("DoporucenePocty");
+    selectCell(counts, 1, 1);
+    auto *corner = counts->findChild<QLabel *>(QStringLiteral("corner"));
+    QVERIFY(corner);
+    QVERIFY(corner->isVisible());
+    QCOMPARE(corner->text(), QStringLiteral("ks \\ dm2"));
+    const QRect headingRow = counts->horizontalHeader()->geometry();
+    const QRect bandColumn = counts->verticalHeader()->geometry();
+    QCOMPARE(corner->geometry(),
+        QRect(bandColumn.left(), headingRow.top(), bandColumn.width(), headingRow.height()));
+    // It is a heading: a click there neither selects nor edits anything.
+    QTest::mouseDClick(corner, Qt::LeftButton);
+    QCOMPARE(counts->currentColumn(), 1);
+    QCOMPARE(counts->currentRow(), 1);
+    QVERIFY(!counts->viewport()->findChild<QLineEdit *>()
+        || !counts->viewport()->findChild<QLineEdit *>()->isVisible());
+
+    // A cancel that reloads another text shows that one.
+    prices.DoporucenePocty.setCell(0, 0, "kusy");
+    SavePriceData(prices, m_file);
+    m_form->LoadPriceData();
+    QCOMPARE(corner->text(), QStringLiteral("kusy"));
+
+    // Grids without a band column have no corner.
+    QVERIFY(!grid("ExJ")->findChild<QLabel *>(QStringLiteral("corner")));
 }
 
 void TestKonfigurace::textTheFileCannotHoldIsRefused()
