@@ -120,8 +120,12 @@ QModelIndex PriceTableModel::cellIndex(int column, int row) const
 
 void PriceTableModel::reload()
 {
-    beginResetModel();
-    endResetModel();
+    // The shape never changes, so a reset is not needed; it would lose the current cell.
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    emit dataChanged(
+        index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
+    emit reloaded();
 }
 
 QWidget *PriceCellDelegate::createEditor(
@@ -196,7 +200,7 @@ PriceGrid::PriceGrid(PriceTable &table, bool fixedFirstColumn, int columnWidth, 
         m_corner = new HeadingCell(this);
         m_corner->setObjectName(QStringLiteral("corner"));
         auto showCorner = [this] { m_corner->setText(toQString(this->table().cell(0, 0))); };
-        connect(m_model, &QAbstractItemModel::modelReset, this, showCorner);
+        connect(m_model, &PriceTableModel::reloaded, this, showCorner);
         showCorner();
     }
 }

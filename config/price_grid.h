@@ -56,6 +56,9 @@ public:
     // The table was changed behind the model's back (a load): show it afresh.
     void reload();
 
+signals:
+    void reloaded();
+
 private:
     PriceTable &m_table;
     bool m_fixedFirstColumn;

@@ -109,6 +109,7 @@ private slots:
     void textTheFileCannotHoldIsRefused();
     void settingsGoStraightIntoDataSet();
     void closeBoxKeepsEditsUnsaved();
+    void gridsKeepTheirPlaceWhileHidden();
     void cancelReloadsFile_data();
     void cancelReloadsFile();
     void saveWritesFileThatLoadsBackEqual();
@@ -402,12 +403,39 @@ void TestKonfigurace::closeBoxKeepsEditsUnsaved()
         QStringLiteral("55.00"));
 }
 
+void TestKonfigurace::gridsKeepTheirPlaceWhileHidden()
+{
+    // The dialog is only hidden between showings, so it comes back as it was left: the page, and in
+    // each grid the current cell, also after a cancel has reloaded the file.
+    PriceGrid *prices = grid("CenikOboustranne");
+    selectCell(prices, 7, 40);
+    auto *pages = m_form->findChild<QTabWidget *>(QStringLiteral("pages"));
+    const int page = pages->currentIndex();
+
+    for (const char *how : {"close box", "cancel"}) {
+        if (qstrcmp(how, "cancel") == 0)
+            QTest::keyClick(prices, Qt::Key_Escape);
+        else
+            m_form->close();
+        QVERIFY(!m_form->isVisible());
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+
+        QCOMPARE(pages->currentIndex(), page);
+        QCOMPARE(prices->currentColumn(), 7);
+        QCOMPARE(prices->currentRow(), 40);
+        QVERIFY(prices->viewport()->rect().intersects(
+            prices->visualRect(prices->priceModel().cellIndex(7, 40))));
+    }
+}
+
 void TestKonfigurace::cancelReloadsFile_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("Zruš button") << "button";
     QTest::newRow("Esc key") << "escape";
     QTest::newRow("Esc while editing a cell") << "escape in cell";
+    QTest::newRow("Zruš while editing a cell, focus kept") << "button in cell";
 }
 
 void TestKonfigurace::cancelReloadsFile()
@@ -421,19 +449,32 @@ void TestKonfigurace::cancelReloadsFile()
 
     if (how == "escape") {
         QTest::keyClick(grid("CenikJednostranne"), Qt::Key_Escape);
-    } else if (how == "escape in cell") {
-        PriceGrid *terms = grid("ExP");
-        selectCell(terms, 0, 2);
+    } else if (how.endsWith("in cell")) {
+        // The cell's edit is dropped with the rest, also when the editor keeps the focus.
+        PriceGrid *terms = grid("ExJ");
+        selectCell(terms, 0, 1);
         typeText(terms, QStringLiteral("Z"));
         auto *editor = terms->viewport()->findChild<QLineEdit *>();
         QVERIFY(editor);
-        QTest::keyClick(editor, Qt::Key_Escape);
+        if (how == "escape in cell")
+            QTest::keyClick(editor, Qt::Key_Escape);
+        else
+            m_form->findChild<QPushButton *>(QStringLiteral("BitBtn3"))->click();
     } else
         QTest::mouseClick(
             m_form->findChild<QPushButton *>(QStringLiteral("BitBtn3")), Qt::LeftButton);
 
     QVERIFY(!m_form->isVisible());
     QCOMPARE(closed.count(), 1);
+    QVERIFY(m_form->prices() == filePrices());
+    // Shown again, no cell is still being edited with text the cancel dropped.
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    for (PriceGrid *each : m_form->findChildren<PriceGrid *>()) {
+        for (QLineEdit *editor : each->viewport()->findChildren<QLineEdit *>())
+            QVERIFY2(!editor->isVisible(), qPrintable(each->objectName()));
+    }
+    m_form->close();
     QVERIFY(m_form->prices() == filePrices());
 }
 
