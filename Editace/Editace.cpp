@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace Editace {
 
@@ -94,7 +95,7 @@ std::string CommaToPoint(std::string_view text)
     return result;
 }
 
-long double TextToNumber(std::string_view text)
+std::optional<long double> ParseNumber(std::string_view text)
 {
     // Read as CommaToPoint(text) would be read, without building the copy: a comma counts where
     // a point may stand, and anywhere else either one ends the number.
@@ -109,7 +110,7 @@ long double TextToNumber(std::string_view text)
         ++i;
     }
     if (i == n)
-        return 0;
+        return std::nullopt;
 
     long double m = 0;
     long long power = 0;
@@ -137,7 +138,7 @@ long double TextToNumber(std::string_view text)
         }
     }
     if (!anyMantissa)
-        return 0;
+        return std::nullopt;
     if (i < n && (s[i] == 'E' || s[i] == 'e')) {
         ++i;
         bool negativeExponent = false;
@@ -146,7 +147,7 @@ long double TextToNumber(std::string_view text)
             ++i;
         }
         if (i == n || !isDigit(s[i]))
-            return 0;
+            return std::nullopt;
         long long exponent = 0;
         while (i < n && isDigit(s[i])) {
             if (exponent < kPowerLimit * 4)
@@ -156,7 +157,7 @@ long double TextToNumber(std::string_view text)
         power += negativeExponent ? -exponent : exponent;
     }
     if (i != n)
-        return 0;
+        return std::nullopt;
 
     if (power > kPowerLimit)
         power = kPowerLimit;
@@ -165,10 +166,44 @@ long double TextToNumber(std::string_view text)
     long double value = m == 0 ? m : scaleByPowerOfTen(m, power);
     // A number beyond the extended range cannot be held, so it counts as not a number.
     if (!std::isfinite(value))
-        return 0;
+        return std::nullopt;
     if (negative)
         value = -value;
     return value;
+}
+
+long double TextToNumber(std::string_view text)
+{
+    return ParseNumber(text).value_or(0);
+}
+
+std::optional<std::int32_t> ParseWholeNumber(std::string_view text)
+{
+    std::size_t position = 0;
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        position = 1;
+    }
+    if (position == text.size())
+        return std::nullopt;
+    // Accumulated as a negative number so that the lowest 32-bit value fits.
+    constexpr long long lowest = std::numeric_limits<std::int32_t>::min();
+    long long value = 0;
+    for (; position < text.size(); ++position) {
+        const char c = text[position];
+        if (!isDigit(c))
+            return std::nullopt;
+        value = value * 10 - (c - '0');
+        if (value < lowest)
+            return std::nullopt;
+    }
+    if (!negative) {
+        value = -value;
+        if (value > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
 }
 
 std::string NumberToText(std::uint8_t decimals, long double x)

@@ -1,6 +1,6 @@
 #include "app/controls.h"
 
-#include "pricing/calculation.h"
+#include "Editace/Editace.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -59,7 +59,7 @@ namespace {
 // Read as the calculation reads it, so that the limits apply to the number it sees.
 std::optional<int> wholeNumber(const QString &text)
 {
-    return WholeNumberFromText(text.toStdString());
+    return Editace::ParseWholeNumber(text.toStdString());
 }
 
 } // namespace

@@ -116,7 +116,6 @@ constexpr GridSpec Grids[] = {
 
 constexpr int PriceDecimals = 2;
 constexpr int CoefficientDecimals = 5;
-constexpr int CoefficientColumn = 1;
 
 const QColor NoteRed(0xFF, 0x00, 0x00);
 const QColor NoteBlue(0x00, 0x00, 0xFF);
@@ -157,22 +156,11 @@ void setTextColour(QWidget *widget, const QColor &colour)
     widget->setPalette(palette);
 }
 
-QString textSettingName(std::string PriceDataSet::*member)
+// The setting's name in the data set, which is also its field's object name.
+template <typename Member> QString settingName(Member member)
 {
-    for (const PriceDataSet::TextEntry &entry : PriceDataSet::textEntries()) {
-        if (entry.member == member)
-            return QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size()));
-    }
-    return {};
-}
-
-QString roundingSettingName(RoundingSetting PriceDataSet::*member)
-{
-    for (const PriceDataSet::RoundingEntry &entry : PriceDataSet::roundingEntries()) {
-        if (entry.member == member)
-            return QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size()));
-    }
-    return {};
+    const std::string_view name = PriceDataSet::nameOf(member);
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
 }
 
 void normaliseCell(PriceGrid &grid, int column, int row, int decimals)
@@ -299,7 +287,7 @@ void TKonfiguraceForm::buildControls()
         if (!caption.isEmpty())
             addLabel(other, caption, QRect(x, y, captionWidth, FieldHeight));
         auto *edit = new QLineEdit(other);
-        edit->setObjectName(textSettingName(setting));
+        edit->setObjectName(settingName(setting));
         edit->setGeometry(x + captionWidth, y, fieldWidth, FieldHeight);
         edit->setValidator(new Cp1250Validator(edit));
         m_textFields.push_back({edit, setting});
@@ -309,7 +297,7 @@ void TKonfiguraceForm::buildControls()
                              int y, int captionWidth) {
         addLabel(other, caption, QRect(x, y, captionWidth, FieldHeight));
         auto *list = new QComboBox(other);
-        list->setObjectName(roundingSettingName(setting));
+        list->setObjectName(settingName(setting));
         list->setGeometry(x + captionWidth, y, 94, FieldHeight);
         list->setEditable(false);
         for (std::string_view label : RoundingLabels)
@@ -585,7 +573,7 @@ void TKonfiguraceForm::MaterialyJKeyPress(PriceGrid &grid)
     const int row = grid.currentRow();
     if (column < 0)
         return;
-    if (column == CoefficientColumn)
+    if (column == MaterialColumn::Coefficient)
         normaliseCell(grid, column, row, CoefficientDecimals);
     moveDown(grid, column, row);
 }

@@ -1,11 +1,13 @@
 #include "data/price_data_file.h"
 
+#include "Editace/Editace.h"
 #include "data/price_data_file_testing.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <system_error>
@@ -20,12 +22,11 @@ using TextMember = std::string PriceDataSet::*;
 using RoundingMember = RoundingSetting PriceDataSet::*;
 using Setting = std::variant<TextMember, RoundingMember>;
 
-// Column outer, row inner, the block's tables in turn for each cell.
+// Column outer, row inner, the block's tables in turn for each cell. The tables of one block share
+// their shape, the first one's columns and first data row.
 struct TableBlock
 {
     std::vector<TableMember> tables;
-    int columnCount;
-    int firstRow; // 1: the heading row is not stored; 0 where it carries data
 };
 using Block = std::variant<TableBlock, std::vector<Setting>>;
 
@@ -35,21 +36,20 @@ const std::vector<Block> &fileLayout()
     using P = PriceDataSet;
     static const std::vector<Block> layout = {
         TableBlock{{&P::CenikJednostranne, &P::CenikOboustranne, &P::CenikFolioveJednostranne,
-                       &P::CenikFolioveOboustranne, &P::NcenikJednostranne, &P::NcenikOboustranne,
-                       &P::NcenikFolioveJednostranne, &P::NCenikFolioveOboustranne},
-            12, 1},
-        TableBlock{{&P::CenikProkovene, &P::NcenikProkovene}, 7, 1},
-        TableBlock{{&P::CenikFilmy, &P::CenikDigitalizace, &P::CenikFrezovani}, 4, 1},
-        TableBlock{{&P::DoporucenePocty}, 30, 0},
-        TableBlock{{&P::CenikDigitalizaceVrtacky, &P::CenikDrazkovani}, 2, 1},
-        TableBlock{{&P::MaterialyJ, &P::MaterialyO, &P::MaterialyP}, 3, 1},
+            &P::CenikFolioveOboustranne, &P::NcenikJednostranne, &P::NcenikOboustranne,
+            &P::NcenikFolioveJednostranne, &P::NCenikFolioveOboustranne}},
+        TableBlock{{&P::CenikProkovene, &P::NcenikProkovene}},
+        TableBlock{{&P::CenikFilmy, &P::CenikDigitalizace, &P::CenikFrezovani}},
+        TableBlock{{&P::DoporucenePocty}},
+        TableBlock{{&P::CenikDigitalizaceVrtacky, &P::CenikDrazkovani}},
+        TableBlock{{&P::MaterialyJ, &P::MaterialyO, &P::MaterialyP}},
         std::vector<Setting>{&P::IndexJ, &P::IndexO, &P::IndexP, &P::ZaokrDesky, &P::ZaokrFilmu,
             &P::SazbaDigit, &P::SazbaFilm, &P::SazbaTech, &P::SazbaDPS, &P::MinCenaLak,
             &P::CenaRucnihoVrtani, &P::TechPripDraz, &P::TechPripFrez, &P::ZaokrDrazka,
             &P::ZaokrFreza, &P::ZaokrDig, &P::ZaokrTech, &P::Pri1, &P::Pri2, &P::Pri3, &P::Plus1,
             &P::Plus2, &P::Plus3, &P::MinCenaFilmu},
-        TableBlock{{&P::ExJ, &P::ExO, &P::ExP}, 2, 1},
-        TableBlock{{&P::ExF}, 3, 1},
+        TableBlock{{&P::ExJ, &P::ExO, &P::ExP}},
+        TableBlock{{&P::ExF}},
         std::vector<Setting>{&P::NZaokrDesky, &P::NMinCenaLak, &P::NCenaRucnihoVrtani},
     };
     return layout;
@@ -62,13 +62,14 @@ template <typename... Fs> struct Overloaded : Fs...
 template <typename... Fs> Overloaded(Fs...) -> Overloaded<Fs...>;
 
 // Calls visit(TableMember, column, row), visit(TextMember) or visit(RoundingMember) once per line,
-// in file order.
-template <typename Visitor> void forEachLine(Visitor &&visit)
+// in file order; the shape of the tables is that of `prices`.
+template <typename Visitor> void forEachLine(const PriceDataSet &prices, Visitor &&visit)
 {
     for (const auto &block : fileLayout()) {
         if (const auto *tables = std::get_if<TableBlock>(&block)) {
-            for (int column = 0; column < tables->columnCount; ++column) {
-                for (int row = tables->firstRow; row < PriceTable::RowCount; ++row) {
+            const PriceTable &shape = prices.*tables->tables.front();
+            for (int column = 0; column < shape.columnCount(); ++column) {
+                for (int row = shape.firstDataRow(); row < PriceTable::RowCount; ++row) {
                     for (const auto table : tables->tables)
                         visit(table, column, row);
                 }
@@ -147,7 +148,7 @@ public:
     // to its low 8 bits. 0 at the end of the file.
     int readRounding()
     {
-        while (m_pos < m_data.size() && static_cast<unsigned char>(m_data[m_pos]) <= 0x20) {
+        while (m_pos < m_data.size() && !isTokenByte(m_data[m_pos])) {
             if (isLineEnd(m_data[m_pos]))
                 skipLineEnd();
             else
@@ -157,24 +158,26 @@ public:
             return 0;
         const int tokenLine = m_line;
         const std::size_t start = m_pos;
-        while (m_pos < m_data.size()
-            && m_pos - start<MaxTokenLength &&static_cast<unsigned char>(m_data[m_pos])> 0x20)
+        while (
+            m_pos < m_data.size() && m_pos - start < MaxTokenLength && isTokenByte(m_data[m_pos]))
             ++m_pos;
         const std::string_view token = m_data.substr(start, m_pos - start);
         while (m_pos < m_data.size() && !isLineEnd(m_data[m_pos]))
             ++m_pos;
         skipLineEnd();
 
-        std::int32_t value = 0;
-        if (!parseWholeNumber(token, value))
+        const std::optional<std::int32_t> value = Editace::ParseWholeNumber(token);
+        if (!value)
             throw DataFileError("Invalid numeric input (line " + std::to_string(tokenLine) + ")");
-        return static_cast<int>(static_cast<std::uint32_t>(value) & 0xFFu);
+        return static_cast<int>(static_cast<std::uint32_t>(*value) & 0xFFu);
     }
 
 private:
     static constexpr std::size_t MaxTokenLength = 32;
 
     static bool isLineEnd(char c) { return c == Cr || c == Lf; }
+    // Blanks, tabs, line ends and the other control bytes separate tokens.
+    static bool isTokenByte(char c) { return static_cast<unsigned char>(c) > 0x20; }
 
     void skipLineEnd()
     {
@@ -188,31 +191,6 @@ private:
             ++m_pos;
         }
         ++m_line;
-    }
-
-    // An optionally signed run of decimal digits within the 32-bit range.
-    static bool parseWholeNumber(std::string_view token, std::int32_t &value)
-    {
-        bool negative = false;
-        if (!token.empty() && (token.front() == '+' || token.front() == '-')) {
-            negative = token.front() == '-';
-            token.remove_prefix(1);
-        }
-        if (token.empty())
-            return false;
-        std::int64_t magnitude = 0;
-        for (const char c : token) {
-            if (c < '0' || c > '9')
-                return false;
-            magnitude = magnitude * 10 + (c - '0');
-            if (magnitude > std::int64_t{INT32_MAX} + 1)
-                return false;
-        }
-        const std::int64_t signedValue = negative ? -magnitude : magnitude;
-        if (signedValue > INT32_MAX)
-            return false;
-        value = static_cast<std::int32_t>(signedValue);
-        return true;
     }
 
     std::string_view m_data;
@@ -234,11 +212,7 @@ std::string describeCell(const PriceTable &table, int column, int row)
 
 std::string describeText(TextMember member)
 {
-    for (const auto &entry : PriceDataSet::textEntries()) {
-        if (entry.member == member)
-            return std::string(entry.name);
-    }
-    return "a text setting";
+    return std::string(PriceDataSet::nameOf(member));
 }
 
 // The new file beside the old one; removed again unless it was put in place.
@@ -385,13 +359,14 @@ void LoadPriceData(PriceDataSet &prices, const std::filesystem::path &path)
     // The whole file is read first, so an unreadable file changes nothing.
     const std::string data = readWholeFile(path);
     ValueReader reader(data);
-    forEachLine(Overloaded{
-        [&](TableMember table, int column, int row) {
-            (prices.*table).setCell(column, row, reader.readText());
-        },
-        [&](TextMember text) { prices.*text = reader.readText(); },
-        [&](RoundingMember rounding) { (prices.*rounding).setIndex(reader.readRounding()); },
-    });
+    forEachLine(prices,
+        Overloaded{
+            [&](TableMember table, int column, int row) {
+                (prices.*table).setCell(column, row, reader.readText());
+            },
+            [&](TextMember text) { prices.*text = reader.readText(); },
+            [&](RoundingMember rounding) { (prices.*rounding).setIndex(reader.readRounding()); },
+        });
 }
 
 void LoadPriceData(PriceDataSet &prices)
@@ -403,22 +378,23 @@ void SavePriceData(const PriceDataSet &prices, const std::filesystem::path &path
 {
     PendingFile file(path);
     int line = 0;
-    forEachLine(Overloaded{
-        [&](TableMember table, int column, int row) {
-            const std::string &value = (prices.*table).cell(column, row);
-            if (holdsLineBreak(value))
-                throwUnstorable(describeCell(prices.*table, column, row));
-            file.writeLine(++line, value);
-        },
-        [&](TextMember text) {
-            if (holdsLineBreak(prices.*text))
-                throwUnstorable(describeText(text));
-            file.writeLine(++line, prices.*text);
-        },
-        [&](RoundingMember rounding) {
-            file.writeLine(++line, std::to_string((prices.*rounding).index()));
-        },
-    });
+    forEachLine(prices,
+        Overloaded{
+            [&](TableMember table, int column, int row) {
+                const std::string &value = (prices.*table).cell(column, row);
+                if (holdsLineBreak(value))
+                    throwUnstorable(describeCell(prices.*table, column, row));
+                file.writeLine(++line, value);
+            },
+            [&](TextMember text) {
+                if (holdsLineBreak(prices.*text))
+                    throwUnstorable(describeText(text));
+                file.writeLine(++line, prices.*text);
+            },
+            [&](RoundingMember rounding) {
+                file.writeLine(++line, std::to_string((prices.*rounding).index()));
+            },
+        });
     file.commit();
 }
 

@@ -12,12 +12,26 @@ auto findMember(const Entries &entries, std::string_view name) -> decltype(entri
     return nullptr;
 }
 
+template <typename Entries, typename Member>
+std::string_view findName(const Entries &entries, Member member)
+{
+    for (const auto &entry : entries) {
+        if (entry.member == member)
+            return entry.name;
+    }
+    return {};
+}
+
+template <typename T>
+constexpr PriceDataSet::Entry<T> makeEntry(std::string_view name, T PriceDataSet::*member)
+{
+    return {name, member};
+}
+
 } // namespace
 
-#define TQ_ENTRY(name)                                                                             \
-    {                                                                                              \
-#name, &PriceDataSet::name                                                                 \
-    }
+// Each name spelled once, as the member it names.
+#define TQ_ENTRY(name) makeEntry(#name, &PriceDataSet::name)
 
 const std::array<PriceDataSet::TableEntry, 23> &PriceDataSet::tableEntries()
 {
@@ -126,4 +140,14 @@ const RoundingSetting *PriceDataSet::findRounding(std::string_view name) const
 {
     const auto member = findMember(roundingEntries(), name);
     return member ? &(this->*member) : nullptr;
+}
+
+std::string_view PriceDataSet::nameOf(std::string PriceDataSet::*member)
+{
+    return findName(textEntries(), member);
+}
+
+std::string_view PriceDataSet::nameOf(RoundingSetting PriceDataSet::*member)
+{
+    return findName(roundingEntries(), member);
 }

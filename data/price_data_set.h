@@ -5,6 +5,7 @@
 // convert a cell with Editace::TextToNumber at each use; nothing here interprets a value.
 
 #include "data/price_table.h"
+#include "data/table_columns.h"
 
 #include <array>
 #include <string>
@@ -32,18 +33,20 @@ inline constexpr std::array<std::string_view, RoundingSetting::ModeCount> Roundi
 
 struct PriceDataSet
 {
-    PriceTable CenikJednostranne{"CenikJednostranne", 12};
-    PriceTable CenikOboustranne{"CenikOboustranne", 12};
-    PriceTable CenikProkovene{"CenikProkovene", 7};
-    PriceTable CenikFolioveJednostranne{"CenikFolioveJednostranne", 12};
-    PriceTable CenikFolioveOboustranne{"CenikFolioveOboustranne", 12};
-    PriceTable NcenikJednostranne{"NcenikJednostranne", 12};
-    PriceTable NcenikOboustranne{"NcenikOboustranne", 12};
-    PriceTable NcenikProkovene{"NcenikProkovene", 7};
-    PriceTable NcenikFolioveJednostranne{"NcenikFolioveJednostranne", 12};
-    PriceTable NCenikFolioveOboustranne{"NCenikFolioveOboustranne", 12};
+    PriceTable CenikJednostranne{"CenikJednostranne", BoardColumn::Count};
+    PriceTable CenikOboustranne{"CenikOboustranne", BoardColumn::Count};
+    PriceTable CenikProkovene{"CenikProkovene", PlatedThroughColumnCount};
+    PriceTable CenikFolioveJednostranne{"CenikFolioveJednostranne", BoardColumn::Count};
+    PriceTable CenikFolioveOboustranne{"CenikFolioveOboustranne", BoardColumn::Count};
+    PriceTable NcenikJednostranne{"NcenikJednostranne", BoardColumn::Count};
+    PriceTable NcenikOboustranne{"NcenikOboustranne", BoardColumn::Count};
+    PriceTable NcenikProkovene{"NcenikProkovene", PlatedThroughColumnCount};
+    PriceTable NcenikFolioveJednostranne{"NcenikFolioveJednostranne", BoardColumn::Count};
+    PriceTable NCenikFolioveOboustranne{"NCenikFolioveOboustranne", BoardColumn::Count};
     PriceTable CenikFilmy{"CenikFilmy", 4};
-    PriceTable DoporucenePocty{"DoporucenePocty", 30};
+    // Row 0: lower limits of the area of one motif (columns 1 to 29); column 0: lower limits of
+    // the piece count; the cell where they meet: the recommended number of film masters.
+    PriceTable DoporucenePocty{"DoporucenePocty", 30, PriceTable::HeadingRow::HoldsData};
     PriceTable CenikDigitalizaceVrtacky{"CenikDigitalizaceVrtacky", 2};
     PriceTable CenikDigitalizace{"CenikDigitalizace", 4};
     PriceTable ExJ{"ExJ", 2};
@@ -89,30 +92,26 @@ struct PriceDataSet
     bool operator==(const PriceDataSet &other) const = default;
 
     // Named access for the tools and the dialog, in the declaration order above.
-    struct TableEntry
+    template <typename T> struct Entry
     {
         std::string_view name;
-        PriceTable PriceDataSet::*member;
+        T PriceDataSet::*member;
     };
-    struct TextEntry
-    {
-        std::string_view name;
-        std::string PriceDataSet::*member;
-    };
-    struct RoundingEntry
-    {
-        std::string_view name;
-        RoundingSetting PriceDataSet::*member;
-    };
+    using TableEntry = Entry<PriceTable>;
+    using TextEntry = Entry<std::string>;
+    using RoundingEntry = Entry<RoundingSetting>;
     static const std::array<TableEntry, 23> &tableEntries();
     static const std::array<TextEntry, 20> &textEntries();
     static const std::array<RoundingEntry, 7> &roundingEntries();
 
-    // nullptr for an unknown name.
+    // Name to member; nullptr for an unknown name.
     PriceTable *findTable(std::string_view name);
     const PriceTable *findTable(std::string_view name) const;
     std::string *findText(std::string_view name);
     const std::string *findText(std::string_view name) const;
     RoundingSetting *findRounding(std::string_view name);
     const RoundingSetting *findRounding(std::string_view name) const;
+    // Member to name; a table carries its own, PriceTable::name().
+    static std::string_view nameOf(std::string PriceDataSet::*member);
+    static std::string_view nameOf(RoundingSetting PriceDataSet::*member);
 };

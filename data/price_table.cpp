@@ -2,8 +2,8 @@
 
 #include <utility>
 
-PriceTable::PriceTable(std::string_view name, int columnCount)
-    : m_name(name), m_columnCount(columnCount),
+PriceTable::PriceTable(std::string_view name, int columnCount, HeadingRow headingRow)
+    : m_name(name), m_columnCount(columnCount), m_headingRow(headingRow),
       m_cells(static_cast<std::size_t>(columnCount) * RowCount)
 {
 }

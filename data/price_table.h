@@ -1,7 +1,8 @@
 #pragma once
 
 // One table of the price data set: text cells addressed by (column, row), rows 0 to 49 with row 0
-// the heading row. Cells hold the data file's raw Windows-1250 bytes; nothing here converts them.
+// the heading row, which only one table fills with data. Cells hold the data file's raw
+// Windows-1250 bytes; nothing here converts them. What the columns hold: data/table_columns.h.
 
 #include <string>
 #include <string_view>
@@ -11,11 +12,21 @@ class PriceTable
 {
 public:
     static constexpr int RowCount = 50;
+    static constexpr int LastRow = RowCount - 1;
+    // The scans of the calculation run up to this row, one past the last: it reads empty, so its
+    // limit is 0 and it is never taken.
+    static constexpr int PastLastRow = RowCount;
 
-    PriceTable(std::string_view name, int columnCount);
+    // Whether row 0 is only the grid's heading, or holds data that the data file stores.
+    enum class HeadingRow { Heading, HoldsData };
+
+    PriceTable(std::string_view name, int columnCount, HeadingRow headingRow = HeadingRow::Heading);
 
     const std::string &name() const { return m_name; }
     int columnCount() const { return m_columnCount; }
+    // The first row that the data file and the readable price list hold: 1, or 0 where the heading
+    // row holds data.
+    int firstDataRow() const { return m_headingRow == HeadingRow::HoldsData ? 0 : 1; }
 
     // Empty text outside the table: the calculation reads row 50 and relies on it. Inline, since
     // a calculation run reads some 650 cells.
@@ -36,5 +47,6 @@ private:
 
     std::string m_name;
     int m_columnCount;
+    HeadingRow m_headingRow;
     std::vector<std::string> m_cells; // column-major, RowCount per column
 };

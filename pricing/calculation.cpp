@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cmath>
-#include <limits>
 #include <string>
 
 namespace {
@@ -17,11 +16,11 @@ __extension__ using UInt128 = unsigned __int128;
 constexpr std::string_view ErrorMark = "Chyba! ";
 constexpr std::string_view AreaUnit = " dm2";
 
-// Matrix rows are numbered like the table rows; row 50 lies outside every table and stays 0,
-// which ends the price row scan.
-constexpr int MatrixRows = 51;
-constexpr int MatrixColumns = 12;
-using BoardMatrix = std::array<std::array<long double, MatrixColumns>, MatrixRows>;
+// Matrix rows are numbered like the table rows; the row past the last lies outside every table and
+// stays 0, which ends the price row scan. The columns are the board columns.
+constexpr int MatrixRows = PriceTable::PastLastRow + 1;
+using BoardRates = std::array<long double, BoardColumn::Count>;
+using BoardMatrix = std::array<BoardRates, MatrixRows>;
 
 // Cell read with a row computed from a list position, which may lie anywhere.
 const std::string &cellAt(const PriceTable &table, int column, long long row)
@@ -205,22 +204,23 @@ void CalculationRun::areasAndMatrix()
     const long long materialRow = static_cast<long long>(m_in.Material.index) + 1;
     const PriceTable *source = nullptr;
     if (m_in.Jednostranna) {
-        const bool foil = numberAt(m_prices.MaterialyJ, 2, materialRow) == 3;
+        const bool foil = numberAt(m_prices.MaterialyJ, MaterialColumn::PriceListIndex, materialRow)
+            == PriceListIndex::FolioveJednostranne;
         source = foil ? &m_prices.CenikFolioveJednostranne : &m_prices.CenikJednostranne;
     } else if (m_in.Oboustranna) {
-        const bool foil = numberAt(m_prices.MaterialyO, 2, materialRow) == 4;
+        const bool foil = numberAt(m_prices.MaterialyO, MaterialColumn::PriceListIndex, materialRow)
+            == PriceListIndex::FolioveOboustranne;
         source = foil ? &m_prices.CenikFolioveOboustranne : &m_prices.CenikOboustranne;
     }
     if (source) {
         for (int row = 1; row < MatrixRows; ++row) {
-            for (int column = 0; column < MatrixColumns; ++column)
+            for (int column = 0; column < BoardColumn::Count; ++column)
                 m_matrix[row][column] = TextToNumber(source->cell(column, row));
         }
     } else if (m_in.Prokovena) {
-        static constexpr std::array<int, 7> target = {0, 4, 5, 8, 9, 10, 11};
         for (int row = 1; row < MatrixRows; ++row) {
-            for (int column = 0; column < 7; ++column)
-                m_matrix[row][target[column]] =
+            for (int column = 0; column < PlatedThroughColumnCount; ++column)
+                m_matrix[row][PlatedThroughBoardColumns[column]] =
                     TextToNumber(m_prices.CenikProkovene.cell(column, row));
         }
     }
@@ -230,39 +230,40 @@ bool CalculationRun::boardUnitPrice()
 {
     // Unlike FindBandRow this scan stops at the first row that does not qualify.
     int priceRow = 1;
-    for (int row = 2; row <= 50; ++row) {
-        const long double limit = m_matrix[row][0];
+    for (int row = 2; row < MatrixRows; ++row) {
+        const long double limit = m_matrix[row][BoardColumn::AreaLimit];
         if (m_totalArea < limit || limit == 0)
             break;
         priceRow = row;
     }
-    const auto &prices = m_matrix[priceRow];
+    // The rates of the area band the whole order falls in.
+    const BoardRates &bandRates = m_matrix[priceRow];
 
     const bool machineDrilled = m_in.StrojneVrtana;
     long double rate = 0;
     if (m_in.Lakovani && m_in.BezMasky && m_in.BezPotisku && !machineDrilled) {
-        const long double cell = prices[1];
+        const long double cell = bandRates[BoardColumn::Lacquered];
         // An express order of 1 dm2 or less pays for a whole dm2: the cell becomes a fixed price.
         if (expressTerm() && cell > 0 && m_totalArea <= 1)
             rate = -cell;
         else
             rate = cell;
     } else if (m_in.Pasivace && m_in.BezMasky && !machineDrilled) {
-        rate = prices[2];
+        rate = bandRates[BoardColumn::Passivated];
     } else if (m_in.Cinovani && m_in.BezMasky && !machineDrilled) {
-        rate = prices[3];
+        rate = bandRates[BoardColumn::Tinned];
     } else if (m_in.Pasivace && m_in.Smaskou && !machineDrilled) {
-        rate = prices[6];
+        rate = bandRates[BoardColumn::PassivatedMasked];
     } else if (m_in.Cinovani && m_in.Smaskou && !machineDrilled) {
-        rate = prices[7];
+        rate = bandRates[BoardColumn::TinnedMasked];
     } else if (m_in.Pasivace && m_in.BezMasky && machineDrilled) {
-        rate = prices[8];
+        rate = bandRates[BoardColumn::DrilledPassivated];
     } else if (m_in.Cinovani && m_in.BezMasky && machineDrilled) {
-        rate = prices[9];
+        rate = bandRates[BoardColumn::DrilledTinned];
     } else if (m_in.Pasivace && m_in.Smaskou && machineDrilled) {
-        rate = prices[10];
+        rate = bandRates[BoardColumn::DrilledPassivatedMasked];
     } else if (m_in.Cinovani && m_in.Smaskou && machineDrilled) {
-        rate = prices[11];
+        rate = bandRates[BoardColumn::DrilledTinnedMasked];
     }
 
     if (m_in.Drazkovani && !machineDrilled)
@@ -294,11 +295,11 @@ bool CalculationRun::boardUnitPrice()
         price = rate;
     // Print surcharges join before the sign test, so they shift a fixed price of the whole order.
     if (m_in.JednostranyPotisk) {
-        const long double surcharge = prices[4] * m_areaPerPiece;
+        const long double surcharge = bandRates[BoardColumn::SingleSidedPrint] * m_areaPerPiece;
         price = price + surcharge;
     }
     if (m_in.OboustrannyPotisk) {
-        const long double surcharge = prices[5] * m_areaPerPiece;
+        const long double surcharge = bandRates[BoardColumn::DoubleSidedPrint] * m_areaPerPiece;
         price = price + surcharge;
     }
     const long double count = pocet();
@@ -316,8 +317,9 @@ bool CalculationRun::boardUnitPrice()
         price = price + drilling;
     }
     const PriceTable *materials = materialTable();
+    const long long materialRow = static_cast<long long>(m_in.Material.index) + 1;
     const long double coefficient =
-        materials ? numberAt(*materials, 1, static_cast<long long>(m_in.Material.index) + 1) : 0;
+        materials ? numberAt(*materials, MaterialColumn::Coefficient, materialRow) : 0;
     price = price * coefficient;
 
     m_board = price;
@@ -339,11 +341,14 @@ bool CalculationRun::scoring()
     const long long lineAllowance = 2 * (nx + ny + 2);
     const long long piecesPerPanel = nx * ny;
 
-    const long double a = static_cast<long double>(nx) * width;
-    const long double b = static_cast<long double>(ny + 1) * a;
-    const long double c = static_cast<long double>(ny) * height;
-    const long double d = static_cast<long double>(nx + 1) * c + b;
-    const long double panelLength = static_cast<long double>(lineAllowance) + d; // cm
+    // nx + 1 lines along the height, each across ny pieces, and ny + 1 lines along the width, each
+    // across nx pieces.
+    const long double widthLineLength = static_cast<long double>(nx) * width;
+    const long double widthLinesLength = static_cast<long double>(ny + 1) * widthLineLength;
+    const long double heightLineLength = static_cast<long double>(ny) * height;
+    const long double linesLength =
+        static_cast<long double>(nx + 1) * heightLineLength + widthLinesLength;
+    const long double panelLength = static_cast<long double>(lineAllowance) + linesLength; // cm
 
     const long double panels = pocet() / static_cast<long double>(piecesPerPanel);
     if (std::trunc(panels) != panels) {
@@ -481,18 +486,18 @@ bool CalculationRun::productionTerm()
         }
         surchargeRow = selected;
     }
-    const long double percent = numberAt(termTable(), 1, surchargeRow);
+    const long double percent = numberAt(termTable(), TermColumn::Surcharge, surchargeRow);
     const long double share = percent / 100 * m_board;
     m_board = share + m_board;
 
     const PriceTable &filmTerms = m_prices.ExF;
-    for (int row = 1; row <= 49; ++row) {
-        if (!equalIgnoringBlanks(filmTerms.cell(0, row), m_in.Termin.text))
+    for (int row = 1; row <= PriceTable::LastRow; ++row) {
+        if (!equalIgnoringBlanks(filmTerms.cell(TermColumn::Name, row), m_in.Termin.text))
             continue;
-        const long double filmPercent = TextToNumber(filmTerms.cell(1, row));
+        const long double filmPercent = TextToNumber(filmTerms.cell(TermColumn::Surcharge, row));
         const long double filmShare = filmPercent / 100 * m_film;
         const long double raised = filmShare + m_film;
-        m_film = raised + TextToNumber(filmTerms.cell(2, row));
+        m_film = raised + TextToNumber(filmTerms.cell(TermColumn::FixedAmount, row));
         const long double digitShare = filmPercent / 100 * m_digitization;
         m_digitization = digitShare + m_digitization;
     }
@@ -557,14 +562,14 @@ void CalculationRun::result()
     // uses row 1, so the heading row's area limit never shows as a number of masters.
     const PriceTable &masters = m_prices.DoporucenePocty;
     int column = 1;
-    for (int c = 1; c <= 29; ++c) {
+    for (int c = 1; c < masters.columnCount(); ++c) {
         const long double limit = TextToNumber(masters.cell(c, 0));
         if (limit <= m_areaPerPiece && limit != 0)
             column = c;
     }
     int row = 1;
-    for (int r = 1; r <= 49; ++r) {
-        const long double limit = TextToNumber(masters.cell(0, r));
+    for (int r = 1; r <= PriceTable::LastRow; ++r) {
+        const long double limit = TextToNumber(masters.cell(LimitColumn, r));
         if (limit <= count && limit != 0)
             row = r;
     }
@@ -619,44 +624,15 @@ OrderResult Calculate(const OrderInputs &inputs, const PriceDataSet &prices)
 int FindBandRow(const PriceTable &table, long double quantity)
 {
     int result = 1;
-    for (int row = 2; row <= 50; ++row) {
-        const long double limit = TextToNumber(table.cell(0, row));
+    for (int row = 2; row <= PriceTable::PastLastRow; ++row) {
+        const long double limit = TextToNumber(table.cell(LimitColumn, row));
         if (limit <= quantity && limit != 0)
             result = row;
     }
     return result;
 }
 
-std::optional<std::int32_t> WholeNumberFromText(std::string_view text)
-{
-    std::size_t position = 0;
-    bool negative = false;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        negative = text[0] == '-';
-        position = 1;
-    }
-    if (position == text.size())
-        return std::nullopt;
-    // Accumulated as a negative number so that the lowest 32-bit value fits.
-    constexpr long long lowest = std::numeric_limits<std::int32_t>::min();
-    long long value = 0;
-    for (; position < text.size(); ++position) {
-        const char c = text[position];
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 - (c - '0');
-        if (value < lowest)
-            return std::nullopt;
-    }
-    if (!negative) {
-        value = -value;
-        if (value > std::numeric_limits<std::int32_t>::max())
-            return std::nullopt;
-    }
-    return static_cast<std::int32_t>(value);
-}
-
 std::int32_t SpinFieldValue(std::string_view text)
 {
-    return WholeNumberFromText(text).value_or(1);
+    return Editace::ParseWholeNumber(text).value_or(1);
 }

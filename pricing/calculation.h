@@ -7,7 +7,6 @@
 #include "pricing/order.h"
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 OrderResult Calculate(const OrderInputs &inputs, const PriceDataSet &prices);
@@ -16,10 +15,6 @@ OrderResult Calculate(const OrderInputs &inputs, const PriceDataSet &prices);
 // whose column-0 limit is not 0 and not above `quantity`, else row 1. Empty limits are skipped.
 int FindBandRow(const PriceTable &table, long double quantity);
 
-// The whole number a spin field's text holds: an optional "+" or "-" and digits only, within the
-// 32-bit signed range; nullopt for any other text (empty, blanks, a decimal separator, letters).
-std::optional<std::int32_t> WholeNumberFromText(std::string_view text);
-
-// A spin field's value as the calculation reads it: the whole number, or 1 for any other text.
-// The limits of the field do not apply here.
+// A spin field's value as the calculation reads it: Editace::ParseWholeNumber, or 1 for any other
+// text. The limits of the field do not apply here.
 std::int32_t SpinFieldValue(std::string_view text);

@@ -59,9 +59,9 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
 std::vector<std::string> FillListFromTable(const PriceTable &table)
 {
     std::vector<std::string> items;
-    // Row 50 lies outside the table and reads empty; it is scanned like the others.
-    for (int row = 1; row <= 50; ++row) {
-        const std::string &name = table.cell(0, row);
+    // The row past the last reads empty; it is scanned like the others.
+    for (int row = 1; row <= PriceTable::PastLastRow; ++row) {
+        const std::string &name = table.cell(ListNameColumn, row);
         if (holdsNonBlank(name))
             items.push_back(name);
     }

@@ -58,11 +58,13 @@ TEST(PriceDataSet, NamedAccessReachesEveryMemberOnce)
     }
     for (const auto &entry : PriceDataSet::textEntries()) {
         ASSERT_EQ(prices.findText(entry.name), &(prices.*entry.member));
+        ASSERT_EQ(PriceDataSet::nameOf(entry.member), entry.name);
         names.insert(entry.name);
         members.insert(&(prices.*entry.member));
     }
     for (const auto &entry : PriceDataSet::roundingEntries()) {
         ASSERT_EQ(prices.findRounding(entry.name), &(prices.*entry.member));
+        ASSERT_EQ(PriceDataSet::nameOf(entry.member), entry.name);
         names.insert(entry.name);
         members.insert(&(prices.*entry.member));
     }

@@ -29,10 +29,8 @@ PriceDataSet filledPrices(const std::string &prefix)
     PriceDataSet prices;
     for (const auto &entry : PriceDataSet::tableEntries()) {
         PriceTable &table = prices.*entry.member;
-        // Heading rows are not stored, except the area limits of DoporucenePocty.
-        const int firstRow = entry.name == "DoporucenePocty" ? 0 : 1;
         for (int column = 0; column < table.columnCount(); ++column)
-            for (int row = firstRow; row < PriceTable::RowCount; ++row)
+            for (int row = table.firstDataRow(); row < PriceTable::RowCount; ++row)
                 table.setCell(column, row, prefix + std::to_string(column * 100 + row));
     }
     for (const auto &entry : PriceDataSet::textEntries())
@@ -155,29 +153,51 @@ TEST_F(SaveFaultTest, WriteCutByTheFileSizeLimitKeepsTheOldFile)
     EXPECT_EQ(loaded, m_newPrices);
 }
 
+// Makes a file immutable while it lives and mutable again however the test leaves, so that the
+// folder can always be removed.
+class ScopedImmutableFile
+{
+public:
+    explicit ScopedImmutableFile(const fs::path &path) : m_fd(::open(path.c_str(), O_RDONLY))
+    {
+        if (m_fd < 0 || ::ioctl(m_fd, FS_IOC_GETFLAGS, &m_flags) != 0)
+            return;
+        const int immutable = m_flags | FS_IMMUTABLE_FL;
+        m_set = ::ioctl(m_fd, FS_IOC_SETFLAGS, &immutable) == 0;
+    }
+    ~ScopedImmutableFile()
+    {
+        if (m_set)
+            ::ioctl(m_fd, FS_IOC_SETFLAGS, &m_flags);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ScopedImmutableFile(const ScopedImmutableFile &) = delete;
+    ScopedImmutableFile &operator=(const ScopedImmutableFile &) = delete;
+
+    bool isSet() const { return m_set; }
+
+private:
+    int m_fd;
+    int m_flags = 0;
+    bool m_set = false;
+};
+
 TEST_F(SaveFaultTest, RenameOverAnImmutableFileKeepsTheOldFile)
 {
-    const int fd = ::open(file().c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    int flags = 0;
-    const bool immutable = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
-        && (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
-    if (!immutable) {
-        ::close(fd);
-        GTEST_SKIP() << "this file system or user cannot make a file immutable";
-    }
+    {
+        ScopedImmutableFile immutable(file());
+        if (!immutable.isSet())
+            GTEST_SKIP() << "this file system or user cannot make a file immutable";
 
-    // The new file is written and flushed in full; only putting it in place fails.
-    try {
-        SavePriceData(m_newPrices, file());
-        ADD_FAILURE() << "no error";
-    } catch (const DataFileError &error) {
-        EXPECT_STREQ(error.what(), "Operation not permitted");
+        // The new file is written and flushed in full; only putting it in place fails.
+        try {
+            SavePriceData(m_newPrices, file());
+            ADD_FAILURE() << "no error";
+        } catch (const DataFileError &error) {
+            EXPECT_STREQ(error.what(), "Operation not permitted");
+        }
     }
-
-    flags &= ~FS_IMMUTABLE_FL;
-    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-    ::close(fd);
     expectOldFileAlone();
 }
 

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 using namespace Editace;
@@ -90,6 +91,63 @@ TEST(EditaceText, TextToNumber)
             EXPECT_LE(std::fabs(value - c.expected), std::fabs(c.expected) * c.relativeTolerance);
         else
             EXPECT_EQ(value, c.expected) << c.text;
+    }
+}
+
+TEST(EditaceText, ParseNumberTellsAWrittenZeroFromNoNumber)
+{
+    // TextToNumber gives 0 for every one of these; only the parse tells which are numbers.
+    struct Case
+    {
+        const char *text;
+        bool isNumber;
+    };
+    const Case cases[] = {
+        {"0", true}, {"-0", true}, {"0,00", true}, {" .", true}, {"0e3", true},
+        {"1e-99999", true}, // below the extended range: a number, read as 0
+        {"", false}, {"   ", false}, {"-", false}, {"0 ", false}, {"0,0,0", false}, {"0x0", false},
+        {"1e99999", false}, // beyond the extended range
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<long double> parsed = ParseNumber(c.text);
+        EXPECT_EQ(parsed.has_value(), c.isNumber);
+        if (parsed) {
+            EXPECT_EQ(*parsed, 0);
+        }
+        EXPECT_EQ(TextToNumber(c.text), 0);
+    }
+}
+
+TEST(EditaceText, ParseWholeNumberReadsOnlyPlainWholeNumbers)
+{
+    struct Case
+    {
+        const char *text;
+        std::optional<std::int32_t> value;
+    };
+    const Case cases[] = {
+        {"12", 12},
+        {"+7", 7},
+        {"-3", -3},
+        {"0", 0},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"1,5", std::nullopt},
+        {"1e2", std::nullopt},
+        {"+-1", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseWholeNumber(c.text), c.value);
     }
 }
 
@@ -208,7 +266,7 @@ TEST(EditaceVat, NoHundredthLostOnWholeHundredths)
         SCOPED_TRACE(rate);
         const auto r = static_cast<std::uint8_t>(rate);
         int wrong = 0;
-        int lostBySpecifiedCut = 0;
+        int plainCutMisses = 0;
         for (long long amount = 1; amount <= 100000; ++amount) {
             const long double net = TextToNumber(hundredthsText(amount));
             const long long expectedHundredths = amount * (100 + rate) / 100;
@@ -223,13 +281,13 @@ TEST(EditaceVat, NoHundredthLostOnWholeHundredths)
             const long double factor = static_cast<long double>(rate) / 100 + 1;
             const long double product = (factor * net) * 100;
             if (std::trunc(product) / 100 != expected)
-                ++lostBySpecifiedCut;
+                ++plainCutMisses;
         }
         EXPECT_EQ(wrong, 0);
         if (rate == 5)
-            EXPECT_GT(lostBySpecifiedCut, 0);
+            EXPECT_GT(plainCutMisses, 0);
         else
-            EXPECT_EQ(lostBySpecifiedCut, 0);
+            EXPECT_EQ(plainCutMisses, 0);
     }
 }
 

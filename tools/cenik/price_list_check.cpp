@@ -30,53 +30,18 @@ bool isNamed(const std::string &name)
     return !Editace::RemoveSpaces(name).empty();
 }
 
-// True when TextToNumber reads the text as a number. It gives 0 both for a text that is not a
-// number and for a written zero, so the zero forms are recognised here: blanks, a sign, zeros
-// with at most one decimal point, and an exponent.
-bool isNumberText(const std::string &text)
-{
-    if (Editace::TextToNumber(text) != 0)
-        return true;
-    const std::string s = Editace::CommaToPoint(text);
-    std::size_t i = s.find_first_not_of(' ');
-    if (i == std::string::npos)
-        return false;
-    if (s[i] == '+' || s[i] == '-')
-        ++i;
-    const std::size_t mantissaStart = i;
-    bool point = false;
-    for (; i < s.size() && (s[i] == '0' || s[i] == '.'); ++i) {
-        if (s[i] == '.' && point)
-            return false;
-        point = point || s[i] == '.';
-    }
-    if (i == mantissaStart)
-        return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            ++i;
-        const std::size_t digits = i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-            ++i;
-        if (i == digits)
-            return false;
-    }
-    return i == s.size();
-}
-
 // A cell that only holds blanks looks empty in the grid and counts as 0 like an empty one.
 void checkNumber(Findings &findings, const std::string &where, const std::string &text)
 {
-    if (isNamed(text) && !isNumberText(text))
+    if (isNamed(text) && !Editace::ParseNumber(text))
         findings.push_back(where + ": text " + shown(text) + " není číslo, počítá se jako 0");
 }
 
-void checkNumberColumns(Findings &findings, const PriceTable &table,
-    std::initializer_list<int> columns, int firstRow = 1)
+void checkNumberColumns(
+    Findings &findings, const PriceTable &table, std::initializer_list<int> columns)
 {
     for (const int column : columns)
-        for (int row = firstRow; row < PriceTable::RowCount; ++row)
+        for (int row = 1; row < PriceTable::RowCount; ++row)
             checkNumber(findings, at(table, column, row), table.cell(column, row));
 }
 
@@ -125,23 +90,31 @@ void checkRowLimits(Findings &findings, const PriceTable &table)
 {
     std::vector<Limit> limits;
     for (int row = 1; row < PriceTable::RowCount; ++row)
-        limits.push_back({0, row});
+        limits.push_back({LimitColumn, row});
     checkLimits(findings, table, limits);
+}
+
+bool isPrintColumn(const PriceTable &table, int column)
+{
+    const int boardColumn = BoardColumnOf(table.columnCount(), column);
+    return boardColumn == BoardColumn::SingleSidedPrint
+        || boardColumn == BoardColumn::DoubleSidedPrint;
 }
 
 // A fixed price row (negative cells) adds the print columns with their sign, so a positive print
 // surcharge there makes the order cheaper with print than without.
-void checkFixedPricePrint(Findings &findings, const PriceTable &table,
-    std::initializer_list<int> printColumns, std::initializer_list<int> priceColumns)
+void checkFixedPricePrint(Findings &findings, const PriceTable &table)
 {
     for (int row = 1; row < PriceTable::RowCount; ++row) {
         bool fixedPrice = false;
-        for (const int column : priceColumns)
-            fixedPrice = fixedPrice || Editace::TextToNumber(table.cell(column, row)) < 0;
+        for (int column = 0; column < table.columnCount(); ++column) {
+            if (column != BoardColumn::AreaLimit && !isPrintColumn(table, column))
+                fixedPrice = fixedPrice || Editace::TextToNumber(table.cell(column, row)) < 0;
+        }
         if (!fixedPrice)
             continue;
-        for (const int column : printColumns)
-            if (Editace::TextToNumber(table.cell(column, row)) > 0)
+        for (int column = 0; column < table.columnCount(); ++column)
+            if (isPrintColumn(table, column) && Editace::TextToNumber(table.cell(column, row)) > 0)
                 findings.push_back(at(table, column, row)
                     + ": kladná přirážka za potisk v řádku s pevnou cenou pevnou "
                       "cenu sníží");
@@ -152,10 +125,7 @@ void checkBoardTable(Findings &findings, const PriceTable &table)
 {
     checkAllNumbers(findings, table);
     checkRowLimits(findings, table);
-    if (table.columnCount() == 12)
-        checkFixedPricePrint(findings, table, {4, 5}, {1, 2, 3, 6, 7, 8, 9, 10, 11});
-    else
-        checkFixedPricePrint(findings, table, {1, 2}, {3, 4, 5, 6});
+    checkFixedPricePrint(findings, table);
 }
 
 void checkBandTable(Findings &findings, const PriceTable &table, std::initializer_list<int> columns)
@@ -166,7 +136,7 @@ void checkBandTable(Findings &findings, const PriceTable &table, std::initialize
 
 void checkRecommendedCounts(Findings &findings, const PriceTable &table)
 {
-    checkNumberColumns(findings, table, {0});
+    checkNumberColumns(findings, table, {LimitColumn});
     std::vector<Limit> areaLimits;
     for (int column = 1; column < table.columnCount(); ++column) {
         checkNumber(findings, at(table, column, 0), table.cell(column, 0));
@@ -176,7 +146,7 @@ void checkRecommendedCounts(Findings &findings, const PriceTable &table)
     // Every row takes part here, row 1 included, and zero limits are skipped.
     std::vector<Limit> countLimits;
     for (int row = 1; row < PriceTable::RowCount; ++row)
-        countLimits.push_back({0, row});
+        countLimits.push_back({LimitColumn, row});
     checkLimits(findings, table, countLimits);
 }
 
@@ -185,7 +155,7 @@ void checkConsecutiveNames(Findings &findings, const PriceTable &table)
 {
     int firstGap = 0;
     for (int row = 1; row < PriceTable::RowCount; ++row) {
-        if (!isNamed(table.cell(0, row))) {
+        if (!isNamed(table.cell(ListNameColumn, row))) {
             if (firstGap == 0)
                 firstGap = row;
         } else if (firstGap != 0) {
@@ -200,7 +170,7 @@ int namedRowCount(const PriceTable &table)
 {
     int count = 0;
     for (int row = 1; row < PriceTable::RowCount; ++row)
-        if (isNamed(table.cell(0, row)))
+        if (isNamed(table.cell(ListNameColumn, row)))
             ++count;
     return count;
 }
@@ -208,87 +178,85 @@ int namedRowCount(const PriceTable &table)
 void checkMaterials(Findings &findings, const PriceTable &table)
 {
     checkConsecutiveNames(findings, table);
-    checkNumberColumns(findings, table, {1, 2});
+    checkNumberColumns(
+        findings, table, {MaterialColumn::Coefficient, MaterialColumn::PriceListIndex});
     for (int row = 1; row < PriceTable::RowCount; ++row) {
-        if (!isNamed(table.cell(0, row)))
+        if (!isNamed(table.cell(MaterialColumn::Name, row)))
             continue;
-        const std::string &coefficient = table.cell(1, row);
+        const std::string &coefficient = table.cell(MaterialColumn::Coefficient, row);
         if (!(Editace::TextToNumber(coefficient) > 0))
-            findings.push_back(at(table, 1, row) + ": koeficient materiálu " + shown(coefficient)
+            findings.push_back(at(table, MaterialColumn::Coefficient, row)
+                + ": koeficient materiálu " + shown(coefficient)
                 + " není kladný, cena desky vyjde 0");
-        const std::string &index = table.cell(2, row);
+        const std::string &index = table.cell(MaterialColumn::PriceListIndex, row);
         const long double value = Editace::TextToNumber(index);
-        if (value < 1 || value > 5 || value != std::floor(value))
-            findings.push_back(
-                at(table, 2, row) + ": index ceníku " + shown(index) + " není celé číslo 1 až 5");
+        if (value < PriceListIndex::First || value > PriceListIndex::Last
+            || value != std::floor(value))
+            findings.push_back(at(table, MaterialColumn::PriceListIndex, row) + ": index ceníku "
+                + shown(index) + " není celé číslo " + std::to_string(PriceListIndex::First)
+                + " až " + std::to_string(PriceListIndex::Last));
     }
 }
 
-void checkDefaultMaterial(Findings &findings, std::string_view setting, const std::string &text,
-    const PriceTable &materials)
+void checkDefaultMaterial(Findings &findings, const PriceDataSet &prices,
+    std::string PriceDataSet::*setting, const PriceTable &materials)
 {
+    const std::string &text = prices.*setting;
     const long double position = Editace::Round(Editace::TextToNumber(text));
     const int count = namedRowCount(materials);
     if (position < 1 || position > count)
-        findings.push_back(std::string(setting) + ": výchozí materiál " + shown(text)
-            + " nemá v seznamu " + materials.name() + " (" + std::to_string(count)
+        findings.push_back(std::string(PriceDataSet::nameOf(setting)) + ": výchozí materiál "
+            + shown(text) + " nemá v seznamu " + materials.name() + " (" + std::to_string(count)
             + " materiálů) žádnou položku");
 }
 
 void checkTerms(Findings &findings, const PriceTable &terms, const PriceTable &filmTerms)
 {
     checkConsecutiveNames(findings, terms);
-    checkNumberColumns(findings, terms, {1});
+    checkNumberColumns(findings, terms, {TermColumn::Surcharge});
     for (int row = 1; row < PriceTable::RowCount; ++row) {
-        const std::string name = Editace::RemoveSpaces(terms.cell(0, row));
+        const std::string &text = terms.cell(TermColumn::Name, row);
+        const std::string name = Editace::RemoveSpaces(text);
         if (name.empty())
             continue;
         bool listed = false;
         for (int filmRow = 1; filmRow < PriceTable::RowCount && !listed; ++filmRow)
-            listed = Editace::RemoveSpaces(filmTerms.cell(0, filmRow)) == name;
+            listed = Editace::RemoveSpaces(filmTerms.cell(TermColumn::Name, filmRow)) == name;
         if (!listed)
-            findings.push_back(at(terms, 0, row) + ": termín " + shown(terms.cell(0, row))
+            findings.push_back(at(terms, TermColumn::Name, row) + ": termín " + shown(text)
                 + " chybí v tabulce " + filmTerms.name()
                 + "; filmy a digitalizace zůstanou bez přirážky");
     }
 }
 
-void checkSettingNumber(Findings &findings, std::string_view name, const std::string &text)
+template <typename Member> std::string settingName(Member setting)
 {
-    checkNumber(findings, "nastavení " + std::string(name), text);
+    return "nastavení " + std::string(PriceDataSet::nameOf(setting));
 }
 
-void checkVatRate(Findings &findings, std::string_view name, const std::string &text)
+void checkSettingNumber(
+    Findings &findings, const PriceDataSet &prices, std::string PriceDataSet::*setting)
 {
-    checkSettingNumber(findings, name, text);
+    checkNumber(findings, settingName(setting), prices.*setting);
+}
+
+void checkVatRate(
+    Findings &findings, const PriceDataSet &prices, std::string PriceDataSet::*setting)
+{
+    checkSettingNumber(findings, prices, setting);
+    const std::string &text = prices.*setting;
     const long double rate = Editace::TextToNumber(text);
     if (rate < 0 || rate > 100 || rate != std::floor(rate))
-        findings.push_back("nastavení " + std::string(name) + ": sazba DPH " + shown(text)
-            + " není celé číslo 0 až 100");
+        findings.push_back(
+            settingName(setting) + ": sazba DPH " + shown(text) + " není celé číslo 0 až 100");
 }
 
-void checkRounding(Findings &findings, std::string_view name, const RoundingSetting &setting)
+void checkRounding(
+    Findings &findings, const PriceDataSet &prices, RoundingSetting PriceDataSet::*setting)
 {
-    if (setting.index() < 0)
-        findings.push_back("nastavení " + std::string(name)
-            + ": není vybrán způsob zaokrouhlení, částka se nezaokrouhlí");
-}
-
-// A lone LF loads into a cell (only CR ends a line), but the JSON form cannot carry it back.
-void checkLineBreaks(Findings &findings, const PriceDataSet &prices)
-{
-    for (const auto &entry : PriceDataSet::tableEntries()) {
-        const PriceTable &table = prices.*entry.member;
-        for (int column = 0; column < table.columnCount(); ++column)
-            for (int row = 0; row < PriceTable::RowCount; ++row)
-                if (table.cell(column, row).find('\n') != std::string::npos)
-                    findings.push_back(
-                        at(table, column, row) + ": text obsahuje zalomení řádku (LF)");
-    }
-    for (const auto &entry : PriceDataSet::textEntries())
-        if ((prices.*entry.member).find('\n') != std::string::npos)
-            findings.push_back(
-                "nastavení " + std::string(entry.name) + ": text obsahuje zalomení řádku (LF)");
+    if ((prices.*setting).index() < 0)
+        findings.push_back(
+            settingName(setting) + ": není vybrán způsob zaokrouhlení, částka se nezaokrouhlí");
 }
 
 } // namespace
@@ -311,38 +279,24 @@ std::vector<std::string> checkPriceList(const PriceDataSet &prices)
     checkMaterials(findings, prices.MaterialyJ);
     checkMaterials(findings, prices.MaterialyO);
     checkMaterials(findings, prices.MaterialyP);
-    checkDefaultMaterial(findings, "IndexJ", prices.IndexJ, prices.MaterialyJ);
-    checkDefaultMaterial(findings, "IndexO", prices.IndexO, prices.MaterialyO);
+    checkDefaultMaterial(findings, prices, &PriceDataSet::IndexJ, prices.MaterialyJ);
+    checkDefaultMaterial(findings, prices, &PriceDataSet::IndexO, prices.MaterialyO);
 
     checkTerms(findings, prices.ExJ, prices.ExF);
     checkTerms(findings, prices.ExO, prices.ExF);
     checkConsecutiveNames(findings, prices.ExP);
-    checkNumberColumns(findings, prices.ExP, {1});
-    checkNumberColumns(findings, prices.ExF, {1, 2});
+    checkNumberColumns(findings, prices.ExP, {TermColumn::Surcharge});
+    checkNumberColumns(findings, prices.ExF, {TermColumn::Surcharge, TermColumn::FixedAmount});
 
-    checkSettingNumber(findings, "MinCenaLak", prices.MinCenaLak);
-    checkSettingNumber(findings, "CenaRucnihoVrtani", prices.CenaRucnihoVrtani);
-    checkSettingNumber(findings, "MinCenaFilmu", prices.MinCenaFilmu);
-    checkSettingNumber(findings, "TechPripDraz", prices.TechPripDraz);
-    checkSettingNumber(findings, "TechPripFrez", prices.TechPripFrez);
-    checkSettingNumber(findings, "Pri1", prices.Pri1);
-    checkSettingNumber(findings, "Plus1", prices.Plus1);
-    checkSettingNumber(findings, "Pri2", prices.Pri2);
-    checkSettingNumber(findings, "Plus2", prices.Plus2);
-    checkSettingNumber(findings, "Pri3", prices.Pri3);
-    checkSettingNumber(findings, "Plus3", prices.Plus3);
-    checkVatRate(findings, "SazbaDPS", prices.SazbaDPS);
-    checkVatRate(findings, "SazbaTech", prices.SazbaTech);
-    checkVatRate(findings, "SazbaDigit", prices.SazbaDigit);
-    checkVatRate(findings, "SazbaFilm", prices.SazbaFilm);
-
-    checkRounding(findings, "ZaokrDesky", prices.ZaokrDesky);
-    checkRounding(findings, "ZaokrTech", prices.ZaokrTech);
-    checkRounding(findings, "ZaokrDig", prices.ZaokrDig);
-    checkRounding(findings, "ZaokrFilmu", prices.ZaokrFilmu);
-    checkRounding(findings, "ZaokrDrazka", prices.ZaokrDrazka);
-    checkRounding(findings, "ZaokrFreza", prices.ZaokrFreza);
-
-    checkLineBreaks(findings, prices);
+    using P = PriceDataSet;
+    for (const auto setting :
+        {&P::MinCenaLak, &P::CenaRucnihoVrtani, &P::MinCenaFilmu, &P::TechPripDraz,
+            &P::TechPripFrez, &P::Pri1, &P::Plus1, &P::Pri2, &P::Plus2, &P::Pri3, &P::Plus3})
+        checkSettingNumber(findings, prices, setting);
+    for (const auto setting : {&P::SazbaDPS, &P::SazbaTech, &P::SazbaDigit, &P::SazbaFilm})
+        checkVatRate(findings, prices, setting);
+    for (const auto setting : {&P::ZaokrDesky, &P::ZaokrTech, &P::ZaokrDig, &P::ZaokrFilmu,
+             &P::ZaokrDrazka, &P::ZaokrFreza})
+        checkRounding(findings, prices, setting);
     return findings;
 }

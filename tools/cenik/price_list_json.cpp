@@ -18,12 +18,6 @@ constexpr std::string_view TablesKey = "tables";
 constexpr std::string_view SettingsKey = "settings";
 constexpr std::string_view RoundingKey = "rounding";
 
-// Only DoporucenePocty keeps data in its heading row.
-int firstDataRow(const PriceTable &table)
-{
-    return table.name() == "DoporucenePocty" ? 0 : 1;
-}
-
 // JSON string of a UTF-8 text. Control characters, C1 ones included, are escaped so that odd bytes
 // of the data file stay visible in a diff.
 std::string jsonString(std::string_view utf8)
@@ -62,7 +56,7 @@ std::string jsonCell(const std::string &bytes)
 
 void exportTable(std::string &out, const PriceTable &table)
 {
-    const int first = firstDataRow(table);
+    const int first = table.firstDataRow();
     int lastRow = first - 1;
     for (int row = first; row < PriceTable::RowCount; ++row)
         for (int column = 0; column < table.columnCount(); ++column)
@@ -194,25 +188,14 @@ const json &section(const json &document, std::string_view key)
     return *found;
 }
 
-template <typename Entries>
-void refuseUnknownNames(const json &object, const Entries &entries, std::string_view what)
-{
-    for (const auto &item : object.items()) {
-        const bool known = std::any_of(entries.begin(), entries.end(),
-            [&](const auto &entry) { return entry.name == item.key(); });
-        if (!known)
-            refuse(std::string(what) + " " + named(item.key()) + " neexistuje");
-    }
-}
-
 void importTable(PriceTable &table, const json &rows)
 {
     const std::string name = "tabulka " + table.name();
     if (!rows.is_array())
         refuse(name + ": očekáváno pole řádků");
-    const int first = firstDataRow(table);
+    const int first = table.firstDataRow();
     const std::string rowRange =
-        "řádky " + std::to_string(first) + " až " + std::to_string(PriceTable::RowCount - 1);
+        "řádky " + std::to_string(first) + " až " + std::to_string(PriceTable::LastRow);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string rowNumber = std::to_string(first + static_cast<long long>(i));
         if (i >= static_cast<std::size_t>(PriceTable::RowCount - first))
@@ -292,11 +275,18 @@ PriceDataSet importPriceList(std::string_view text)
     const json &tables = section(document, TablesKey);
     const json &settings = section(document, SettingsKey);
     const json &roundings = section(document, RoundingKey);
-    refuseUnknownNames(tables, PriceDataSet::tableEntries(), "tabulka");
-    refuseUnknownNames(settings, PriceDataSet::textEntries(), "nastavení");
-    refuseUnknownNames(roundings, PriceDataSet::roundingEntries(), "nastavení zaokrouhlení");
 
     PriceDataSet prices;
+    for (const auto &item : tables.items())
+        if (!prices.findTable(item.key()))
+            refuse("tabulka " + named(item.key()) + " neexistuje");
+    for (const auto &item : settings.items())
+        if (!prices.findText(item.key()))
+            refuse("nastavení " + named(item.key()) + " neexistuje");
+    for (const auto &item : roundings.items())
+        if (!prices.findRounding(item.key()))
+            refuse("nastavení zaokrouhlení " + named(item.key()) + " neexistuje");
+
     for (const auto &entry : PriceDataSet::tableEntries()) {
         const auto found = tables.find(entry.name);
         if (found == tables.end())

@@ -121,9 +121,10 @@ TEST_F(PriceListCheck, ListsEachFaultOnceAndPassesHarmlessChanges)
             [](PriceDataSet &p) { p.CenikJednostranne.setCell(5, 1, "70"); },
             "CenikJednostranne, řádek 1, sloupec 5: kladná přirážka za potisk v řádku s pevnou "
             "cenou"},
-        {"line feed held in a cell",
-            [](PriceDataSet &p) { p.ExP.setCell(0, 2, "Zrychlený\n8 dnů"); },
-            "ExP, řádek 2, sloupec 0: text obsahuje zalomení řádku (LF)"},
+        {"number below the extended range reads as 0",
+            [](PriceDataSet &p) { p.ExF.setCell(2, 9, "1e-99999"); }, ""},
+        {"number beyond the extended range", [](PriceDataSet &p) { p.Plus3 = "1e99999"; },
+            "nastavení Plus3: text \"1e99999\" není číslo, počítá se jako 0"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
