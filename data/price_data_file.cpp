@@ -397,8 +397,3 @@ void SavePriceData(const PriceDataSet &prices, const std::filesystem::path &path
         });
     file.commit();
 }
-
-void SavePriceData(const PriceDataSet &prices)
-{
-    SavePriceData(prices, DefaultDataFilePath());
-}

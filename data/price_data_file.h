@@ -31,4 +31,3 @@ void LoadPriceData(PriceDataSet &prices);
 // Writes a new file beside the old one and renames it over the old one only once every line is
 // on disk; on failure the old file is untouched and the partial file removed.
 void SavePriceData(const PriceDataSet &prices, const std::filesystem::path &path);
-void SavePriceData(const PriceDataSet &prices);

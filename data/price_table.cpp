@@ -16,9 +16,3 @@ void PriceTable::setCell(int column, int row, std::string text)
         return;
     m_cells[static_cast<std::size_t>(column) * RowCount + row] = std::move(text);
 }
-
-void PriceTable::clear()
-{
-    for (auto &text : m_cells)
-        text.clear();
-}

@@ -38,7 +38,6 @@ public:
     }
     // Outside the table nothing is written.
     void setCell(int column, int row, std::string text);
-    void clear();
 
     bool operator==(const PriceTable &other) const = default;
 

@@ -25,9 +25,6 @@ TEST(PriceTable, ReadsOutsideGiveEmptyTextAndWritesOutsideAreIgnored)
             }
         }
     }
-
-    table.clear();
-    EXPECT_EQ(table.cell(3, 49), "");
 }
 
 TEST(PriceDataSet, StartsWithInitialTextsAndNothingSelected)
