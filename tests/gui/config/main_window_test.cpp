@@ -61,7 +61,7 @@ void TestKonfiguraceWithMainWindow::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_file = std::filesystem::path(m_dir->path().toStdString()) / DataFileName;
-    std::filesystem::copy_file(DEFAULT_DATA_FILE, m_file);
+    std::filesystem::copy_file(TESSAROQUINT_DEFAULT_DATA_FILE, m_file);
 
     // Built as the program builds them; the dialogs belong to the window.
     m_window = std::make_unique<TTessaroquintform>();

@@ -25,16 +25,17 @@ void TestScreenshots::save(QWidget *window, const QString &name, const QSize &si
     QCoreApplication::processEvents();
     const QPixmap picture = window->grab();
     QCOMPARE(picture.size(), size);
-    const QString path = QStringLiteral(SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
+    const QString path =
+        QStringLiteral(TESSAROQUINT_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
     QVERIFY2(picture.save(path), qPrintable(path));
 }
 
 void TestScreenshots::everyPage()
 {
-    QVERIFY(QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)));
+    QVERIFY(QDir().mkpath(QStringLiteral(TESSAROQUINT_SCREENSHOT_DIR)));
 
     TKonfiguraceForm form;
-    form.setDataFilePath(DEFAULT_DATA_FILE);
+    form.setDataFilePath(TESSAROQUINT_DEFAULT_DATA_FILE);
     form.LoadPriceData();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -24,8 +24,8 @@ protected:
     {
         const auto out = path("stdout");
         const auto err = path("stderr");
-        const std::string command = std::string("'") + CENIK_PROGRAM + "' " + arguments + " >'"
-            + out.string() + "' 2>'" + err.string() + "'";
+        const std::string command = std::string("'") + TESSAROQUINT_CENIK_PROGRAM + "' " + arguments
+            + " >'" + out.string() + "' 2>'" + err.string() + "'";
         const int raw = std::system(command.c_str());
         Outcome result;
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -74,7 +74,7 @@ TEST_F(CenikProgram, HelpAndUsageErrors)
 
 TEST_F(CenikProgram, ExportThenImportGivesTheSameFile)
 {
-    const Outcome exported = run("export " + quoted(DEFAULT_DATA_FILE));
+    const Outcome exported = run("export " + quoted(TESSAROQUINT_DEFAULT_DATA_FILE));
     ASSERT_EQ(exported.status, 0) << exported.err;
     writeFile(path("cenik.json"), exported.out);
     // -o may come first as well.
@@ -82,7 +82,7 @@ TEST_F(CenikProgram, ExportThenImportGivesTheSameFile)
         run("import -o " + quoted(path("new.DAT")) + " " + quoted(path("cenik.json")));
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(imported.out + imported.err, "");
-    EXPECT_EQ(readFile(path("new.DAT")), readFile(DEFAULT_DATA_FILE));
+    EXPECT_EQ(readFile(path("new.DAT")), readFile(TESSAROQUINT_DEFAULT_DATA_FILE));
 
     const Outcome clean = run("check " + quoted(path("new.DAT")));
     EXPECT_EQ(clean.status, 0);
@@ -91,7 +91,7 @@ TEST_F(CenikProgram, ExportThenImportGivesTheSameFile)
 
 TEST_F(CenikProgram, RefusedImportWritesNothing)
 {
-    const Outcome exported = run("export " + quoted(DEFAULT_DATA_FILE));
+    const Outcome exported = run("export " + quoted(TESSAROQUINT_DEFAULT_DATA_FILE));
     ASSERT_EQ(exported.status, 0);
     std::string json = exported.out;
     const auto at = json.find("\"Expres 3 dny\"");
@@ -122,7 +122,7 @@ TEST_F(CenikProgram, RefusedImportWritesNothing)
 TEST_F(CenikProgram, CheckListsFindingsAndFailures)
 {
     PriceDataSet prices;
-    LoadPriceData(prices, DEFAULT_DATA_FILE);
+    LoadPriceData(prices, TESSAROQUINT_DEFAULT_DATA_FILE);
     prices.ZaokrDig.setIndex(-1);
     prices.IndexJ = "9";
     SavePriceData(prices, path("faulty.DAT"));

@@ -11,7 +11,7 @@ namespace {
 class PriceListCheck : public ::testing::Test
 {
 protected:
-    void SetUp() override { LoadPriceData(m_prices, DEFAULT_DATA_FILE); }
+    void SetUp() override { LoadPriceData(m_prices, TESSAROQUINT_DEFAULT_DATA_FILE); }
 
     PriceDataSet m_prices;
 };

@@ -53,9 +53,9 @@ protected:
 
 TEST_F(PriceListRoundTrip, DefaultDataFileComesBackByteForByte)
 {
-    const std::string original = readFile(DEFAULT_DATA_FILE);
+    const std::string original = readFile(TESSAROQUINT_DEFAULT_DATA_FILE);
     ASSERT_FALSE(original.empty());
-    EXPECT_EQ(throughJson(DEFAULT_DATA_FILE), original);
+    EXPECT_EQ(throughJson(TESSAROQUINT_DEFAULT_DATA_FILE), original);
 }
 
 TEST_F(PriceListRoundTrip, OddCellsComeBackByteForByte)

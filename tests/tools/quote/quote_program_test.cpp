@@ -81,7 +81,7 @@ protected:
         const fs::path out = m_dir / "out.txt";
         const fs::path err = m_dir / "err.txt";
         std::ofstream(in, std::ios::binary) << input;
-        std::string command = shellQuoted(QUOTE_PROGRAM);
+        std::string command = shellQuoted(TESSAROQUINT_QUOTE_PROGRAM);
         for (const std::string &argument : arguments)
             command += " " + shellQuoted(argument);
         command += " <" + shellQuoted(in.string()) + " >" + shellQuoted(out.string()) + " 2>"
@@ -158,7 +158,8 @@ TEST_F(QuoteProgram, CommandLine)
 TEST_F(QuoteProgram, ReadsTheDefaultDataFileBesideTheProgram)
 {
     const Outcome implicit = run({}, "{\"X\": 10, \"Y\": 10}\n");
-    const Outcome explicitFile = run({"--data", DEFAULT_DATA_FILE}, "{\"X\": 10, \"Y\": 10}\n");
+    const Outcome explicitFile =
+        run({"--data", TESSAROQUINT_DEFAULT_DATA_FILE}, "{\"X\": 10, \"Y\": 10}\n");
     EXPECT_EQ(implicit.exitCode, 0);
     EXPECT_EQ(implicit.out, explicitFile.out);
     EXPECT_FALSE(json::parse(implicit.out).contains("error"));
@@ -179,7 +180,8 @@ TEST_F(QuoteProgram, FlushesEachAnswerBeforeReadingOn)
         ::close(toProgram[1]);
         ::close(fromProgram[0]);
         const std::string data = m_dataFile.string();
-        ::execl(QUOTE_PROGRAM, QUOTE_PROGRAM, "--data", data.c_str(), static_cast<char *>(nullptr));
+        ::execl(TESSAROQUINT_QUOTE_PROGRAM, TESSAROQUINT_QUOTE_PROGRAM, "--data", data.c_str(),
+            static_cast<char *>(nullptr));
         ::_exit(127);
     }
     ::close(toProgram[0]);
