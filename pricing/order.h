@@ -71,7 +71,8 @@ struct OrderInputs
 
     // Named access, each table in the window's order of controls. Names are the controls' object
     // names, except that a radio group goes by the name of its box (the window's caption without
-    // spaces and accents), as the batch calculator's orders spell it.
+    // spaces and accents), as the batch calculator's orders spell it. Every name views a string
+    // literal, so name.data() may go where a C string is wanted.
 
     // A text field takes any text; a spin field (the scoring layout) is read as a whole number.
     enum class TextKind { Text, Spin };
