@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QStyle>
 
+#include <cassert>
 #include <exception>
 
 namespace {
@@ -179,6 +180,13 @@ TTessaroquintform::TTessaroquintform(QWidget *parent) : QWidget(parent)
     setFont(windowFont());
     setFixedSize(594, 387);
     buildControls();
+    for (const OrderResult::LabelEntry &entry : OrderResult::labelEntries()) {
+        QLabel *label = entry.place == OrderResult::Place::StatusPanel
+            ? m_infoPanel
+            : findChild<QLabel *>(QLatin1StringView(entry.name), Qt::FindDirectChildrenOnly);
+        assert(label);
+        m_resultLabels.emplace_back(&entry, label);
+    }
     buildTabOrder();
     // Connected only now, so building the controls with their initial texts runs nothing.
     connectHandlers();
@@ -607,23 +615,10 @@ OrderInputs TTessaroquintform::readInputs() const
 
 void TTessaroquintform::showResult(const OrderResult &result)
 {
-    const auto put = [](QLabel *label, const std::string &text) {
-        label->setText(QString::fromStdString(text));
-    };
-    put(Plocha, result.Plocha);
+    for (const auto &[entry, label] : m_resultLabels) {
+        // An early end leaves the previous recommendation standing.
+        if (const std::string *text = entry->written(result))
+            label->setText(QString::fromStdString(*text));
+    }
     Plocha->resize(Plocha->sizeHint().width(), Plocha->height());
-    put(PlochaCelkem, result.PlochaCelkem);
-    put(Cena, result.Cena);
-    put(CenaBD, result.CenaBD);
-    put(CenaPriprava, result.CenaPriprava);
-    put(CenaPripravaBD, result.CenaPripravaBD);
-    put(CenaDigit, result.CenaDigit);
-    put(CenaDigitBD, result.CenaDigitBD);
-    put(CenaFilm, result.CenaFilm);
-    put(CenaFilmBD, result.CenaFilmBD);
-    put(CenaCelkem, result.CenaCelkem);
-    // An early end leaves the previous recommendation standing.
-    if (result.PocetPredloh)
-        put(PocetPredloh, *result.PocetPredloh);
-    put(m_infoPanel, result.Info);
 }

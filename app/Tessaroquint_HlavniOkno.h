@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class OrderLineEdit;
@@ -132,4 +133,7 @@ private:
 
     QStatusBar *Info = nullptr;
     QLabel *m_infoPanel = nullptr;
+
+    // Where each result label of the calculation shows.
+    std::vector<std::pair<const OrderResult::LabelEntry *, QLabel *>> m_resultLabels;
 };

@@ -4,6 +4,7 @@
 
 #include "data/price_data_file.h"
 #include "fuzz/fuzz_check.h"
+#include "pricing/order.h"
 #include "tools/quote/quote.h"
 
 #include <nlohmann/json.hpp>
@@ -17,10 +18,6 @@
 namespace {
 
 const PriceDataSet *g_prices = nullptr;
-
-constexpr const char *answerFields[] = {"Plocha", "PlochaCelkem", "Cena", "CenaBD", "CenaPriprava",
-    "CenaPripravaBD", "CenaDigit", "CenaDigitBD", "CenaFilm", "CenaFilmBD", "CenaCelkem",
-    "PocetPredloh", "Info", "Material", "Termin"};
 
 void checkAnswer(std::string_view answer)
 {
@@ -36,8 +33,10 @@ void checkAnswer(std::string_view answer)
         fuzzCheck(parsed.size() == 1 && parsed["error"].is_string(), "an error answer is one text");
         return;
     }
-    for (const char *field : answerFields)
-        fuzzCheck(parsed.contains(field), "a price answer holds every label");
+    for (const OrderResult::LabelEntry &label : OrderResult::labelEntries())
+        fuzzCheck(parsed.contains(label.name), "a price answer holds every label");
+    for (const OrderInputs::ListEntry &list : OrderInputs::listEntries())
+        fuzzCheck(parsed.contains(list.name), "a price answer holds every list's item");
 }
 
 } // namespace

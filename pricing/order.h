@@ -1,10 +1,15 @@
 #pragma once
 
 // What one calculation run reads from the order window and what it writes back, as plain data so
-// the window, the batch calculator and the tests share one calculation.
+// the window, the batch calculator and the tests share one calculation. Each struct also lists its
+// members by the window's control names, so that every reader and writer of an order by name
+// (the batch calculator, the window, the tests) uses one table.
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 // A drop-down list as the calculation sees it. `text` is the selected item's raw Windows-1250
 // bytes as held in the data set, empty when nothing is selected.
@@ -63,6 +68,53 @@ struct OrderInputs
     bool Drazkovani = false;
     bool DigitalizaceVrtacky = false;
     bool DigitalizaceVse = false;
+
+    // Named access, each table in the window's order of controls. Names are the controls' object
+    // names, except that a radio group goes by the name of its box (the window's caption without
+    // spaces and accents), as the batch calculator's orders spell it. Every name views a string
+    // literal, so name.data() may go where a C string is wanted.
+
+    // A text field takes any text; a spin field (the scoring layout) is read as a whole number.
+    enum class TextKind { Text, Spin };
+    struct TextEntry
+    {
+        std::string_view name;
+        std::string OrderInputs::*member;
+        TextKind kind;
+    };
+    // One radio button of a group.
+    struct Choice
+    {
+        std::string_view name;
+        bool OrderInputs::*member;
+    };
+    // The buttons of one box, of which exactly one is selected; the first is selected at start.
+    struct RadioGroupEntry
+    {
+        std::string_view name;
+        std::span<const Choice> choices;
+    };
+    struct CheckBoxEntry
+    {
+        std::string_view name;
+        bool OrderInputs::*member;
+    };
+    // A drop-down list filled from the data set (the material and the production term).
+    struct ListEntry
+    {
+        std::string_view name;
+        ListInput OrderInputs::*member;
+    };
+
+    static const std::array<TextEntry, 11> &textEntries();
+    static const std::array<RadioGroupEntry, 6> &radioGroups();
+    static const std::array<CheckBoxEntry, 4> &checkBoxEntries();
+    static const std::array<ListEntry, 2> &listEntries();
+
+    // Selects `choice` and clears the other buttons of `group`, as a click on it would.
+    void select(const RadioGroupEntry &group, const Choice &choice);
+    // The selected button of `group`; nullptr when none is (only a hand-made order can do that).
+    const Choice *selected(const RadioGroupEntry &group) const;
 };
 
 // The label texts one run writes, UTF-8. `PocetPredloh` is empty when the run left that label as
@@ -84,4 +136,19 @@ struct OrderResult
     std::string Info; // the status panel
 
     bool operator==(const OrderResult &other) const = default;
+
+    // Named access, in the order the batch calculator's answer lists them: each label by its
+    // control name, and Info, shown in the one panel of the status bar of that name.
+    enum class Place { Label, StatusPanel };
+    struct LabelEntry
+    {
+        std::string_view name;
+        Place place;
+        std::string OrderResult::*text; // nullptr for PocetPredloh
+        std::optional<std::string> OrderResult::*optionalText; // PocetPredloh only
+
+        // What the run wrote here; nullptr when it left the label as it was.
+        const std::string *written(const OrderResult &result) const;
+    };
+    static const std::array<LabelEntry, 13> &labelEntries();
 };

@@ -23,8 +23,12 @@ int main(int argc, char *argv[])
     std::optional<std::string> dataPath;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--help") {
+        if (argument == "--help" || argument == "-h") {
             std::cout << QuoteUsage();
+            return 0;
+        }
+        if (argument == "--fields") {
+            std::cout << QuoteFields();
             return 0;
         }
         if (dataPath)

@@ -4,13 +4,25 @@
 #include "pricing/calculation.h"
 #include "pricing/lists.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::string_view PlatedThroughNotice =
+    "Ceny prokovených desek zatím nejsou v tomto ceníku obsaženy,\rrádi Vám je sdělíme na dotaz.";
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr const char *Blanks = " \t\r\n";
 
 // A field value as the order needs it. Numbers keep the text they were written with, since the
 // window reads its fields as typed ("-0" and "0" differ there).
@@ -19,325 +31,39 @@ struct Value
     enum class Kind { String, Number, Boolean, Null, Nested };
     Kind kind = Kind::Null;
     std::string text; // the decoded string, or the number as written
-    bool integer = false; // a number without fraction and exponent
     bool boolean = false;
+
+    // A number without fraction and exponent, whatever its size.
+    bool isInteger() const
+    {
+        return kind == Kind::Number && text.find_first_of(".eE") == std::string::npos;
+    }
 };
 
-struct Field
+// The control an order field names.
+using FieldTarget =
+    std::variant<const OrderInputs::TextEntry *, const OrderInputs::RadioGroupEntry *,
+        const OrderInputs::CheckBoxEntry *, const OrderInputs::ListEntry *>;
+
+std::optional<FieldTarget> findField(std::string_view name)
 {
-    std::string name;
-    Value value;
-};
-
-// A reader for the one shape an order line has: a flat JSON object. Nested values are not
-// descended into, since any of them is the wrong type for every field.
-class LineReader
-{
-public:
-    explicit LineReader(std::string_view text) : m_text(text) { }
-
-    // The fields in order; nullopt when the line is not a JSON object, `error` then says why.
-    std::optional<std::vector<Field>> readObject(std::string &error);
-
-private:
-    void skipBlanks();
-    bool readString(std::string &out);
-    bool readNumber(std::string &out, bool &integer);
-    bool readLiteral(std::string_view literal);
-    bool readValue(Value &value);
-    bool readHex4(std::uint32_t &out);
-    bool readUtf8Sequence(std::string &out);
-    bool atEnd() const { return m_position >= m_text.size(); }
-    char peek() const { return m_text[m_position]; }
-
-    std::string_view m_text;
-    std::size_t m_position = 0;
-};
-
-void appendUtf8(std::string &out, std::uint32_t codePoint)
-{
-    if (codePoint < 0x80) {
-        out.push_back(static_cast<char>(codePoint));
-    } else if (codePoint < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else if (codePoint < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    for (const auto &entry : OrderInputs::textEntries()) {
+        if (entry.name == name)
+            return &entry;
     }
-}
-
-void LineReader::skipBlanks()
-{
-    while (!atEnd() && (peek() == ' ' || peek() == '\t' || peek() == '\r' || peek() == '\n'))
-        ++m_position;
-}
-
-bool LineReader::readHex4(std::uint32_t &out)
-{
-    if (m_text.size() - m_position < 4)
-        return false;
-    out = 0;
-    for (int i = 0; i < 4; ++i) {
-        const char c = m_text[m_position++];
-        out <<= 4;
-        if (c >= '0' && c <= '9')
-            out |= static_cast<std::uint32_t>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            out |= static_cast<std::uint32_t>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            out |= static_cast<std::uint32_t>(c - 'A' + 10);
-        else
-            return false;
+    for (const auto &group : OrderInputs::radioGroups()) {
+        if (group.name == name)
+            return &group;
     }
-    return true;
-}
-
-// One well-formed UTF-8 sequence (no overlong forms, no surrogates), copied as it stands.
-bool LineReader::readUtf8Sequence(std::string &out)
-{
-    const auto byte = [this](std::size_t i) {
-        return static_cast<unsigned char>(m_text[m_position + i]);
-    };
-    const unsigned char lead = byte(0);
-    std::size_t length;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return false;
+    for (const auto &entry : OrderInputs::checkBoxEntries()) {
+        if (entry.name == name)
+            return &entry;
     }
-    if (m_text.size() - m_position < length)
-        return false;
-    if (byte(1) < low || byte(1) > high)
-        return false;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF)
-            return false;
+    for (const auto &entry : OrderInputs::listEntries()) {
+        if (entry.name == name)
+            return &entry;
     }
-    out.append(m_text.substr(m_position, length));
-    m_position += length;
-    return true;
-}
-
-bool LineReader::readString(std::string &out)
-{
-    if (atEnd() || peek() != '"')
-        return false;
-    ++m_position;
-    out.clear();
-    while (!atEnd()) {
-        const unsigned char c = static_cast<unsigned char>(peek());
-        if (c == '"') {
-            ++m_position;
-            return true;
-        }
-        if (c < 0x20)
-            return false;
-        if (c >= 0x80) {
-            if (!readUtf8Sequence(out))
-                return false;
-            continue;
-        }
-        ++m_position;
-        if (c != '\\') {
-            out.push_back(static_cast<char>(c));
-            continue;
-        }
-        if (atEnd())
-            return false;
-        const char escape = m_text[m_position++];
-        switch (escape) {
-        case '"':
-        case '\\':
-        case '/':
-            out.push_back(escape);
-            break;
-        case 'b':
-            out.push_back('\b');
-            break;
-        case 'f':
-            out.push_back('\f');
-            break;
-        case 'n':
-            out.push_back('\n');
-            break;
-        case 'r':
-            out.push_back('\r');
-            break;
-        case 't':
-            out.push_back('\t');
-            break;
-        case 'u': {
-            std::uint32_t codePoint;
-            if (!readHex4(codePoint))
-                return false;
-            if (codePoint >= 0xDC00 && codePoint <= 0xDFFF)
-                return false;
-            if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
-                std::uint32_t low;
-                if (m_text.substr(m_position, 2) != "\\u")
-                    return false;
-                m_position += 2;
-                if (!readHex4(low) || low < 0xDC00 || low > 0xDFFF)
-                    return false;
-                codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
-            }
-            appendUtf8(out, codePoint);
-            break;
-        }
-        default:
-            return false;
-        }
-    }
-    return false;
-}
-
-bool LineReader::readNumber(std::string &out, bool &integer)
-{
-    const std::size_t start = m_position;
-    const auto digits = [this] {
-        const std::size_t first = m_position;
-        while (!atEnd() && peek() >= '0' && peek() <= '9')
-            ++m_position;
-        return m_position - first;
-    };
-    if (!atEnd() && peek() == '-')
-        ++m_position;
-    if (atEnd())
-        return false;
-    if (peek() == '0')
-        ++m_position;
-    else if (digits() == 0)
-        return false;
-    integer = true;
-    if (!atEnd() && peek() == '.') {
-        ++m_position;
-        integer = false;
-        if (digits() == 0)
-            return false;
-    }
-    if (!atEnd() && (peek() == 'e' || peek() == 'E')) {
-        ++m_position;
-        integer = false;
-        if (!atEnd() && (peek() == '+' || peek() == '-'))
-            ++m_position;
-        if (digits() == 0)
-            return false;
-    }
-    out.assign(m_text.substr(start, m_position - start));
-    return true;
-}
-
-bool LineReader::readLiteral(std::string_view literal)
-{
-    if (m_text.substr(m_position, literal.size()) != literal)
-        return false;
-    m_position += literal.size();
-    return true;
-}
-
-bool LineReader::readValue(Value &value)
-{
-    if (atEnd())
-        return false;
-    const char c = peek();
-    if (c == '"') {
-        value.kind = Value::Kind::String;
-        return readString(value.text);
-    }
-    if (c == '-' || (c >= '0' && c <= '9')) {
-        value.kind = Value::Kind::Number;
-        return readNumber(value.text, value.integer);
-    }
-    if (c == '{' || c == '[') {
-        value.kind = Value::Kind::Nested;
-        return true;
-    }
-    if (readLiteral("true")) {
-        value.kind = Value::Kind::Boolean;
-        value.boolean = true;
-        return true;
-    }
-    if (readLiteral("false")) {
-        value.kind = Value::Kind::Boolean;
-        value.boolean = false;
-        return true;
-    }
-    if (readLiteral("null")) {
-        value.kind = Value::Kind::Null;
-        return true;
-    }
-    return false;
-}
-
-std::optional<std::vector<Field>> LineReader::readObject(std::string &error)
-{
-    std::vector<Field> fields;
-    const auto fail = [&] {
-        error = "the line is not a JSON object (at byte " + std::to_string(m_position + 1) + ")";
-        return std::nullopt;
-    };
-    skipBlanks();
-    if (atEnd() || peek() != '{')
-        return fail();
-    ++m_position;
-    skipBlanks();
-    if (!atEnd() && peek() == '}') {
-        ++m_position;
-    } else {
-        for (;;) {
-            skipBlanks();
-            Field field;
-            if (!readString(field.name))
-                return fail();
-            skipBlanks();
-            if (atEnd() || peek() != ':')
-                return fail();
-            ++m_position;
-            skipBlanks();
-            if (!readValue(field.value))
-                return fail();
-            fields.push_back(std::move(field));
-            // A nested value is an error of its field whatever follows, so reading stops here.
-            if (fields.back().value.kind == Value::Kind::Nested)
-                return fields;
-            skipBlanks();
-            if (atEnd())
-                return fail();
-            if (peek() == ',') {
-                ++m_position;
-                continue;
-            }
-            if (peek() != '}')
-                return fail();
-            ++m_position;
-            break;
-        }
-    }
-    skipBlanks();
-    if (!atEnd())
-        return fail();
-    return fields;
+    return std::nullopt;
 }
 
 void appendJsonString(std::string &out, std::string_view text)
@@ -391,106 +117,274 @@ std::string fieldError(std::string_view field, std::string_view problem)
     return message;
 }
 
-constexpr std::string_view PlatedThroughNotice =
-    "Ceny prokovených desek zatím nejsou v tomto ceníku obsaženy,\rrádi Vám je sdělíme na dotaz.";
-
-using TextMember = std::string OrderInputs::*;
-using FlagMember = bool OrderInputs::*;
-
-struct TextField
+// An order line as read: the window state it sets, and the list choices, which can only be
+// resolved once the board type, and so the lists, are known.
+struct OrderLine
 {
-    std::string_view name;
-    TextMember member;
-    bool spin; // takes integers only, when given as a number
+    OrderInputs order;
+    std::array<std::optional<Value>, 2> lists; // by OrderInputs::listEntries()
 };
 
-constexpr std::array<TextField, 11> textFields = {{
-    {"X", &OrderInputs::X, false},
-    {"Y", &OrderInputs::Y, false},
-    {"Pocet", &OrderInputs::Pocet, false},
-    {"PocetMotivu", &OrderInputs::PocetMotivu, false},
-    {"RucneVrtanaOtvoru", &OrderInputs::RucneVrtanaOtvoru, false},
-    {"FR1", &OrderInputs::FR1, false},
-    {"FR2", &OrderInputs::FR2, false},
-    {"FR3", &OrderInputs::FR3, false},
-    {"DigitalizacePocet", &OrderInputs::DigitalizacePocet, false},
-    {"DrazkaX", &OrderInputs::DrazkaX, true},
-    {"DrazkaY", &OrderInputs::DrazkaY, true},
-}};
-
-struct Choice
+// Sets one field of the order; returns an error message, empty on success.
+class FieldSetter
 {
-    std::string_view name;
-    FlagMember member;
+public:
+    FieldSetter(OrderLine &line, const Value &value) : m_line(line), m_value(value) { }
+
+    std::string operator()(const OrderInputs::TextEntry *entry) const
+    {
+        const bool spin = entry->kind == OrderInputs::TextKind::Spin;
+        const bool number = spin ? m_value.isInteger() : m_value.kind == Value::Kind::Number;
+        if (m_value.kind != Value::Kind::String && !number) {
+            return fieldError(entry->name,
+                spin ? "expected a string or an integer" : "expected a string or a number");
+        }
+        m_line.order.*entry->member = m_value.text;
+        return {};
+    }
+
+    std::string operator()(const OrderInputs::RadioGroupEntry *group) const
+    {
+        if (m_value.kind != Value::Kind::String)
+            return fieldError(group->name, "expected a string");
+        for (const OrderInputs::Choice &choice : group->choices) {
+            if (choice.name != m_value.text)
+                continue;
+            // The window never rests on plated-through boards: it shows this notice instead.
+            if (choice.member == &OrderInputs::Prokovena)
+                return fieldError(group->name, PlatedThroughNotice);
+            m_line.order.select(*group, choice);
+            return {};
+        }
+        std::string problem;
+        appendJsonString(problem, m_value.text);
+        problem += " is not one of";
+        for (const OrderInputs::Choice &choice : group->choices) {
+            problem += ' ';
+            problem += choice.name;
+        }
+        return fieldError(group->name, problem);
+    }
+
+    std::string operator()(const OrderInputs::CheckBoxEntry *entry) const
+    {
+        if (m_value.kind != Value::Kind::Boolean)
+            return fieldError(entry->name, "expected true or false");
+        m_line.order.*entry->member = m_value.boolean;
+        return {};
+    }
+
+    std::string operator()(const OrderInputs::ListEntry *entry) const
+    {
+        if (m_value.kind != Value::Kind::String && !m_value.isInteger())
+            return fieldError(entry->name, "expected a string or an integer");
+        const auto position = entry - OrderInputs::listEntries().data();
+        m_line.lists[static_cast<std::size_t>(position)] = m_value;
+        return {};
+    }
+
+private:
+    OrderLine &m_line;
+    const Value &m_value;
 };
 
-struct RadioGroup
+// Reads one order line, a flat JSON object, field by field, and stops at the first field at
+// fault. Nested values are not descended into, since any of them is the wrong type for every
+// field.
+class OrderLineReader final : public nlohmann::json_sax<Json>
 {
-    std::string_view name;
-    std::vector<Choice> choices;
+public:
+    // True when the line holds a complete order; else error() says why.
+    bool read(std::string_view line)
+    {
+        // The parser would skip a byte order mark silently; one has no place inside the input.
+        if (line.starts_with(ByteOrderMark))
+            return notAnObject(1);
+        std::string resumed;
+        std::string_view input = line;
+        for (;;) {
+            m_resumeAt.reset();
+            if (Json::sax_parse(input.begin(), input.end(), this))
+                return m_error.empty();
+            if (!m_resumeAt || !m_error.empty())
+                return false;
+            // The rest of the object after a number the parser could not hold, read as an object
+            // of its own from the next field on.
+            const std::size_t next = line.find_first_not_of(Blanks, *m_resumeAt);
+            if (next != std::string_view::npos && line[next] == '}') {
+                const std::size_t after = line.find_first_not_of(Blanks, next + 1);
+                return after == std::string_view::npos || notAnObject(after + 1);
+            }
+            if (next == std::string_view::npos || line[next] != ',')
+                return notAnObject(std::min(next, line.size()) + 1);
+            const std::size_t key = line.find_first_not_of(Blanks, next + 1);
+            if (key == std::string_view::npos || line[key] != '"')
+                return notAnObject(std::min(key, line.size()) + 1);
+            resumed = "{";
+            resumed += line.substr(key);
+            input = resumed;
+            m_offset = key - 1;
+            m_inObject = false;
+        }
+    }
+
+    const std::string &error() const { return m_error; }
+    OrderLine &line() { return m_line; }
+
+    bool null() override { return setField(Value{}); }
+    bool boolean(bool value) override { return setField(Value{Value::Kind::Boolean, {}, value}); }
+    // Only a leading minus makes an integer signed, so a signed zero was written "-0"; every
+    // other integer is written as its shortest decimal form.
+    bool number_integer(number_integer_t value) override
+    {
+        return setNumber(value == 0 ? "-0" : std::to_string(value));
+    }
+    bool number_unsigned(number_unsigned_t value) override
+    {
+        return setNumber(std::to_string(value));
+    }
+    bool number_float(number_float_t, const string_t &text) override { return setNumber(text); }
+    bool string(string_t &value) override
+    {
+        return setField(Value{Value::Kind::String, std::move(value), false});
+    }
+    bool binary(binary_t &) override { return notAnObject(0); }
+
+    bool start_object(std::size_t) override
+    {
+        if (m_inObject)
+            return setField(Value{Value::Kind::Nested, {}, false});
+        m_inObject = true;
+        return true;
+    }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override
+    {
+        return m_inObject ? setField(Value{Value::Kind::Nested, {}, false}) : notAnObject(1);
+    }
+    bool end_array() override { return true; }
+
+    bool key(string_t &name) override
+    {
+        for (const std::string &earlier : m_seen) {
+            if (earlier == name)
+                return fail(fieldError(name, "given more than once"));
+        }
+        m_target = findField(name);
+        if (!m_target)
+            return fail(fieldError(name, "not an order field"));
+        m_seen.push_back(std::move(name));
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string &lastToken,
+        const nlohmann::detail::exception &error) override
+    {
+        // A number beyond the parser's range is no syntax error: the field takes its text, which
+        // the calculation reads with its own range, and the line is read on after it.
+        constexpr int NumberOverflow = 406;
+        if (error.id == NumberOverflow && m_inObject && m_target) {
+            m_resumeAt = m_offset + position;
+            setNumber(lastToken);
+            return false;
+        }
+        return notAnObject(m_offset + position);
+    }
+
+private:
+    bool fail(std::string message)
+    {
+        m_error = std::move(message);
+        return false;
+    }
+
+    bool notAnObject(std::size_t position)
+    {
+        return fail("the line is not a JSON object (at byte " + std::to_string(position) + ")");
+    }
+
+    bool setNumber(std::string text)
+    {
+        return setField(Value{Value::Kind::Number, std::move(text), false});
+    }
+
+    bool setField(const Value &value)
+    {
+        if (!m_inObject || !m_target)
+            return notAnObject(1);
+        const std::string problem = std::visit(FieldSetter(m_line, value), *m_target);
+        m_target.reset();
+        return problem.empty() ? true : fail(problem);
+    }
+
+    OrderLine m_line;
+    bool m_inObject = false;
+    std::optional<FieldTarget> m_target; // the field whose value comes next
+    std::size_t m_offset = 0; // of the parser's input in the line, when reading on
+    std::optional<std::size_t> m_resumeAt;
+    std::vector<std::string> m_seen;
+    std::string m_error;
 };
 
-const std::array<RadioGroup, 6> &radioGroups()
+// One list of the chosen board type and the item selected in it, -1 for none.
+struct BoardList
 {
-    using O = OrderInputs;
-    static const std::array<RadioGroup, 6> groups = {{
-        {"Deska",
-            {{"Jednostranna", &O::Jednostranna}, {"Oboustranna", &O::Oboustranna},
-                {"Prokovena", &O::Prokovena}}},
-        {"Maska", {{"BezMasky", &O::BezMasky}, {"Smaskou", &O::Smaskou}}},
-        {"PovrchovaUprava",
-            {{"Lakovani", &O::Lakovani}, {"Pasivace", &O::Pasivace}, {"Cinovani", &O::Cinovani}}},
-        {"Potisk",
-            {{"BezPotisku", &O::BezPotisku}, {"JednostranyPotisk", &O::JednostranyPotisk},
-                {"OboustrannyPotisk", &O::OboustrannyPotisk}}},
-        {"TypVrtani",
-            {{"Nevrtana", &O::Nevrtana}, {"RucneVrtana", &O::RucneVrtana},
-                {"StrojneVrtana", &O::StrojneVrtana}}},
-        {"TypPredlohy",
-            {{"NaPapire", &O::NaPapire}, {"NaPauzaku", &O::NaPauzaku}, {"NaFilmu", &O::NaFilmu},
-                {"Eagle", &O::Eagle}, {"Jiny", &O::Jiny}}},
-    }};
-    return groups;
+    std::vector<std::string> items;
+    int selected = -1;
+
+    ListInput input() const
+    {
+        ListInput list;
+        list.index = selected;
+        list.count = static_cast<int>(items.size());
+        if (selected >= 0)
+            list.text = items[static_cast<std::size_t>(selected)];
+        return list;
+    }
+
+    // The selected item for the answer, UTF-8.
+    std::optional<std::string> shown() const
+    {
+        if (selected < 0)
+            return std::nullopt;
+        return Cp1250ToUtf8(items[static_cast<std::size_t>(selected)]);
+    }
+};
+
+// A list as the board type handler fills it on a window that started on this type, at the
+// configured default material or at the standard (last) term.
+BoardList boardList(
+    const OrderInputs::ListEntry &entry, const OrderInputs &order, const PriceDataSet &prices)
+{
+    const bool doubleSided = order.Oboustranna;
+    BoardList list;
+    if (entry.member == &OrderInputs::Material) {
+        list.items = FillListFromTable(doubleSided ? prices.MaterialyO : prices.MaterialyJ);
+        list.selected = DefaultMaterialPosition(
+            doubleSided ? prices.IndexO : prices.IndexJ, static_cast<int>(list.items.size()));
+    } else {
+        list.items = FillListFromTable(doubleSided ? prices.ExO : prices.ExJ);
+        list.selected = static_cast<int>(list.items.size()) - 1;
+    }
+    return list;
 }
-
-struct CheckBox
-{
-    std::string_view name;
-    FlagMember member;
-};
-
-constexpr std::array<CheckBox, 4> checkBoxes = {{
-    {"Frezovani", &OrderInputs::Frezovani},
-    {"Drazkovani", &OrderInputs::Drazkovani},
-    {"DigitalizaceVrtacky", &OrderInputs::DigitalizaceVrtacky},
-    {"DigitalizaceVse", &OrderInputs::DigitalizaceVse},
-}};
-
-// The list choice of an order line, resolved once the board type, and so the list, is known.
-struct ListChoice
-{
-    bool given = false;
-    Value value;
-};
 
 // Picks an item as the window's list would: a name regardless of letter case, or a position.
 // Returns an error message, empty on success.
-std::string selectItem(std::string_view field, const ListChoice &choice,
-    const std::vector<std::string> &items, int &index)
+std::string selectItem(std::string_view field, const Value &value, BoardList &list)
 {
-    const Value &value = choice.value;
     if (value.kind == Value::Kind::String) {
         const std::optional<std::string> name = Utf8ToCp1250(value.text);
-        const int found = name ? FindItemIgnoringCase(items, *name) : -1;
+        const int found = name ? FindItemIgnoringCase(list.items, *name) : -1;
         if (found < 0) {
             std::string problem = "the list holds no item ";
             appendJsonString(problem, value.text);
             return fieldError(field, problem);
         }
-        index = found;
+        list.selected = found;
         return {};
     }
-    const int last = static_cast<int>(items.size()) - 1;
+    const int last = static_cast<int>(list.items.size()) - 1;
     long long position = 0;
     const char *begin = value.text.data();
     const char *end = begin + value.text.size();
@@ -499,31 +393,14 @@ std::string selectItem(std::string_view field, const ListChoice &choice,
         return fieldError(
             field, "position " + value.text + " is outside -1 to " + std::to_string(last));
     }
-    index = static_cast<int>(position);
+    list.selected = static_cast<int>(position);
     return {};
 }
 
-ListInput listInput(const std::vector<std::string> &items, int index)
+void appendNamed(std::string &out, std::string_view name, const std::string *text)
 {
-    ListInput list;
-    list.index = index;
-    list.count = static_cast<int>(items.size());
-    if (index >= 0)
-        list.text = items[static_cast<std::size_t>(index)];
-    return list;
-}
-
-void appendLabel(std::string &out, std::string_view name, std::string_view text)
-{
-    out += '"';
-    out += name;
-    out += "\": ";
-    appendJsonString(out, text);
-    out += ", ";
-}
-
-void appendOptional(std::string &out, std::string_view name, const std::optional<std::string> &text)
-{
+    if (out.size() > 1)
+        out += ", ";
     out += '"';
     out += name;
     out += "\": ";
@@ -533,11 +410,18 @@ void appendOptional(std::string &out, std::string_view name, const std::optional
         out += "null";
 }
 
-std::optional<std::string> selectedItem(const std::vector<std::string> &items, int index)
+// Every label in the window's words, then the selected list items.
+std::string priceAnswer(const OrderResult &result, const std::array<BoardList, 2> &lists)
 {
-    if (index < 0)
-        return std::nullopt;
-    return Cp1250ToUtf8(items[static_cast<std::size_t>(index)]);
+    std::string answer = "{";
+    for (const OrderResult::LabelEntry &label : OrderResult::labelEntries())
+        appendNamed(answer, label.name, label.written(result));
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const std::optional<std::string> item = lists[i].shown();
+        appendNamed(answer, OrderInputs::listEntries()[i].name, item ? &*item : nullptr);
+    }
+    answer += '}';
+    return answer;
 }
 
 } // namespace
@@ -554,133 +438,56 @@ std::string QuoteUsage()
            "answer per order line to standard output.\n"
            "  --data FILE  the price data file; by default Tessaroquint.DAT in the program's "
            "folder\n"
-           "  --help       show this help and exit\n";
+           "  --fields     print the fields of an order and of an answer as JSON and exit\n"
+           "  -h, --help   show this help and exit\n";
 }
 
-std::string QuoteLine(std::string_view line, const PriceDataSet &prices)
+std::string QuoteFields()
 {
-    std::string syntaxError;
-    LineReader reader(line);
-    const std::optional<std::vector<Field>> fields = reader.readObject(syntaxError);
-    if (!fields)
-        return errorAnswer(syntaxError);
+    using Fields = nlohmann::ordered_json;
+    Fields order = Fields::array();
+    const auto kind = [](OrderInputs::TextKind textKind) {
+        return textKind == OrderInputs::TextKind::Spin ? "spin" : "text";
+    };
+    for (const auto &entry : OrderInputs::textEntries())
+        order.push_back({{"name", entry.name}, {"kind", kind(entry.kind)}});
+    for (const auto &group : OrderInputs::radioGroups()) {
+        Fields choices = Fields::array();
+        for (const auto &choice : group.choices)
+            choices.push_back(choice.name);
+        order.push_back({{"name", group.name}, {"kind", "radio"}, {"choices", choices}});
+    }
+    for (const auto &entry : OrderInputs::checkBoxEntries())
+        order.push_back({{"name", entry.name}, {"kind", "check"}});
+    for (const auto &entry : OrderInputs::listEntries())
+        order.push_back({{"name", entry.name}, {"kind", "list"}});
 
-    OrderInputs order;
-    ListChoice material;
-    ListChoice term;
-    std::vector<std::string_view> seen;
+    Fields answer = Fields::array();
+    for (const auto &label : OrderResult::labelEntries())
+        answer.push_back(label.name);
+    for (const auto &entry : OrderInputs::listEntries())
+        answer.push_back(entry.name);
+    return Fields{{"order", order}, {"answer", answer}}.dump() + '\n';
+}
 
-    for (const Field &field : *fields) {
-        const std::string_view name = field.name;
-        const Value &value = field.value;
-        for (const std::string_view earlier : seen) {
-            if (earlier == name)
-                return errorAnswer(fieldError(name, "given more than once"));
-        }
-        seen.push_back(name);
+std::string QuoteLine(std::string_view text, const PriceDataSet &prices)
+{
+    OrderLineReader reader;
+    if (!reader.read(text))
+        return errorAnswer(reader.error());
+    OrderLine &line = reader.line();
 
-        bool known = false;
-        for (const TextField &text : textFields) {
-            if (text.name != name)
-                continue;
-            known = true;
-            const bool number = value.kind == Value::Kind::Number && (!text.spin || value.integer);
-            if (value.kind != Value::Kind::String && !number)
-                return errorAnswer(fieldError(name,
-                    text.spin ? "expected a string or an integer"
-                              : "expected a string or a number"));
-            order.*text.member = value.text;
+    std::array<BoardList, 2> lists;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const OrderInputs::ListEntry &entry = OrderInputs::listEntries()[i];
+        lists[i] = boardList(entry, line.order, prices);
+        if (line.lists[i]) {
+            const std::string error = selectItem(entry.name, *line.lists[i], lists[i]);
+            if (!error.empty())
+                return errorAnswer(error);
         }
-        for (const RadioGroup &group : radioGroups()) {
-            if (group.name != name)
-                continue;
-            known = true;
-            if (value.kind != Value::Kind::String)
-                return errorAnswer(fieldError(name, "expected a string"));
-            const Choice *chosen = nullptr;
-            for (const Choice &choice : group.choices) {
-                if (choice.name == value.text)
-                    chosen = &choice;
-            }
-            if (!chosen) {
-                std::string problem;
-                appendJsonString(problem, value.text);
-                problem += " is not one of";
-                for (const Choice &choice : group.choices) {
-                    problem += ' ';
-                    problem += choice.name;
-                }
-                return errorAnswer(fieldError(name, problem));
-            }
-            // The window never rests on plated-through boards: it shows this notice instead.
-            if (chosen->member == &OrderInputs::Prokovena)
-                return errorAnswer(fieldError(name, PlatedThroughNotice));
-            for (const Choice &choice : group.choices)
-                order.*choice.member = &choice == chosen;
-        }
-        for (const CheckBox &box : checkBoxes) {
-            if (box.name != name)
-                continue;
-            known = true;
-            if (value.kind != Value::Kind::Boolean)
-                return errorAnswer(fieldError(name, "expected true or false"));
-            order.*box.member = value.boolean;
-        }
-        if (name == "Material" || name == "Termin") {
-            known = true;
-            const bool integer = value.kind == Value::Kind::Number && value.integer;
-            if (value.kind != Value::Kind::String && !integer)
-                return errorAnswer(fieldError(name, "expected a string or an integer"));
-            ListChoice &choice = name == "Material" ? material : term;
-            choice.given = true;
-            choice.value = value;
-        }
-        if (!known)
-            return errorAnswer(fieldError(name, "not an order field"));
+        line.order.*entry.member = lists[i].input();
     }
 
-    // The lists as the board type handler fills them on a window that started on this type.
-    const bool doubleSided = order.Oboustranna;
-    const std::vector<std::string> materials =
-        FillListFromTable(doubleSided ? prices.MaterialyO : prices.MaterialyJ);
-    const std::vector<std::string> terms = FillListFromTable(doubleSided ? prices.ExO : prices.ExJ);
-
-    int materialIndex = DefaultMaterialPosition(
-        doubleSided ? prices.IndexO : prices.IndexJ, static_cast<int>(materials.size()));
-    int termIndex = static_cast<int>(terms.size()) - 1;
-    if (material.given) {
-        const std::string error = selectItem("Material", material, materials, materialIndex);
-        if (!error.empty())
-            return errorAnswer(error);
-    }
-    if (term.given) {
-        const std::string error = selectItem("Termin", term, terms, termIndex);
-        if (!error.empty())
-            return errorAnswer(error);
-    }
-    order.Material = listInput(materials, materialIndex);
-    order.Termin = listInput(terms, termIndex);
-
-    const OrderResult result = Calculate(order, prices);
-
-    std::string answer = "{";
-    appendLabel(answer, "Plocha", result.Plocha);
-    appendLabel(answer, "PlochaCelkem", result.PlochaCelkem);
-    appendLabel(answer, "Cena", result.Cena);
-    appendLabel(answer, "CenaBD", result.CenaBD);
-    appendLabel(answer, "CenaPriprava", result.CenaPriprava);
-    appendLabel(answer, "CenaPripravaBD", result.CenaPripravaBD);
-    appendLabel(answer, "CenaDigit", result.CenaDigit);
-    appendLabel(answer, "CenaDigitBD", result.CenaDigitBD);
-    appendLabel(answer, "CenaFilm", result.CenaFilm);
-    appendLabel(answer, "CenaFilmBD", result.CenaFilmBD);
-    appendLabel(answer, "CenaCelkem", result.CenaCelkem);
-    appendOptional(answer, "PocetPredloh", result.PocetPredloh);
-    answer += ", ";
-    appendLabel(answer, "Info", result.Info);
-    appendOptional(answer, "Material", selectedItem(materials, materialIndex));
-    answer += ", ";
-    appendOptional(answer, "Termin", selectedItem(terms, termIndex));
-    answer += '}';
-    return answer;
+    return priceAnswer(Calculate(line.order, prices), lists);
 }

@@ -16,5 +16,9 @@ std::string QuoteLine(std::string_view line, const PriceDataSet &prices);
 // A line with nothing but blanks, tabs and carriage returns; such lines get no answer.
 bool IsBlankLine(std::string_view line);
 
+// The fields an order may hold and an answer holds, as one line of JSON: {"order": [{"name",
+// "kind": "text", "spin", "radio" (with "choices"), "check" or "list"}, ...], "answer": [names]}.
+std::string QuoteFields();
+
 // Usage of the program, ending with a line break.
 std::string QuoteUsage();

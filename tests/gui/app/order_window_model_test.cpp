@@ -26,6 +26,7 @@
 
 namespace {
 
+// The order's controls by kind, as the record and the actions use them.
 struct TextField
 {
     const char *name;
@@ -33,48 +34,11 @@ struct TextField
     bool spin;
 };
 
-const TextField TextFields[] = {
-    {"X", &OrderInputs::X, false},
-    {"Y", &OrderInputs::Y, false},
-    {"Pocet", &OrderInputs::Pocet, false},
-    {"PocetMotivu", &OrderInputs::PocetMotivu, false},
-    {"RucneVrtanaOtvoru", &OrderInputs::RucneVrtanaOtvoru, false},
-    {"FR1", &OrderInputs::FR1, false},
-    {"FR2", &OrderInputs::FR2, false},
-    {"FR3", &OrderInputs::FR3, false},
-    {"DigitalizacePocet", &OrderInputs::DigitalizacePocet, false},
-    {"DrazkaX", &OrderInputs::DrazkaX, true},
-    {"DrazkaY", &OrderInputs::DrazkaY, true},
-};
-
 struct Radio
 {
     const char *name;
     bool OrderInputs::*member;
-    int group;
-};
-
-// Groups in the order of their boxes; group 0 is the board type.
-const Radio Radios[] = {
-    {"Jednostranna", &OrderInputs::Jednostranna, 0},
-    {"Oboustranna", &OrderInputs::Oboustranna, 0},
-    {"Prokovena", &OrderInputs::Prokovena, 0},
-    {"BezMasky", &OrderInputs::BezMasky, 1},
-    {"Smaskou", &OrderInputs::Smaskou, 1},
-    {"Lakovani", &OrderInputs::Lakovani, 2},
-    {"Pasivace", &OrderInputs::Pasivace, 2},
-    {"Cinovani", &OrderInputs::Cinovani, 2},
-    {"BezPotisku", &OrderInputs::BezPotisku, 3},
-    {"JednostranyPotisk", &OrderInputs::JednostranyPotisk, 3},
-    {"OboustrannyPotisk", &OrderInputs::OboustrannyPotisk, 3},
-    {"Nevrtana", &OrderInputs::Nevrtana, 4},
-    {"RucneVrtana", &OrderInputs::RucneVrtana, 4},
-    {"StrojneVrtana", &OrderInputs::StrojneVrtana, 4},
-    {"NaPapire", &OrderInputs::NaPapire, 5},
-    {"NaPauzaku", &OrderInputs::NaPauzaku, 5},
-    {"NaFilmu", &OrderInputs::NaFilmu, 5},
-    {"Eagle", &OrderInputs::Eagle, 5},
-    {"Jiny", &OrderInputs::Jiny, 5},
+    int group; // in the order of the boxes; group 0 is the board type
 };
 
 struct Check
@@ -83,12 +47,31 @@ struct Check
     bool OrderInputs::*member;
 };
 
-const Check Checks[] = {
-    {"Frezovani", &OrderInputs::Frezovani},
-    {"Drazkovani", &OrderInputs::Drazkovani},
-    {"DigitalizaceVrtacky", &OrderInputs::DigitalizaceVrtacky},
-    {"DigitalizaceVse", &OrderInputs::DigitalizaceVse},
-};
+const std::vector<TextField> TextFields = [] {
+    std::vector<TextField> fields;
+    for (const auto &entry : OrderInputs::textEntries())
+        fields.push_back(
+            {entry.name.data(), entry.member, entry.kind == OrderInputs::TextKind::Spin});
+    return fields;
+}();
+
+const std::vector<Radio> Radios = [] {
+    std::vector<Radio> radios;
+    int group = 0;
+    for (const auto &entry : OrderInputs::radioGroups()) {
+        for (const auto &choice : entry.choices)
+            radios.push_back({choice.name.data(), choice.member, group});
+        ++group;
+    }
+    return radios;
+}();
+
+const std::vector<Check> Checks = [] {
+    std::vector<Check> checks;
+    for (const auto &entry : OrderInputs::checkBoxEntries())
+        checks.push_back({entry.name.data(), entry.member});
+    return checks;
+}();
 
 // The tab order as the user meets it; which of these are stops depends on the record.
 const char *const TabChain[] = {"Jednostranna", "Oboustranna", "Prokovena", "BezMasky", "Smaskou",
@@ -283,21 +266,16 @@ struct Model
 
 QString resultMismatch(const ProgramUnderTest &program, const OrderResult &shown)
 {
-    const std::pair<const char *, const std::string *> labels[] = {{"Plocha", &shown.Plocha},
-        {"PlochaCelkem", &shown.PlochaCelkem}, {"Cena", &shown.Cena}, {"CenaBD", &shown.CenaBD},
-        {"CenaPriprava", &shown.CenaPriprava}, {"CenaPripravaBD", &shown.CenaPripravaBD},
-        {"CenaDigit", &shown.CenaDigit}, {"CenaDigitBD", &shown.CenaDigitBD},
-        {"CenaFilm", &shown.CenaFilm}, {"CenaFilmBD", &shown.CenaFilmBD},
-        {"CenaCelkem", &shown.CenaCelkem}, {"PocetPredloh", &*shown.PocetPredloh}};
-    for (const auto &[name, expected] : labels) {
-        if (program.text(name) != QString::fromStdString(*expected))
-            return QStringLiteral("label %1 shows \"%2\", the record gives \"%3\"")
-                .arg(
-                    QLatin1StringView(name), program.text(name), QString::fromStdString(*expected));
+    for (const OrderResult::LabelEntry &entry : OrderResult::labelEntries()) {
+        const bool panel = entry.place == OrderResult::Place::StatusPanel;
+        const QString onScreen = panel ? program.statusText() : program.text(entry.name.data());
+        const QString expected = QString::fromStdString(*entry.written(shown));
+        if (onScreen != expected)
+            return QStringLiteral("%1 shows \"%2\", the record gives \"%3\"")
+                .arg(panel ? QStringLiteral("status panel")
+                           : QStringLiteral("label ") + QLatin1StringView(entry.name),
+                    onScreen, expected);
     }
-    if (program.statusText() != QString::fromStdString(shown.Info))
-        return QStringLiteral("status panel shows \"%1\", the record gives \"%2\"")
-            .arg(program.statusText(), QString::fromStdString(shown.Info));
     return {};
 }
 
@@ -318,8 +296,9 @@ QString stateMismatch(const ProgramUnderTest &program, const Model &model)
     for (const Check &check : Checks)
         if (program.control<QCheckBox>(check.name)->isChecked() != model.in.*(check.member))
             return QStringLiteral("%1 tick differs").arg(QLatin1StringView(check.name));
-    for (const auto &[name, list] :
-        {std::pair{"Material", &model.in.Material}, std::pair{"Termin", &model.in.Termin}}) {
+    for (const auto &entry : OrderInputs::listEntries()) {
+        const char *name = entry.name.data();
+        const ListInput *list = &(model.in.*entry.member);
         const auto *combo = program.control<QComboBox>(name);
         if (combo->count() != list->count || combo->currentIndex() != list->index)
             return QStringLiteral("%1 has item %2 of %3, the record %4 of %5")

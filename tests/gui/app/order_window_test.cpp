@@ -28,39 +28,30 @@
 
 namespace {
 
-const char *const ResultLabels[] = {"Plocha", "PlochaCelkem", "Cena", "CenaBD", "CenaPriprava",
-    "CenaPripravaBD", "CenaDigit", "CenaDigitBD", "CenaFilm", "CenaFilmBD", "CenaCelkem",
-    "PocetPredloh"};
-
-QString resultField(const OrderResult &result, const char *label)
+// What the window shows where `entry` goes: a label, or the status panel.
+QString shown(const ProgramUnderTest &program, const OrderResult::LabelEntry &entry)
 {
-    const std::string_view name(label);
-    const std::string *text = name == "Plocha" ? &result.Plocha
-        : name == "PlochaCelkem"               ? &result.PlochaCelkem
-        : name == "Cena"                       ? &result.Cena
-        : name == "CenaBD"                     ? &result.CenaBD
-        : name == "CenaPriprava"               ? &result.CenaPriprava
-        : name == "CenaPripravaBD"             ? &result.CenaPripravaBD
-        : name == "CenaDigit"                  ? &result.CenaDigit
-        : name == "CenaDigitBD"                ? &result.CenaDigitBD
-        : name == "CenaFilm"                   ? &result.CenaFilm
-        : name == "CenaFilmBD"                 ? &result.CenaFilmBD
-        : name == "CenaCelkem"                 ? &result.CenaCelkem
-        : result.PocetPredloh                  ? &*result.PocetPredloh
-                                               : nullptr;
-    return text ? QString::fromStdString(*text) : QString();
+    if (entry.place == OrderResult::Place::StatusPanel)
+        return program.statusText();
+    return program.text(std::string(entry.name).c_str());
+}
+
+QStringList allShown(const ProgramUnderTest &program)
+{
+    QStringList texts;
+    for (const OrderResult::LabelEntry &entry : OrderResult::labelEntries())
+        texts << shown(program, entry);
+    return texts;
 }
 
 // Every label and the status panel against one calculation; PocetPredloh only when the run wrote
 // it.
 void compareWithResult(const ProgramUnderTest &program, const OrderResult &expected)
 {
-    for (const char *label : ResultLabels) {
-        if (std::string_view(label) == "PocetPredloh" && !expected.PocetPredloh)
-            continue;
-        QCOMPARE(program.text(label), resultField(expected, label));
+    for (const OrderResult::LabelEntry &entry : OrderResult::labelEntries()) {
+        if (const std::string *text = entry.written(expected))
+            QCOMPARE(shown(program, entry), QString::fromStdString(*text));
     }
-    QCOMPARE(program.statusText(), QString::fromStdString(expected.Info));
 }
 
 ListInput listOf(const std::vector<std::string> &items, int index)
@@ -206,12 +197,12 @@ void OrderWindowTest::missingDataFileShowsTheErrorAndEmptyLists()
     QCOMPARE(runs.count(), 0);
     QCOMPARE(program.control<QComboBox>("Material")->count(), 0);
     QCOMPARE(program.control<QComboBox>("Termin")->count(), 0);
-    for (const char *label : ResultLabels) {
-        const QString initial = std::string_view(label).starts_with("Plocha")
-            ? QStringLiteral("0,00 dm2")
-            : std::string_view(label) == "PocetPredloh" ? QStringLiteral("1")
-                                                        : QStringLiteral("0,00");
-        QCOMPARE(program.text(label), initial);
+    for (const OrderResult::LabelEntry &entry : OrderResult::labelEntries()) {
+        const QString initial = entry.place == OrderResult::Place::StatusPanel ? QString()
+            : entry.name.starts_with("Plocha") ? QStringLiteral("0,00 dm2")
+            : entry.name == "PocetPredloh"     ? QStringLiteral("1")
+                                               : QStringLiteral("0,00");
+        QCOMPARE(shown(program, entry), initial);
     }
 
     // The window goes on working on whatever the failed load left.
@@ -658,12 +649,7 @@ void OrderWindowTest::platedThroughNoticeEndsOnDoubleSided()
         QTest::keyClick(material, Qt::Key_End);
         QTest::keyClick(termin, Qt::Key_Home);
     }
-    const QStringList labelsBefore = [&] {
-        QStringList texts;
-        for (const char *label : ResultLabels)
-            texts << program.text(label);
-        return texts;
-    }();
+    const QStringList labelsBefore = allShown(program);
     const QString materialBefore = material->currentText();
     const int terminBefore = termin->currentIndex();
     QSignalSpy runs(&program.window, &TTessaroquintform::calculated);
@@ -701,8 +687,7 @@ void OrderWindowTest::platedThroughNoticeEndsOnDoubleSided()
     if (fromDoubleSided) {
         QCOMPARE(material->currentText(), materialBefore);
         QCOMPARE(termin->currentIndex(), terminBefore);
-        for (std::size_t i = 0; i < std::size(ResultLabels); ++i)
-            QCOMPARE(program.text(ResultLabels[i]), labelsBefore[static_cast<qsizetype>(i)]);
+        QCOMPARE(allShown(program), labelsBefore);
     } else {
         QCOMPARE(termin->count(), static_cast<int>(FillListFromTable(prices.ExO).size()));
     }

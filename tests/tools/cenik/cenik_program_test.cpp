@@ -1,71 +1,57 @@
 #include "data/price_data_file.h"
-#include "tests/tools/cenik/cenik_test_support.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-struct Outcome
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-class CenikProgram : public ScratchFolder
+class CenikProgram : public ::testing::Test
 {
 protected:
-    Outcome run(const std::string &arguments)
+    ProgramRun run(const std::vector<std::string> &arguments)
     {
-        const auto out = path("stdout");
-        const auto err = path("stderr");
-        const std::string command = std::string("'") + TESSAROQUINT_CENIK_PROGRAM + "' " + arguments
-            + " >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int raw = std::system(command.c_str());
-        Outcome result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = readFile(out);
-        result.err = readFile(err);
-        std::filesystem::remove(out);
-        std::filesystem::remove(err);
-        return result;
+        return runProgram(TESSAROQUINT_CENIK_PROGRAM, arguments);
     }
 
-    std::string quoted(const std::filesystem::path &file) { return "'" + file.string() + "'"; }
+    std::string path(const std::string &name) const { return m_folder.path(name).string(); }
+
+    ScratchFolder m_folder;
 };
 
 TEST_F(CenikProgram, HelpAndUsageErrors)
 {
-    const Outcome help = run("--help");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("Použití:"), std::string::npos);
-    EXPECT_NE(
-        help.out.find("tessaroquint-cenik import SOUBOR.json -o SOUBOR.DAT"), std::string::npos);
-    EXPECT_EQ(help.err, "");
+    for (const char *option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        const ProgramRun help = run({option});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_NE(help.out.find("Použití:"), std::string::npos);
+        EXPECT_NE(help.out.find("tessaroquint-cenik import SOUBOR.json -o SOUBOR.DAT"),
+            std::string::npos);
+        EXPECT_EQ(help.err, "");
+    }
 
     const struct
     {
-        const char *arguments;
+        std::vector<std::string> arguments;
         const char *message;
     } cases[] = {
-        {"", "chybí příkaz"},
-        {"convert x.DAT", "neznámý příkaz \"convert\""},
-        {"export", "příkaz export očekává právě jeden datový soubor"},
-        {"check a.DAT b.DAT", "příkaz check očekává právě jeden datový soubor"},
-        {"import a.json", "příkaz import očekává SOUBOR.json -o SOUBOR.DAT"},
-        {"import a.json -o", "volba -o očekává jeden datový soubor"},
-        {"import a.json -o b.DAT c.json", "nečekaný argument \"c.json\""},
-        {"import a.json -x b.DAT", "nečekaný argument \"-x\""},
+        {{}, "chybí příkaz"},
+        {{"convert", "x.DAT"}, "neznámý příkaz \"convert\""},
+        {{"export"}, "příkaz export očekává právě jeden datový soubor"},
+        {{"check", "a.DAT", "b.DAT"}, "příkaz check očekává právě jeden datový soubor"},
+        {{"import", "a.json"}, "příkaz import očekává SOUBOR.json -o SOUBOR.DAT"},
+        {{"import", "a.json", "-o"}, "volba -o očekává jeden datový soubor"},
+        {{"import", "a.json", "-o", "b.DAT", "c.json"}, "nečekaný argument \"c.json\""},
+        {{"import", "a.json", "-x", "b.DAT"}, "nečekaný argument \"-x\""},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.arguments);
-        const Outcome usage = run(c.arguments);
-        EXPECT_EQ(usage.status, 2);
+        SCOPED_TRACE(c.message);
+        const ProgramRun usage = run(c.arguments);
+        EXPECT_EQ(usage.exitCode, 2);
         EXPECT_EQ(usage.out, "");
         EXPECT_NE(usage.err.find(c.message), std::string::npos) << usage.err;
         EXPECT_NE(usage.err.find("Použití:"), std::string::npos);
@@ -74,25 +60,26 @@ TEST_F(CenikProgram, HelpAndUsageErrors)
 
 TEST_F(CenikProgram, ExportThenImportGivesTheSameFile)
 {
-    const Outcome exported = run("export " + quoted(TESSAROQUINT_DEFAULT_DATA_FILE));
-    ASSERT_EQ(exported.status, 0) << exported.err;
-    writeFile(path("cenik.json"), exported.out);
+    const ProgramRun exported = run({"export", TESSAROQUINT_DEFAULT_DATA_FILE});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    // Names a shell would split or unquote reach the program as they are.
+    const std::string json = path("it's a \"price\" list $HOME.json");
+    writeFile(json, exported.out);
     // -o may come first as well.
-    const Outcome imported =
-        run("import -o " + quoted(path("new.DAT")) + " " + quoted(path("cenik.json")));
-    ASSERT_EQ(imported.status, 0) << imported.err;
+    const ProgramRun imported = run({"import", "-o", path("new.DAT"), json});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
     EXPECT_EQ(imported.out + imported.err, "");
     EXPECT_EQ(readFile(path("new.DAT")), readFile(TESSAROQUINT_DEFAULT_DATA_FILE));
 
-    const Outcome clean = run("check " + quoted(path("new.DAT")));
-    EXPECT_EQ(clean.status, 0);
+    const ProgramRun clean = run({"check", path("new.DAT")});
+    EXPECT_EQ(clean.exitCode, 0);
     EXPECT_EQ(clean.out + clean.err, "");
 }
 
 TEST_F(CenikProgram, RefusedImportWritesNothing)
 {
-    const Outcome exported = run("export " + quoted(TESSAROQUINT_DEFAULT_DATA_FILE));
-    ASSERT_EQ(exported.status, 0);
+    const ProgramRun exported = run({"export", TESSAROQUINT_DEFAULT_DATA_FILE});
+    ASSERT_EQ(exported.exitCode, 0);
     std::string json = exported.out;
     const auto at = json.find("\"Expres 3 dny\"");
     ASSERT_NE(at, std::string::npos);
@@ -103,9 +90,8 @@ TEST_F(CenikProgram, RefusedImportWritesNothing)
     writeFile(path("old.DAT"), previous);
     for (const char *target : {"old.DAT", "absent.DAT"}) {
         SCOPED_TRACE(target);
-        const Outcome refused =
-            run("import " + quoted(path("bad.json")) + " -o " + quoted(path(target)));
-        EXPECT_EQ(refused.status, 1);
+        const ProgramRun refused = run({"import", path("bad.json"), "-o", path(target)});
+        EXPECT_EQ(refused.exitCode, 1);
         EXPECT_NE(refused.err.find("bad.json: tabulka ExJ, řádek 2, sloupec 0: text obsahuje znak "
                                    "\"✓\" (U+2713), který Windows-1250 neumí uložit"),
             std::string::npos)
@@ -113,7 +99,7 @@ TEST_F(CenikProgram, RefusedImportWritesNothing)
     }
     EXPECT_EQ(readFile(path("old.DAT")), previous);
     std::vector<std::string> files;
-    for (const auto &entry : std::filesystem::directory_iterator(m_folder))
+    for (const auto &entry : std::filesystem::directory_iterator(m_folder.path()))
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"bad.json", "old.DAT"}));
@@ -126,8 +112,8 @@ TEST_F(CenikProgram, CheckListsFindingsAndFailures)
     prices.ZaokrDig.setIndex(-1);
     prices.IndexJ = "9";
     SavePriceData(prices, path("faulty.DAT"));
-    const Outcome faulty = run("check " + quoted(path("faulty.DAT")));
-    EXPECT_EQ(faulty.status, 1);
+    const ProgramRun faulty = run({"check", path("faulty.DAT")});
+    EXPECT_EQ(faulty.exitCode, 1);
     EXPECT_EQ(faulty.out,
         "IndexJ: výchozí materiál \"9\" nemá v seznamu MaterialyJ (5 materiálů) "
         "žádnou položku\n"
@@ -137,16 +123,14 @@ TEST_F(CenikProgram, CheckListsFindingsAndFailures)
 
     for (const char *command : {"check", "export"}) {
         SCOPED_TRACE(command);
-        const Outcome missing = run(std::string(command) + " " + quoted(path("missing.DAT")));
-        EXPECT_EQ(missing.status, 1);
+        const ProgramRun missing = run({command, path("missing.DAT")});
+        EXPECT_EQ(missing.exitCode, 1);
         EXPECT_EQ(missing.out, "");
-        EXPECT_EQ(missing.err,
-            "tessaroquint-cenik: " + path("missing.DAT").string() + ": File not found\n");
+        EXPECT_EQ(missing.err, "tessaroquint-cenik: " + path("missing.DAT") + ": File not found\n");
     }
 
-    const Outcome badJson =
-        run("import " + quoted(path("missing.json")) + " -o " + quoted(path("x.DAT")));
-    EXPECT_EQ(badJson.status, 1);
+    const ProgramRun badJson = run({"import", path("missing.json"), "-o", path("x.DAT")});
+    EXPECT_EQ(badJson.exitCode, 1);
     EXPECT_NE(badJson.err.find("missing.json: soubor nelze otevřít"), std::string::npos);
 }
 

@@ -1,7 +1,7 @@
 #include "tools/cenik/price_list_json.h"
 
 #include "data/price_data_file.h"
-#include "tests/tools/cenik/cenik_test_support.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -35,7 +35,7 @@ PriceDataSet oddPrices()
     return prices;
 }
 
-class PriceListRoundTrip : public ScratchFolder
+class PriceListRoundTrip : public ::testing::Test
 {
 protected:
     // File -> data set -> JSON -> data set -> file.
@@ -45,10 +45,12 @@ protected:
         LoadPriceData(loaded, original);
         const PriceDataSet imported = importPriceList(exportPriceList(loaded));
         EXPECT_EQ(imported, loaded);
-        const auto copy = path("copy.DAT");
+        const auto copy = m_folder.path("copy.DAT");
         SavePriceData(imported, copy);
         return readFile(copy);
     }
+
+    ScratchFolder m_folder;
 };
 
 TEST_F(PriceListRoundTrip, DefaultDataFileComesBackByteForByte)
@@ -60,7 +62,7 @@ TEST_F(PriceListRoundTrip, DefaultDataFileComesBackByteForByte)
 
 TEST_F(PriceListRoundTrip, OddCellsComeBackByteForByte)
 {
-    const auto original = path("odd.DAT");
+    const auto original = m_folder.path("odd.DAT");
     SavePriceData(oddPrices(), original);
     EXPECT_EQ(throughJson(original), readFile(original));
 }

@@ -148,11 +148,31 @@ TEST(QuoteLine, NumbersKeepTheTextTheyWereWrittenWith)
         {R"({"X": 1e1, "Y": 1E1})", "1.00 dm2"},
         {R"({"X": 10.2, "Y": "10,2"})", "1.10 dm2"},
         {R"({"X": -0, "Y": 10})", "-0.00 dm2"},
+        {R"({"X": 0, "Y": -10})", "-0.00 dm2"},
+        {R"({"X": -0.0, "Y": 10})", "-0.00 dm2"},
         {R"({"X": " 10", "Y": "10 "})", "0.00 dm2"},
+        {R"({"X": 18446744073709551616, "Y": 1e-400})", "0.00 dm2"},
+        // Beyond the extended range the text reads as 0, as typed into the window; the rest of
+        // the line still counts.
+        {R"({"X": 1e5000, "Y": 10})", "0.00 dm2"},
+        {R"({"Y": 10, "X": -1e5000 })", "0.00 dm2"},
+        {R"({"X": 1e5000 , "Y": 1e5000, "Pocet": 2})", "0.00 dm2"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(answer(c.line, prices)["Plocha"], c.plocha);
+    }
+
+    // A number gives the answer of its text typed into the field.
+    const std::pair<const char *, const char *> sameAsText[] = {
+        {R"({"X": 1e400, "Y": 10})", R"({"X": "1e400", "Y": "10"})"},
+        {R"({"X": 10, "Y": 8, "Pocet": 1e5000})", R"({"X": 10, "Y": 8, "Pocet": "1e5000"})"},
+        {R"({"X": 12.25, "FR1": 1E2, "Frezovani": true, "TypVrtani": "StrojneVrtana"})",
+            R"({"X": "12.25", "FR1": "1E2", "Frezovani": true, "TypVrtani": "StrojneVrtana"})"},
+    };
+    for (const auto &[number, text] : sameAsText) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(QuoteLine(number, prices), QuoteLine(text, prices));
     }
 }
 
@@ -180,6 +200,13 @@ TEST(QuoteLine, BadLinesGetAnErrorNamingTheField)
         {R"({"X": "\ud800"})", "not a JSON object"},
         {"{\"X\": \"\xC8\"}", "not a JSON object"}, // a Windows-1250 byte is not UTF-8
         {R"({"X": 1} {})", "not a JSON object"},
+        {"\xEF\xBB\xBF{}", "not a JSON object"},
+        {R"({"X": 1e5000,})", "not a JSON object"},
+        {R"({"X": 1e5000} x)", "not a JSON object"},
+        {R"({"X": 1e5000 "Y": 1})", "not a JSON object"},
+        {R"({"X": 1e5000, "X": 1})", "X: "},
+        {R"({"Deska": 1e5000})", "Deska: "},
+        {R"([1e5000])", "not a JSON object"},
         {R"({"Foo": 1})", "Foo: "},
         {R"({"X": true})", "X: "},
         {R"({"Y": null})", "Y: "},

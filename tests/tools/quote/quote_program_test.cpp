@@ -1,51 +1,18 @@
 #include "data/price_data_file.h"
+#include "pricing/order.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <poll.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
-
-struct Outcome
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const fs::path &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::string shellQuoted(const std::string &text)
-{
-    std::string quoted = "'";
-    for (const char c : text) {
-        if (c == '\'')
-            quoted += "'\\''";
-        else
-            quoted += c;
-    }
-    return quoted + "'";
-}
 
 std::vector<std::string> lines(const std::string &text)
 {
@@ -61,46 +28,30 @@ class QuoteProgram : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / ("quote_program_test_" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
         PriceDataSet prices;
         prices.MaterialyJ.setCell(0, 1, "FR4");
         prices.MaterialyJ.setCell(1, 1, "1");
         prices.ExJ.setCell(0, 1, "Standard");
         prices.CenikJednostranne.setCell(2, 1, "40");
         prices.SazbaDPS = "21";
-        m_dataFile = m_dir / "crafted.DAT";
+        m_dataFile = m_folder.path("crafted.DAT").string();
         SavePriceData(prices, m_dataFile);
     }
 
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    Outcome run(const std::vector<std::string> &arguments, const std::string &input)
+    ProgramRun run(const std::vector<std::string> &arguments, const std::string &input)
     {
-        const fs::path in = m_dir / "in.txt";
-        const fs::path out = m_dir / "out.txt";
-        const fs::path err = m_dir / "err.txt";
-        std::ofstream(in, std::ios::binary) << input;
-        std::string command = shellQuoted(TESSAROQUINT_QUOTE_PROGRAM);
-        for (const std::string &argument : arguments)
-            command += " " + shellQuoted(argument);
-        command += " <" + shellQuoted(in.string()) + " >" + shellQuoted(out.string()) + " 2>"
-            + shellQuoted(err.string());
-        const int status = std::system(command.c_str());
-        Outcome outcome;
-        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.out = readFile(out);
-        outcome.err = readFile(err);
-        return outcome;
+        RunOptions options;
+        options.input = input;
+        return runProgram(TESSAROQUINT_QUOTE_PROGRAM, arguments, options);
     }
 
-    fs::path m_dir;
-    fs::path m_dataFile;
+    ScratchFolder m_folder;
+    std::string m_dataFile;
 };
 
 TEST_F(QuoteProgram, AnswersEveryOrderLineInOrderAndSkipsBlankLines)
 {
-    const Outcome outcome = run({"--data", m_dataFile.string()},
+    const ProgramRun outcome = run({"--data", m_dataFile},
         "{\"X\": 10, \"Y\": 10, \"PovrchovaUprava\": \"Pasivace\"}\n"
         "\n"
         "   \r\n"
@@ -128,38 +79,75 @@ TEST_F(QuoteProgram, AnswersEveryOrderLineInOrderAndSkipsBlankLines)
 
 TEST_F(QuoteProgram, DataFileThatCannotBeLoadedExitsWithOne)
 {
-    Outcome outcome = run({"--data", (m_dir / "missing.DAT").string()}, "{}\n");
+    ProgramRun outcome = run({"--data", m_folder.path("missing.DAT").string()}, "{}\n");
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.err, "File not found.\n");
     EXPECT_EQ(outcome.out, "");
 
-    outcome = run({"--data=" + m_dir.string()}, "{}\n");
+    outcome = run({"--data=" + m_folder.path().string()}, "{}\n");
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_NE(outcome.err, "");
 }
 
 TEST_F(QuoteProgram, CommandLine)
 {
-    Outcome outcome = run({"--help"}, "");
-    EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.out.rfind("Usage: tessaroquint-quote [--data FILE]\n", 0), 0u) << outcome.out;
+    for (const char *option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        const ProgramRun outcome = run({option}, "");
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.out.rfind("Usage: tessaroquint-quote [--data FILE]\n", 0), 0u)
+            << outcome.out;
+    }
 
     const std::vector<std::vector<std::string>> bad = {
         {"--data"}, {"--bogus"}, {"input.txt"}, {"--data", "a", "--data", "b"}, {"--data="}};
     for (const auto &arguments : bad) {
         SCOPED_TRACE(arguments.front());
-        outcome = run(arguments, "{}\n");
+        const ProgramRun outcome = run(arguments, "{}\n");
         EXPECT_EQ(outcome.exitCode, 2);
         EXPECT_EQ(outcome.out, "");
         EXPECT_NE(outcome.err.find("Usage: tessaroquint-quote"), std::string::npos);
     }
 }
 
+// The listed fields are what the program reads and answers: every order field is taken, and a
+// price answer holds exactly the answer fields, in order.
+TEST_F(QuoteProgram, FieldsListTheOrderAndTheAnswer)
+{
+    const ProgramRun listing = run({"--fields"}, "");
+    ASSERT_EQ(listing.exitCode, 0);
+    const json fields = json::parse(listing.out);
+    std::string order = "{";
+    for (const json &field : fields["order"]) {
+        const std::string kind = field["kind"];
+        const json value = kind == "radio" ? field["choices"][0]
+            : kind == "check"              ? json(true)
+            : kind == "list"               ? json(0)
+                                           : json("1");
+        order += (order.size() > 1 ? ", " : "") + json(field["name"]).dump() + ": " + value.dump();
+    }
+    order += "}\n";
+    EXPECT_EQ(fields["order"].size(),
+        OrderInputs::textEntries().size() + OrderInputs::radioGroups().size()
+            + OrderInputs::checkBoxEntries().size() + OrderInputs::listEntries().size());
+
+    const ProgramRun priced = run({"--data", m_dataFile}, order);
+    ASSERT_EQ(priced.exitCode, 0);
+    const std::string answer = priced.out;
+    ASSERT_FALSE(json::parse(answer).contains("error")) << order << answer;
+    std::size_t position = 0;
+    for (const json &name : fields["answer"]) {
+        const std::size_t found = answer.find(json(name).dump() + ": ", position);
+        ASSERT_NE(found, std::string::npos) << name;
+        position = found;
+    }
+    EXPECT_EQ(json::parse(answer).size(), fields["answer"].size());
+}
+
 TEST_F(QuoteProgram, ReadsTheDefaultDataFileBesideTheProgram)
 {
-    const Outcome implicit = run({}, "{\"X\": 10, \"Y\": 10}\n");
-    const Outcome explicitFile =
-        run({"--data", TESSAROQUINT_DEFAULT_DATA_FILE}, "{\"X\": 10, \"Y\": 10}\n");
+    const ProgramRun implicit = run({}, "{\"X\": 10, \"Y\": 10}\n");
+    const ProgramRun explicitFile = run({"--data", TESSAROQUINT_DEFAULT_DATA_FILE}, "{\"X\": 10, \"Y\": 10}\n");
     EXPECT_EQ(implicit.exitCode, 0);
     EXPECT_EQ(implicit.out, explicitFile.out);
     EXPECT_FALSE(json::parse(implicit.out).contains("error"));
@@ -168,52 +156,15 @@ TEST_F(QuoteProgram, ReadsTheDefaultDataFileBesideTheProgram)
 // Each answer must arrive while the program still waits for the next order.
 TEST_F(QuoteProgram, FlushesEachAnswerBeforeReadingOn)
 {
-    int toProgram[2];
-    int fromProgram[2];
-    ASSERT_EQ(::pipe(toProgram), 0);
-    ASSERT_EQ(::pipe(fromProgram), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::dup2(toProgram[0], 0);
-        ::dup2(fromProgram[1], 1);
-        ::close(toProgram[1]);
-        ::close(fromProgram[0]);
-        const std::string data = m_dataFile.string();
-        ::execl(TESSAROQUINT_QUOTE_PROGRAM, TESSAROQUINT_QUOTE_PROGRAM, "--data", data.c_str(),
-            static_cast<char *>(nullptr));
-        ::_exit(127);
-    }
-    ::close(toProgram[0]);
-    ::close(fromProgram[1]);
-
-    const auto readLine = [&](std::string &line) {
-        line.clear();
-        for (;;) {
-            pollfd ready{fromProgram[0], POLLIN, 0};
-            if (::poll(&ready, 1, 10000) <= 0)
-                return false; // no answer within 10 s: not flushed
-            char c;
-            if (::read(fromProgram[0], &c, 1) != 1)
-                return false;
-            if (c == '\n')
-                return true;
-            line.push_back(c);
-        }
-    };
-    std::string line;
+    RunningProgram program(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile});
     for (const std::string order : {"{\"X\": 10, \"Y\": 10}\n", "{\"Foo\": 1}\n"}) {
-        ASSERT_EQ(
-            ::write(toProgram[1], order.data(), order.size()), static_cast<ssize_t>(order.size()));
-        ASSERT_TRUE(readLine(line)) << "no answer to " << order;
-        EXPECT_FALSE(json::parse(line).empty());
+        ASSERT_TRUE(program.write(order));
+        const std::optional<std::string> answer = program.readLine();
+        ASSERT_TRUE(answer) << "no answer to " << order;
+        EXPECT_FALSE(json::parse(*answer).empty());
     }
-    ::close(toProgram[1]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(fromProgram[0]);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const ProgramRun end = program.finish();
+    EXPECT_EQ(end.exitCode, 0);
 }
 
 } // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+// What both command-line programs need at their edges: writes that report their failure, and
+// messages that cannot steer the terminal. A program stops at its first failed write and says
+// why, since whatever it writes after a lost line would look complete but is not.
+
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+// Writes all of `bytes` to the file descriptor, resuming after signals; 0 on success, else the
+// errno of the failed write (EPIPE for a reader that has gone while SIGPIPE is ignored).
+int WriteAll(int fd, std::string_view bytes);
+
+// The system's description of an errno value.
+std::string ErrorText(int error);
+
+// A copy for a message: control characters, C1 controls included, and bytes that are not UTF-8
+// are shown as escapes (\n, \t, \x1b, \u009b, \xff); everything else, Czech letters too, stays.
+std::string EscapeControls(std::string_view text);
+
+// An output stream on a file descriptor that keeps the errno of its first failed write; the
+// stream fails from then on and writes nothing more.
+class DescriptorOutput : public std::ostream
+{
+public:
+    explicit DescriptorOutput(int fd);
+    ~DescriptorOutput() override;
+    int error() const { return m_buffer.error; }
+
+private:
+    struct Buffer : std::streambuf
+    {
+        explicit Buffer(int descriptor) : fd(descriptor) { setp(data, data + sizeof data); }
+
+        int fd;
+        int error = 0;
+        char data[65536];
+
+        int_type overflow(int_type c) override;
+        int sync() override;
+        bool drain();
+    };
+    Buffer m_buffer;
+};
