@@ -271,6 +271,8 @@ TEST_F(PosixDataFile, InterruptedSaveLeavesOnlyTheOldFile)
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(::strsignal(signal));
         const auto interruptedSave = [&] {
+            // As in a program started from a terminal, whatever this test runner ignores.
+            std::signal(signal, SIG_DFL);
             ScopedDataFileSaveFaults faults({.signalAtLine = 4000, .signal = signal});
             SavePriceData(tagged("new"), file());
         };
