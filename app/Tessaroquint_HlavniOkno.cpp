@@ -479,8 +479,9 @@ void TTessaroquintform::FormShow()
     X->selectAll();
     if (!m_konfigurace)
         return;
+    DataFileLoadReport report;
     try {
-        m_konfigurace->LoadPriceData();
+        report = m_konfigurace->LoadPriceData();
     } catch (const std::exception &error) {
         // The window opens anyway, with empty lists, and keeps working on what the load left.
         QMessageBox::critical(this, QString::fromLatin1(ApplicationTitle),
@@ -488,6 +489,10 @@ void TTessaroquintform::FormShow()
         return;
     }
     JednostrannaClick();
+    // Priced as it stands, but the customer should know the figures may be off.
+    if (!report.isComplete())
+        QMessageBox::information(this, QString::fromLatin1(ApplicationTitle),
+            QString::fromStdString(IncompleteDataFileText(m_konfigurace->dataFilePath(), report)));
 }
 
 void TTessaroquintform::XKeyPress(QChar key)

@@ -185,6 +185,13 @@ void ShowDataFileError(QWidget *parent, const std::exception &error)
         QString::fromLocal8Bit(error.what()) + QLatin1Char('.'));
 }
 
+void ShowIncompleteDataFile(
+    QWidget *parent, const std::filesystem::path &path, const DataFileLoadReport &report)
+{
+    QMessageBox::information(parent, QCoreApplication::applicationName(),
+        QString::fromStdString(IncompleteDataFileText(path, report)));
+}
+
 TKonfiguraceForm::TKonfiguraceForm(QWidget *parent)
     : QDialog(parent,
         Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -465,21 +472,23 @@ void TKonfiguraceForm::refreshFromData()
     }
 }
 
-void TKonfiguraceForm::LoadPriceData()
+DataFileLoadReport TKonfiguraceForm::LoadPriceData()
 {
+    DataFileLoadReport report;
     try {
-        ::LoadPriceData(m_prices, m_dataFilePath);
+        report = ::LoadPriceData(m_prices, m_dataFilePath);
     } catch (...) {
         // A load that fails part-way has still changed the data set.
         refreshFromData();
         throw;
     }
     refreshFromData();
+    return report;
 }
 
-void TKonfiguraceForm::SavePriceData()
+DataFileSaveReport TKonfiguraceForm::SavePriceData()
 {
-    ::SavePriceData(m_prices, m_dataFilePath);
+    return ::SavePriceData(m_prices, m_dataFilePath);
 }
 
 void TKonfiguraceForm::done(int result)
@@ -535,7 +544,10 @@ void TKonfiguraceForm::BitBtn2Click()
     for (PriceGrid *grid : m_grids)
         grid->commitOpenEditor();
     try {
-        SavePriceData();
+        const DataFileSaveReport saved = SavePriceData();
+        if (!saved.ownerKept())
+            QMessageBox::information(this, QCoreApplication::applicationName(),
+                QString::fromStdString(OwnerNotKeptText(m_dataFilePath, saved)));
     } catch (const std::exception &error) {
         ShowDataFileError(this, error);
     }

@@ -4,6 +4,7 @@
 // saves it to or reloads it from the data file. It knows nothing of the main window: it reports
 // every close through closed(), and the program connects that to the recalculation.
 
+#include "data/price_data_file.h"
 #include "data/price_data_set.h"
 
 #include <QDialog>
@@ -20,6 +21,9 @@ class QTabWidget;
 // The platform's error box for a data file failure: the system's description with a full stop
 // added, under the application's name.
 void ShowDataFileError(QWidget *parent, const std::exception &error);
+// The information box for a data file that loaded without all its lines.
+void ShowIncompleteDataFile(
+    QWidget *parent, const std::filesystem::path &path, const DataFileLoadReport &report);
 
 class TKonfiguraceForm : public QDialog
 {
@@ -36,9 +40,9 @@ public:
     const std::filesystem::path &dataFilePath() const { return m_dataFilePath; }
     void setDataFilePath(std::filesystem::path path) { m_dataFilePath = std::move(path); }
 
-    // Throw DataFileError; the caller shows it.
-    void LoadPriceData();
-    void SavePriceData();
+    // Throw DataFileError; the caller shows it, and what the reports tell.
+    DataFileLoadReport LoadPriceData();
+    DataFileSaveReport SavePriceData();
 
     // Closing paths: save, cancel (also Esc) and the close box, which keeps the edits unsaved.
     void done(int result) override;

@@ -4,6 +4,7 @@
 #include "data/price_data_file.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
 
 int RunPriceListEditor(const std::filesystem::path &dataFile)
 {
@@ -13,9 +14,18 @@ int RunPriceListEditor(const std::filesystem::path &dataFile)
     TKonfiguraceForm form;
     form.setDataFilePath(dataFile);
     try {
-        form.LoadPriceData();
+        const DataFileLoadReport report = form.LoadPriceData();
+        if (!report.isComplete())
+            ShowIncompleteDataFile(nullptr, dataFile, report);
     } catch (const DataFileError &error) {
         ShowDataFileError(nullptr, error);
+    }
+    // Who may change the firm's prices is a matter of file permissions: say so before any edit.
+    if (!dataFile.empty()) {
+        const DataFileWriteAccess access = CheckDataFileWriteAccess(dataFile);
+        if (access.kind != DataFileWriteAccess::Allowed)
+            QMessageBox::information(nullptr, QCoreApplication::applicationName(),
+                QString::fromStdString(CannotSaveText(access)));
     }
     form.exec();
     return 0;

@@ -6,5 +6,6 @@
 #include <filesystem>
 
 // Loads the file, reporting a failure in the error box and going on with the empty data set as the
-// order window does, then shows the dialog modally; saving writes the file, and the close returns.
+// order window does, and says so when the file lacks lines or this user may not save it; then
+// shows the dialog modally. Saving writes the file it loaded, and the close returns.
 int RunPriceListEditor(const std::filesystem::path &dataFile);

@@ -1,19 +1,20 @@
 #include "data/price_data_file.h"
 
 #include "Editace/Editace.h"
+#include "data/platform.h"
 #include "data/price_data_file_testing.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <fcntl.h>
 #include <optional>
 #include <random>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 #include <variant>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -82,43 +83,50 @@ template <typename Visitor> void forEachLine(const PriceDataSet &prices, Visitor
 }
 
 // The wording a Windows user knows for a missing file; the rest is the system's own text.
-std::string describeError(int error)
+std::string describeError(const std::error_code &error)
 {
-    if (error == ENOENT)
+    if (error == std::errc::no_such_file_or_directory)
         return "File not found";
-    std::string text = std::generic_category().message(error);
-    while (!text.empty() && text.back() == '.')
-        text.pop_back();
-    return text;
+    return platform::DescribeError(error);
 }
 
 [[noreturn]] void throwError(int error)
 {
-    throw DataFileError(describeError(error));
+    throw std::system_error(error, std::generic_category());
 }
 
-std::string readWholeFile(const std::filesystem::path &path)
+[[noreturn]] void throwNoProgramFolder()
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throwError(errno);
-    std::string data;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            throwError(error);
+    throw DataFileError(
+        std::string("The folder of the running program cannot be found, and with it ")
+        + DataFileName);
+}
+
+std::string readWholeFile(const fs::path &path)
+{
+    if (path.empty())
+        throwNoProgramFolder();
+    try {
+        platform::InputFile file(path);
+        if (file.type() == platform::FileType::Directory)
+            throw DataFileError(describeError(std::make_error_code(std::errc::is_a_directory)));
+        if (file.type() != platform::FileType::Regular)
+            throw DataFileError("Not a regular file");
+        std::uint64_t size = file.size();
+        std::string data;
+        if (size <= MaxDataFileSize) {
+            // One byte more than allowed tells a file that has grown since.
+            data = file.read(MaxDataFileSize + 1);
+            size = data.size();
         }
-        if (count == 0)
-            break;
-        data.append(buffer, static_cast<std::size_t>(count));
+        if (size > MaxDataFileSize)
+            throw DataFileError("File too large (" + std::to_string(size)
+                + " bytes); a price data file holds at most "
+                + std::to_string(MaxDataFileSize / (1024 * 1024)) + " MB");
+        return data;
+    } catch (const std::system_error &error) {
+        throw DataFileError(describeError(error.code()));
     }
-    ::close(fd);
-    return data;
 }
 
 constexpr char Cr = '\r';
@@ -198,6 +206,23 @@ private:
     int m_line = 1;
 };
 
+// Line ends as the reader takes them: CR LF, a lone CR and a lone LF each end one line.
+int countCompleteLines(std::string_view data)
+{
+    data = data.substr(0, data.find(EndOfFileMark));
+    int lines = 0;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        if (data[i] == Cr) {
+            ++lines;
+            if (i + 1 < data.size() && data[i + 1] == Lf)
+                ++i;
+        } else if (data[i] == Lf) {
+            ++lines;
+        }
+    }
+    return lines;
+}
+
 const DataFileSaveFaults *g_saveFaults = nullptr;
 
 int injected(bool DataFileSaveFaults::*step)
@@ -215,41 +240,83 @@ std::string describeText(TextMember member)
     return std::string(PriceDataSet::nameOf(member));
 }
 
+fs::path folderOf(const fs::path &file)
+{
+    const fs::path folder = file.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+std::string folderError(const std::error_code &error, const fs::path &folder)
+{
+    if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
+        return "The folder " + PathText(folder) + " does not exist";
+    return describeError(error) + ": the folder " + PathText(folder) + " cannot be written";
+}
+
+bool isFolderAccessError(const std::error_code &error)
+{
+    return error == std::errc::permission_denied || error == std::errc::operation_not_permitted
+        || error == std::errc::read_only_file_system
+        || error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+}
+
+// Temporary files are named for their target by a hash, not by the name itself, so that a target
+// name up to the system's limit still leaves room, and a save can tell the leftovers of an
+// interrupted save of the same target from anything else in the folder.
+constexpr std::size_t TemporaryNameLength = 20; // ".hhhhhhhh-rrrrrr.tmp"
+
+std::string temporaryPrefix(const fs::path &target)
+{
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const char c : PathText(target.filename())) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, ".%08x-", static_cast<unsigned>(hash));
+    return prefix;
+}
+
+bool isTemporaryOf(const std::string &name, const std::string &prefix)
+{
+    return name.size() == TemporaryNameLength && name.starts_with(prefix) && name.ends_with(".tmp");
+}
+
+// Files of earlier saves of the same target that were ended before they could clean up (a power
+// cut, SIGKILL). A save still running elsewhere holds its file and keeps it.
+void clearLeftovers(const fs::path &folder, const std::string &prefix)
+{
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (isTemporaryOf(PathText(it->path().filename()), prefix))
+            platform::RemoveAbandoned(it->path());
+    }
+}
+
 // The new file beside the old one; removed again unless it was put in place.
 class PendingFile
 {
 public:
-    explicit PendingFile(const std::filesystem::path &target) : m_target(target)
+    explicit PendingFile(const fs::path &target) : m_target(target), m_folder(folderOf(target))
     {
-        if (const int error = injected(&DataFileSaveFaults::failCreate))
-            throwError(error);
-        std::random_device random;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const unsigned suffix = random() & 0xFFFFFFu;
-            char name[16];
-            std::snprintf(name, sizeof name, ".tmp-%06x", suffix);
-            m_path = target;
-            m_path += name;
-            // 0666 so the umask decides, as for any new file.
-            m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd >= 0 || errno != EEXIST)
-                break;
+        const std::string prefix = temporaryPrefix(target);
+        clearLeftovers(m_folder, prefix);
+        create(prefix);
+        try {
+            m_interrupt.emplace(m_path);
+            std::error_code error;
+            if (fs::exists(target, error)) {
+                const platform::OwnershipChange change = m_file->keepAttributesOf(target);
+                m_report.oldOwner = change.before;
+                m_report.newOwner = change.after;
+            }
+        } catch (...) {
+            discard();
+            throw;
         }
-        if (m_fd < 0)
-            throwError(errno);
-        // A replaced file keeps the permissions its owner gave it.
-        struct stat old;
-        if (::stat(target.c_str(), &old) == 0)
-            ::fchmod(m_fd, old.st_mode & 07777);
     }
 
-    ~PendingFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_placed)
-            ::unlink(m_path.c_str());
-    }
+    ~PendingFile() { discard(); }
 
     PendingFile(const PendingFile &) = delete;
     PendingFile &operator=(const PendingFile &) = delete;
@@ -258,73 +325,88 @@ public:
     {
         if (g_saveFaults && g_saveFaults->failAtLine == lineNumber)
             throwError(g_saveFaults->error);
+        if (g_saveFaults && g_saveFaults->signalAtLine == lineNumber) {
+            flush();
+            std::raise(g_saveFaults->signal);
+        }
         m_buffer.append(value);
         m_buffer.append("\r\n");
         if (m_buffer.size() >= 65536)
             flush();
     }
 
-    void commit()
+    DataFileSaveReport commit()
     {
         flush();
-        int error = injected(&DataFileSaveFaults::failSync);
-        if (error == 0 && ::fsync(m_fd) != 0)
-            error = errno;
-        if (error != 0)
+        if (const int error = injected(&DataFileSaveFaults::failSync))
             throwError(error);
+        m_file->flushToDisk();
 
-        const int fd = m_fd;
-        m_fd = -1;
-        error = injected(&DataFileSaveFaults::failClose);
-        if (::close(fd) != 0 && error == 0)
-            error = errno;
-        if (error != 0)
-            throwError(error);
+        const int closeFault = injected(&DataFileSaveFaults::failClose);
+        try {
+            m_file->close();
+        } catch (const std::system_error &) {
+            if (closeFault == 0)
+                throw;
+        }
+        if (closeFault != 0)
+            throwError(closeFault);
 
-        error = injected(&DataFileSaveFaults::failRename);
-        if (error == 0 && ::rename(m_path.c_str(), m_target.c_str()) != 0)
-            error = errno;
-        if (error != 0)
-            throwError(error);
+        if (const int renameError = injected(&DataFileSaveFaults::failRename))
+            throwError(renameError);
+        platform::ReplaceAtomically(m_path, m_target);
         m_placed = true;
-        syncDirectory();
+        m_interrupt->disarm();
+        platform::FlushFolder(m_folder);
+        return m_report;
     }
 
 private:
+    void create(const std::string &prefix)
+    {
+        if (const int error = injected(&DataFileSaveFaults::failCreate))
+            throw DataFileError(folderError({error, std::generic_category()}, m_folder));
+        std::random_device random;
+        for (int attempt = 0;; ++attempt) {
+            char name[TemporaryNameLength + 1];
+            std::snprintf(name, sizeof name, "%s%06x.tmp", prefix.c_str(),
+                static_cast<unsigned>(random() & 0xFFFFFFu));
+            m_path = m_folder / name;
+            try {
+                m_file.emplace(m_path);
+                return;
+            } catch (const std::system_error &error) {
+                if (error.code() == std::errc::file_exists && attempt < 100)
+                    continue;
+                if (isFolderAccessError(error.code()))
+                    throw DataFileError(folderError(error.code(), m_folder));
+                throw;
+            }
+        }
+    }
+
+    void discard() noexcept
+    {
+        m_file.reset();
+        if (!m_placed && !m_path.empty())
+            platform::RemoveFile(m_path);
+        m_interrupt.reset();
+    }
+
     void flush()
     {
-        std::string_view rest = m_buffer;
-        while (!rest.empty()) {
-            const ssize_t count = ::write(m_fd, rest.data(), rest.size());
-            if (count < 0) {
-                if (errno == EINTR)
-                    continue;
-                throwError(errno);
-            }
-            rest.remove_prefix(static_cast<std::size_t>(count));
-        }
+        m_file->write(m_buffer);
         m_buffer.clear();
     }
 
-    // Makes the rename itself durable. The new file is already in place, so a failure here is no
-    // failure of the save.
-    void syncDirectory()
-    {
-        std::filesystem::path directory = m_target.parent_path();
-        if (directory.empty())
-            directory = ".";
-        const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
-    }
-
-    std::filesystem::path m_target;
-    std::filesystem::path m_path;
-    int m_fd = -1;
+    fs::path m_target;
+    fs::path m_folder;
+    fs::path m_path;
+    std::optional<platform::OutputFile> m_file;
+    std::optional<platform::RemoveOnInterrupt> m_interrupt;
     bool m_placed = false;
     std::string m_buffer;
+    DataFileSaveReport m_report;
 };
 
 bool holdsLineBreak(std::string_view value)
@@ -338,6 +420,23 @@ bool holdsLineBreak(std::string_view value)
         what + " holds a line break or byte 0x1A, which the price data file cannot store");
 }
 
+// What stands in the way of replacing `target` (links already followed), as an error.
+void checkReplaceable(const fs::path &target)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(target, error);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        throw DataFileError(fs::is_directory(status)
+                ? describeError(std::make_error_code(std::errc::is_a_directory))
+                : std::string("Not a regular file"));
+    const DataFileWriteAccess access = CheckDataFileWriteAccess(target);
+    if (access.kind == DataFileWriteAccess::ReadOnlyFile)
+        throw DataFileError(
+            describeError(access.reason) + ": " + PathText(access.where) + " is read-only");
+    if (access.kind == DataFileWriteAccess::ReadOnlyFolder)
+        throw DataFileError(folderError(access.reason, access.where));
+}
+
 } // namespace
 
 void SetDataFileSaveFaults(const DataFileSaveFaults *faults)
@@ -345,16 +444,42 @@ void SetDataFileSaveFaults(const DataFileSaveFaults *faults)
     g_saveFaults = faults;
 }
 
-std::filesystem::path DefaultDataFilePath()
+std::string PathText(const fs::path &path)
 {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return DataFileName;
-    return program.parent_path() / DataFileName;
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
 }
 
-void LoadPriceData(PriceDataSet &prices, const std::filesystem::path &path)
+fs::path FindDataFile(const fs::path &programDirectory, const fs::path &installedDataDirectory)
+{
+    if (programDirectory.empty())
+        return {};
+    const fs::path beside = programDirectory / DataFileName;
+    if (installedDataDirectory.empty())
+        return beside;
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(beside, error)))
+        return beside;
+    const fs::path installed = installedDataDirectory / DataFileName;
+    return fs::exists(installed, error) ? installed : beside;
+}
+
+fs::path DefaultDataFilePath()
+{
+    fs::path programDirectory;
+    try {
+        programDirectory = platform::ProgramDirectory();
+    } catch (const std::system_error &) {
+        return {};
+    }
+#ifdef TESSAROQUINT_INSTALLED_DATA_DIR
+    return FindDataFile(programDirectory, TESSAROQUINT_INSTALLED_DATA_DIR);
+#else
+    return FindDataFile(programDirectory, {});
+#endif
+}
+
+DataFileLoadReport LoadPriceData(PriceDataSet &prices, const fs::path &path)
 {
     // The whole file is read first, so an unreadable file changes nothing.
     const std::string data = readWholeFile(path);
@@ -367,33 +492,95 @@ void LoadPriceData(PriceDataSet &prices, const std::filesystem::path &path)
             [&](TextMember text) { prices.*text = reader.readText(); },
             [&](RoundingMember rounding) { (prices.*rounding).setIndex(reader.readRounding()); },
         });
+    return {countCompleteLines(data)};
 }
 
-void LoadPriceData(PriceDataSet &prices)
+DataFileLoadReport LoadPriceData(PriceDataSet &prices)
 {
-    LoadPriceData(prices, DefaultDataFilePath());
+    return LoadPriceData(prices, DefaultDataFilePath());
 }
 
-void SavePriceData(const PriceDataSet &prices, const std::filesystem::path &path)
+DataFileSaveReport SavePriceData(const PriceDataSet &prices, const fs::path &path)
 {
-    PendingFile file(path);
-    int line = 0;
-    forEachLine(prices,
-        Overloaded{
-            [&](TableMember table, int column, int row) {
-                const std::string &value = (prices.*table).cell(column, row);
-                if (holdsLineBreak(value))
-                    throwUnstorable(describeCell(prices.*table, column, row));
-                file.writeLine(++line, value);
-            },
-            [&](TextMember text) {
-                if (holdsLineBreak(prices.*text))
-                    throwUnstorable(describeText(text));
-                file.writeLine(++line, prices.*text);
-            },
-            [&](RoundingMember rounding) {
-                file.writeLine(++line, std::to_string((prices.*rounding).index()));
-            },
-        });
-    file.commit();
+    if (path.empty())
+        throwNoProgramFolder();
+    try {
+        const fs::path target = platform::FollowLinks(path);
+        checkReplaceable(target);
+        PendingFile file(target);
+        int line = 0;
+        forEachLine(prices,
+            Overloaded{
+                [&](TableMember table, int column, int row) {
+                    const std::string &value = (prices.*table).cell(column, row);
+                    if (holdsLineBreak(value))
+                        throwUnstorable(describeCell(prices.*table, column, row));
+                    file.writeLine(++line, value);
+                },
+                [&](TextMember text) {
+                    if (holdsLineBreak(prices.*text))
+                        throwUnstorable(describeText(text));
+                    file.writeLine(++line, prices.*text);
+                },
+                [&](RoundingMember rounding) {
+                    file.writeLine(++line, std::to_string((prices.*rounding).index()));
+                },
+            });
+        return file.commit();
+    } catch (const std::system_error &error) {
+        throw DataFileError(describeError(error.code()));
+    }
+}
+
+DataFileSaveReport SavePriceData(const PriceDataSet &prices)
+{
+    return SavePriceData(prices, DefaultDataFilePath());
+}
+
+DataFileWriteAccess CheckDataFileWriteAccess(const fs::path &path)
+{
+    const fs::path target = platform::FollowLinks(path);
+    std::error_code error;
+    if (fs::exists(target, error)) {
+        if (platform::IsMarkedReadOnly(target))
+            return {DataFileWriteAccess::ReadOnlyFile, target,
+                std::make_error_code(std::errc::permission_denied)};
+        if (const std::error_code reason = platform::WriteAccess(target))
+            return {DataFileWriteAccess::ReadOnlyFile, target, reason};
+    }
+    const fs::path folder = folderOf(target);
+    if (const std::error_code reason = platform::WriteAccess(folder))
+        return {DataFileWriteAccess::ReadOnlyFolder, folder, reason};
+    return {};
+}
+
+std::string IncompleteDataFileText(const fs::path &path, const DataFileLoadReport &report)
+{
+    return "Datový soubor " + PathText(path) + " má jen " + std::to_string(report.completeLines)
+        + " úplných řádků z " + std::to_string(DataFileLineCount)
+        + ". Chybějící ceny a nastavení jsou prázdné a chybějící zaokrouhlení „Haléře“, ceny "
+          "proto nemusí odpovídat ceníku.";
+}
+
+std::string OwnerNotKeptText(const fs::path &path, const DataFileSaveReport &report)
+{
+    return "Soubor " + PathText(path) + " je uložen, ale vlastníka a skupinu " + report.oldOwner
+        + " zachovat nešlo; nyní patří " + report.newOwner
+        + ". Původní vlastník ho možná nebude moci číst; vrátit je může správce.";
+}
+
+std::string CannotSaveText(const DataFileWriteAccess &access)
+{
+    const std::string reason = " (" + describeError(access.reason) + ")";
+    switch (access.kind) {
+    case DataFileWriteAccess::ReadOnlyFile:
+        return "Soubor " + PathText(access.where) + " je jen pro čtení" + reason
+            + ": změny ceníku do něj nepůjde uložit. Kdo smí ceník měnit, určují práva k souboru.";
+    case DataFileWriteAccess::ReadOnlyFolder:
+        return "Do složky " + PathText(access.where) + " nelze zapisovat" + reason
+            + ": změny ceníku nepůjde uložit. Kdo smí ceník měnit, určují práva k souboru.";
+    case DataFileWriteAccess::Allowed:
+        break;
+    }
+    return {};
 }

@@ -1,16 +1,21 @@
 #pragma once
 
 // The price data file: every value of the data set, one Windows-1250 line each, CR LF after every
-// line, 8583 lines whose meaning is their position. Reading and writing agree line for line.
+// line, 8583 lines whose meaning is their position. Reading and writing agree line for line. What
+// differs between operating systems is in data/platform.h.
 
 #include "data/price_data_set.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 inline constexpr int DataFileLineCount = 8583;
 inline constexpr const char *DataFileName = "Tessaroquint.DAT";
+// A real file is about 21 kB; the bound keeps a wrong file from filling the memory.
+inline constexpr std::uint64_t MaxDataFileSize = 32 * 1024 * 1024;
 
 // An I/O failure of the data file; what() is the system's description without a final full stop
 // ("File not found" for a missing file). The edge that catches it shows or prints it.
@@ -20,14 +25,57 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// "Tessaroquint.DAT" in the directory of the running program.
+// "Tessaroquint.DAT" beside the running program; where there is none, the one in the installed
+// data folder if that exists. Empty when the program's folder cannot be found: loading and saving
+// that path then fail, since no other place may stand in for it.
 std::filesystem::path DefaultDataFilePath();
+// The choice itself: `installedDataDirectory` may be empty (no installed data folder).
+std::filesystem::path FindDataFile(const std::filesystem::path &programDirectory,
+    const std::filesystem::path &installedDataDirectory);
+
+struct DataFileLoadReport
+{
+    // Lines ended by a line end, before any end-of-file mark.
+    int completeLines = 0;
+    // A shorter file loads all the same, its missing values empty, but prices may come out wrong.
+    bool isComplete() const { return completeLines >= DataFileLineCount; }
+};
+
+struct DataFileSaveReport
+{
+    // The owner and group ("user:group") of the file that was replaced, and those the new file has
+    // because this user may not give it the old ones. Equal when they were kept.
+    std::string oldOwner;
+    std::string newOwner;
+    bool ownerKept() const { return oldOwner == newOwner; }
+};
 
 // Replaces every value the file reaches; a missing file fails before anything changes, a bad
-// rounding line fails there with what was read before it kept. A short file is no error.
-void LoadPriceData(PriceDataSet &prices, const std::filesystem::path &path);
-void LoadPriceData(PriceDataSet &prices);
+// rounding line fails there with what was read before it kept. A short file is no error, but the
+// report says so. Refuses what is not a regular file or is larger than MaxDataFileSize.
+DataFileLoadReport LoadPriceData(PriceDataSet &prices, const std::filesystem::path &path);
+DataFileLoadReport LoadPriceData(PriceDataSet &prices);
 
-// Writes a new file beside the old one and renames it over the old one only once every line is
-// on disk; on failure the old file is untouched and the partial file removed.
-void SavePriceData(const PriceDataSet &prices, const std::filesystem::path &path);
+// Writes a new file beside the old one and puts it in place of the old one only once every line
+// is on disk; on failure, or when the program is interrupted, the old file is untouched and the
+// partial file removed. A symbolic link stays and the file it points to is replaced. A read-only
+// file is refused.
+DataFileSaveReport SavePriceData(const PriceDataSet &prices, const std::filesystem::path &path);
+DataFileSaveReport SavePriceData(const PriceDataSet &prices);
+
+// Whether this user may save to `path`: when not, the file or folder that stands in the way.
+struct DataFileWriteAccess
+{
+    enum Kind { Allowed, ReadOnlyFile, ReadOnlyFolder };
+    Kind kind = Allowed;
+    std::filesystem::path where;
+    std::error_code reason;
+};
+DataFileWriteAccess CheckDataFileWriteAccess(const std::filesystem::path &path);
+
+// Texts for the people who use the file, in Czech UTF-8.
+std::string PathText(const std::filesystem::path &path);
+std::string IncompleteDataFileText(
+    const std::filesystem::path &path, const DataFileLoadReport &report);
+std::string OwnerNotKeptText(const std::filesystem::path &path, const DataFileSaveReport &report);
+std::string CannotSaveText(const DataFileWriteAccess &access);

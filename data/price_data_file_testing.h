@@ -14,6 +14,8 @@ struct DataFileSaveFaults
     bool failClose = false; // closing the new file fails
     bool failRename = false; // putting the new file in place of the old one fails
     int error = EIO;
+    int signalAtLine = 0; // the process receives `signal` as it writes this line
+    int signal = 0;
 };
 
 // nullptr switches injection off. Process-wide: tests that use it must not save concurrently.

@@ -444,10 +444,11 @@ TEST_F(DataFileTest, FailedSaveLeavesTheOldFileAsItWas)
     {
         const char *name;
         DataFileSaveFaults faults;
-        const char *message;
+        std::string message;
     };
     const Case cases[] = {
-        {"create", {.failCreate = true, .error = EACCES}, "Permission denied"},
+        {"create", {.failCreate = true, .error = EACCES},
+            "Permission denied: the folder " + m_dir.string() + " cannot be written"},
         {"first line", {.failAtLine = 1, .error = ENOSPC}, "No space left on device"},
         {"part-way", {.failAtLine = 4000, .error = ENOSPC}, "No space left on device"},
         {"last line", {.failAtLine = DataFileLineCount, .error = EIO}, "Input/output error"},
@@ -472,7 +473,7 @@ TEST_F(DataFileTest, FailedSaveLeavesTheOldFileAsItWas)
                 SavePriceData(newPrices, file());
                 ADD_FAILURE() << "no error";
             } catch (const DataFileError &error) {
-                EXPECT_STREQ(error.what(), c.message);
+                EXPECT_EQ(error.what(), c.message);
             }
             if (oldFileExists) {
                 EXPECT_EQ(readBytes(file()), oldBytes);
@@ -536,4 +537,149 @@ TEST(DataFilePath, IsBesideTheRunningProgram)
     const fs::path path = DefaultDataFilePath();
     EXPECT_EQ(path.filename(), DataFileName);
     EXPECT_TRUE(fs::exists(path.parent_path() / "data_tests"));
+}
+
+TEST_F(DataFileTest, LoadReportsAFileWithoutAllItsLines)
+{
+    SavePriceData(distinctPrices("", SomeRoundings), file());
+    const std::string whole = readBytes(file());
+    const auto lines = crLfLines(whole);
+    const auto firstLines = [&](int count) {
+        return joinLines(std::vector<std::string>(lines.begin(), lines.begin() + count), CrLf);
+    };
+
+    struct Case
+    {
+        const char *name;
+        std::string bytes;
+        int completeLines;
+    };
+    const Case cases[] = {
+        {"as saved", whole, DataFileLineCount},
+        {"LF line ends", joinLines(lines, "\n"), DataFileLineCount},
+        {"extra lines", whole + "x\r\ny\r\n", DataFileLineCount + 2},
+        {"cut at line 8120", firstLines(8120), 8120},
+        {"last line end missing", whole.substr(0, whole.size() - 2), DataFileLineCount - 1},
+        {"end-of-file mark after line 100", firstLines(100) + "\x1A" + whole, 100},
+        {"empty", "", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(file(), c.bytes);
+        PriceDataSet loaded;
+        const DataFileLoadReport report = LoadPriceData(loaded, file());
+        EXPECT_EQ(report.completeLines, c.completeLines);
+        EXPECT_EQ(report.isComplete(), c.completeLines >= DataFileLineCount);
+    }
+
+    const std::string text = IncompleteDataFileText(file(), {8120});
+    EXPECT_NE(text.find(file().string() + " má jen 8120 úplných řádků z 8583."), std::string::npos)
+        << text;
+}
+
+TEST_F(DataFileTest, FileLargerThanAnyPriceListIsRefusedUnread)
+{
+    const PriceDataSet before = distinctPrices("old", SomeRoundings);
+    // Sparse: no byte of it lies on the disk.
+    for (const std::uint64_t size : {MaxDataFileSize + 1, std::uint64_t{2} << 30}) {
+        SCOPED_TRACE(size);
+        writeBytes(file(), "");
+        fs::resize_file(file(), size);
+        PriceDataSet prices = before;
+        try {
+            LoadPriceData(prices, file());
+            ADD_FAILURE() << "no error";
+        } catch (const DataFileError &error) {
+            EXPECT_EQ(error.what(),
+                "File too large (" + std::to_string(size)
+                    + " bytes); a price data file holds at most 32 MB");
+        }
+        EXPECT_EQ(prices, before);
+    }
+
+    // The bound itself still loads.
+    fs::resize_file(file(), MaxDataFileSize);
+    PriceDataSet prices;
+    EXPECT_EQ(LoadPriceData(prices, file()).completeLines, 0);
+    EXPECT_EQ(prices.CenikJednostranne.cell(0, 1).size(), MaxDataFileSize);
+}
+
+TEST_F(DataFileTest, LongestFileNamesCanBeSaved)
+{
+    const PriceDataSet prices = distinctPrices("", SomeRoundings);
+    for (const std::size_t length : {245u, 255u}) {
+        SCOPED_TRACE(length);
+        const fs::path path = m_dir / (std::string(length - 4, 'c') + ".DAT");
+        SavePriceData(prices, path);
+        SavePriceData(prices, path);
+        PriceDataSet loaded;
+        LoadPriceData(loaded, path);
+        EXPECT_EQ(loaded, prices);
+        EXPECT_EQ(directoryNames(), std::vector<std::string>{path.filename().string()});
+        fs::remove(path);
+    }
+}
+
+TEST_F(DataFileTest, NoPathMeansTheProgramFolderWasNotFound)
+{
+    // Nothing may be read or written in its place, the working directory least of all.
+    const std::string message =
+        "The folder of the running program cannot be found, and with it Tessaroquint.DAT";
+    PriceDataSet prices;
+    try {
+        LoadPriceData(prices, {});
+        ADD_FAILURE() << "no error";
+    } catch (const DataFileError &error) {
+        EXPECT_EQ(error.what(), message);
+    }
+    try {
+        SavePriceData(prices, {});
+        ADD_FAILURE() << "no error";
+    } catch (const DataFileError &error) {
+        EXPECT_EQ(error.what(), message);
+    }
+}
+
+TEST_F(DataFileTest, DataFileIsBesideTheProgramElseInTheInstalledFolder)
+{
+    const fs::path program = m_dir / "bin";
+    const fs::path installed = m_dir / "share";
+    fs::create_directories(program);
+    fs::create_directories(installed);
+    const auto put = [](const fs::path &folder) { writeBytes(folder / DataFileName, "x\r\n"); };
+
+    EXPECT_EQ(FindDataFile(program, installed), program / DataFileName) << "neither exists";
+    put(installed);
+    EXPECT_EQ(FindDataFile(program, installed), installed / DataFileName);
+    EXPECT_EQ(FindDataFile(program, {}), program / DataFileName) << "no installed folder";
+    put(program);
+    EXPECT_EQ(FindDataFile(program, installed), program / DataFileName) << "both exist";
+    EXPECT_EQ(FindDataFile({}, installed), fs::path()) << "program folder unknown";
+}
+
+TEST_F(DataFileTest, ReadOnlyFileIsNotReplaced)
+{
+    SavePriceData(distinctPrices("old", SomeRoundings), file());
+    const std::string oldBytes = readBytes(file());
+    fs::permissions(file(),
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+        fs::perm_options::remove);
+
+    EXPECT_EQ(CheckDataFileWriteAccess(file()).kind, DataFileWriteAccess::ReadOnlyFile);
+    try {
+        SavePriceData(distinctPrices("new", SomeRoundings), file());
+        ADD_FAILURE() << "no error";
+    } catch (const DataFileError &error) {
+        EXPECT_EQ(error.what(), "Permission denied: " + file().string() + " is read-only");
+    }
+    EXPECT_EQ(readBytes(file()), oldBytes);
+    EXPECT_EQ(directoryNames(), std::vector<std::string>{DataFileName});
+
+    // It is the file's mark that stops the save: once writable again, it saves.
+    fs::permissions(file(), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(CheckDataFileWriteAccess(file()).kind, DataFileWriteAccess::Allowed);
+    SavePriceData(distinctPrices("new", SomeRoundings), file());
+    PriceDataSet loaded;
+    LoadPriceData(loaded, file());
+    EXPECT_EQ(loaded, distinctPrices("new", SomeRoundings));
 }

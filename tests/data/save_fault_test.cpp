@@ -1,7 +1,7 @@
 // Saving under real operating-system failures rather than the test seam: the file size limit cuts
-// a write part-way at several points, and an immutable old file makes the final rename fail. In
-// every case the old file stays byte for byte, no partial file is left beside it, and the save
-// reports the system's description.
+// a write part-way at several points, and an immutable old file is refused as read-only. In every
+// case the old file stays byte for byte, no partial file is left beside it, and the save reports
+// the system's description.
 
 #include "data/price_data_file.h"
 #include "data/price_data_set.h"
@@ -183,19 +183,20 @@ private:
     bool m_set = false;
 };
 
-TEST_F(SaveFaultTest, RenameOverAnImmutableFileKeepsTheOldFile)
+TEST_F(SaveFaultTest, ImmutableFileIsRefusedAndKept)
 {
     {
         ScopedImmutableFile immutable(file());
         if (!immutable.isSet())
             GTEST_SKIP() << "this file system or user cannot make a file immutable";
 
-        // The new file is written and flushed in full; only putting it in place fails.
+        // The system says it may not be written, so no new file is even begun.
         try {
             SavePriceData(m_newPrices, file());
             ADD_FAILURE() << "no error";
         } catch (const DataFileError &error) {
-            EXPECT_STREQ(error.what(), "Operation not permitted");
+            EXPECT_EQ(error.what(),
+                "Operation not permitted: " + file().string() + " is read-only");
         }
     }
     expectOldFileAlone();

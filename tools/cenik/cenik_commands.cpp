@@ -8,6 +8,8 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -18,26 +20,32 @@ void report(std::ostream &err, const std::filesystem::path &file, const std::str
     err << ProgramName << ": " << file.string() << ": " << message << '\n';
 }
 
-std::optional<PriceDataSet> load(const std::filesystem::path &dataFile, std::ostream &err)
+struct Loaded
 {
     PriceDataSet prices;
+    DataFileLoadReport report;
+};
+
+std::optional<Loaded> load(const std::filesystem::path &dataFile, std::ostream &err)
+{
+    Loaded loaded;
     try {
-        LoadPriceData(prices, dataFile);
+        loaded.report = LoadPriceData(loaded.prices, dataFile);
     } catch (const DataFileError &error) {
         report(err, dataFile, error.what());
         return std::nullopt;
     }
-    return prices;
+    return loaded;
 }
 
 } // namespace
 
 int exportCommand(const std::filesystem::path &dataFile, std::ostream &out, std::ostream &err)
 {
-    const auto prices = load(dataFile, err);
-    if (!prices)
+    const auto loaded = load(dataFile, err);
+    if (!loaded)
         return 1;
-    out << exportPriceList(*prices);
+    out << exportPriceList(loaded->prices);
     out.flush();
     return out ? 0 : 1;
 }
@@ -56,7 +64,9 @@ int importCommand(
         return 1;
     }
     try {
-        SavePriceData(importPriceList(text), dataFile);
+        const DataFileSaveReport saved = SavePriceData(importPriceList(text), dataFile);
+        if (!saved.ownerKept())
+            err << ProgramName << ": " << OwnerNotKeptText(dataFile, saved) << '\n';
     } catch (const PriceListError &error) {
         report(err, jsonFile, error.what());
         return 1;
@@ -69,10 +79,16 @@ int importCommand(
 
 int checkCommand(const std::filesystem::path &dataFile, std::ostream &out, std::ostream &err)
 {
-    const auto prices = load(dataFile, err);
-    if (!prices)
+    const auto loaded = load(dataFile, err);
+    if (!loaded)
         return 1;
-    const auto findings = checkPriceList(*prices);
+    std::vector<std::string> findings;
+    if (!loaded->report.isComplete())
+        findings.push_back("soubor má jen " + std::to_string(loaded->report.completeLines)
+            + " úplných řádků z " + std::to_string(DataFileLineCount)
+            + "; chybějící ceny a nastavení jsou prázdné, chybějící zaokrouhlení „Haléře“");
+    for (auto &finding : checkPriceList(loaded->prices))
+        findings.push_back(std::move(finding));
     for (const auto &finding : findings)
         out << finding << '\n';
     out.flush();

@@ -243,8 +243,13 @@ void checkSettingNumber(
 void checkVatRate(
     Findings &findings, const PriceDataSet &prices, std::string PriceDataSet::*setting)
 {
-    checkSettingNumber(findings, prices, setting);
     const std::string &text = prices.*setting;
+    // An empty rate reads as 0 % like any text that is no number, but no typo shows it.
+    if (!isNamed(text)) {
+        findings.push_back(settingName(setting) + ": sazba DPH není vyplněna, počítá se 0 %");
+        return;
+    }
+    checkSettingNumber(findings, prices, setting);
     const long double rate = Editace::TextToNumber(text);
     if (rate < 0 || rate > 100 || rate != std::floor(rate))
         findings.push_back(
@@ -257,6 +262,100 @@ void checkRounding(
     if ((prices.*setting).index() < 0)
         findings.push_back(
             settingName(setting) + ": není vybrán způsob zaokrouhlení, částka se nezaokrouhlí");
+}
+
+void checkTermListFilled(Findings &findings, const PriceTable &terms)
+{
+    if (namedRowCount(terms) == 0)
+        findings.push_back(
+            terms.name() + ": seznam termínů je prázdný, okno nenabídne žádný termín");
+}
+
+bool holdsPrices(const PriceTable &table)
+{
+    for (int column = 1; column < table.columnCount(); ++column)
+        for (int row = 1; row < PriceTable::RowCount; ++row)
+            if (Editace::TextToNumber(table.cell(column, row)) != 0)
+                return true;
+    return false;
+}
+
+// An empty board price table gives every order on it a board rate of 0, which ends the run with
+// "Chyba!". The plain table serves every material that does not name the foil one, and also the
+// window with no material at all.
+void checkBoardTablesFilled(Findings &findings, const PriceTable &materials, int foilIndex,
+    const PriceTable &plain, const PriceTable &foil)
+{
+    bool foilUsed = false;
+    for (int row = 1; row < PriceTable::RowCount; ++row)
+        foilUsed = foilUsed
+            || (isNamed(materials.cell(0, row))
+                && Editace::TextToNumber(materials.cell(2, row)) == foilIndex);
+    for (const auto &[table, used] : {std::pair{&plain, true}, std::pair{&foil, foilUsed}}) {
+        if (used && !holdsPrices(*table))
+            findings.push_back(table->name()
+                + ": tabulka cen desek je prázdná, každá zakázka na ni skončí chybou");
+    }
+}
+
+// Valid UTF-8 with at least one character beyond ASCII: Windows-1250 text almost never is, since
+// its letters would have to follow one another in the pattern of UTF-8's lead and continuation
+// bytes.
+bool looksLikeUtf8(std::string_view text)
+{
+    bool beyondAscii = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        beyondAscii = true;
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+                return false;
+        }
+        i += length;
+    }
+    return beyondAscii;
+}
+
+// A file re-saved as UTF-8 turns every Czech letter into two characters in the window, and a
+// client that picks a term by its name finds none.
+void checkEncoding(Findings &findings, const PriceDataSet &prices)
+{
+    const auto check = [&](const std::string &where, const std::string &text) {
+        if (looksLikeUtf8(text))
+            findings.push_back(where + ": text \"" + text
+                + "\" je zapsán v UTF-8, ne ve Windows-1250; okno ukáže " + shown(text));
+    };
+    for (const auto &entry : PriceDataSet::tableEntries()) {
+        const PriceTable &table = prices.*entry.member;
+        for (int column = 0; column < table.columnCount(); ++column)
+            for (int row = 0; row < PriceTable::RowCount; ++row)
+                check(at(table, column, row), table.cell(column, row));
+    }
+    for (const auto &entry : PriceDataSet::textEntries())
+        check("nastavení " + std::string(entry.name), prices.*entry.member);
 }
 
 } // namespace
@@ -282,6 +381,12 @@ std::vector<std::string> checkPriceList(const PriceDataSet &prices)
     checkDefaultMaterial(findings, prices, &PriceDataSet::IndexJ, prices.MaterialyJ);
     checkDefaultMaterial(findings, prices, &PriceDataSet::IndexO, prices.MaterialyO);
 
+    checkBoardTablesFilled(
+        findings, prices.MaterialyJ, 3, prices.CenikJednostranne, prices.CenikFolioveJednostranne);
+    checkBoardTablesFilled(
+        findings, prices.MaterialyO, 4, prices.CenikOboustranne, prices.CenikFolioveOboustranne);
+    checkTermListFilled(findings, prices.ExJ);
+    checkTermListFilled(findings, prices.ExO);
     checkTerms(findings, prices.ExJ, prices.ExF);
     checkTerms(findings, prices.ExO, prices.ExF);
     checkConsecutiveNames(findings, prices.ExP);
@@ -298,5 +403,6 @@ std::vector<std::string> checkPriceList(const PriceDataSet &prices)
     for (const auto setting : {&P::ZaokrDesky, &P::ZaokrTech, &P::ZaokrDig, &P::ZaokrFilmu,
              &P::ZaokrDrazka, &P::ZaokrFreza})
         checkRounding(findings, prices, setting);
+    checkEncoding(findings, prices);
     return findings;
 }

@@ -2,7 +2,8 @@
 
 // Finds what makes a price list misbehave in the order window although it loads without error:
 // terms that the film table does not know, gaps that shift list positions against table rows,
-// band limits that stop the row scan, texts that silently count as 0, and the like.
+// band limits that stop the row scan, texts that silently count as 0, empty tables and lists, text
+// in the wrong character set, and the like.
 
 #include "data/price_data_set.h"
 

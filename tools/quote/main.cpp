@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -45,10 +46,16 @@ int main(int argc, char *argv[])
 
     PriceDataSet prices;
     try {
-        if (dataPath)
-            LoadPriceData(prices, *dataPath);
-        else
-            LoadPriceData(prices);
+        const std::filesystem::path path =
+            dataPath ? std::filesystem::path(*dataPath) : DefaultDataFilePath();
+        const DataFileLoadReport report = LoadPriceData(prices, path);
+        // Priced all the same, as the window does, but a client should know the prices may be off.
+        if (!report.isComplete())
+            std::cerr << "tessaroquint-quote: warning: " << PathText(path)
+                      << ": the file holds only " << report.completeLines << " of its "
+                      << DataFileLineCount
+                      << " lines; missing prices and settings read as empty, missing roundings as "
+                         "\"Haléře\"\n";
     } catch (const std::exception &error) {
         // The words of the window's error box, which adds the full stop.
         std::cerr << error.what() << ".\n";

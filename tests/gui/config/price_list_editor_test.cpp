@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -67,6 +69,8 @@ class TestPriceListEditor : public QObject
 private slots:
     void missingFileIsReportedThenEmptyDataSetEdited();
     void fileIsLoadedAndSaveWritesIt();
+    void boxesBeforeTheDialog_data();
+    void boxesBeforeTheDialog();
 };
 
 void TestPriceListEditor::missingFileIsReportedThenEmptyDataSetEdited()
@@ -151,6 +155,80 @@ void TestPriceListEditor::fileIsLoadedAndSaveWritesIt()
     LoadPriceData(saved, file);
     QCOMPARE(saved.CenikFilmy.cell(1, 1), std::string("50"));
     QCOMPARE(saved.SazbaFilm, std::string("21"));
+}
+
+void TestPriceListEditor::boxesBeforeTheDialog_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QStringList>("boxes"); // the start of each box's text, in turn
+
+    QTest::newRow("whole file") << DataFileLineCount << false << QStringList{};
+    QTest::newRow("short file") << 8120 << false
+                                << QStringList{
+                                       QStringLiteral("Datový soubor %1 má jen 8120 úplných "
+                                                      "řádků z 8583.")};
+    QTest::newRow("read-only file")
+        << DataFileLineCount << true << QStringList{QStringLiteral("Soubor %1 je jen pro čtení")};
+    QTest::newRow("short and read-only") << 100 << true
+                                         << QStringList{QStringLiteral("Datový soubor %1 má jen "
+                                                                       "100 úplných"),
+                                                QStringLiteral("Soubor %1 je jen pro čtení")};
+}
+
+void TestPriceListEditor::boxesBeforeTheDialog()
+{
+    QFETCH(int, lines);
+    QFETCH(bool, readOnly);
+    QFETCH(QStringList, boxes);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::filesystem::path file =
+        std::filesystem::path(dir.path().toStdString()) / DataFileName;
+    SavePriceData(PriceDataSet(), file);
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::size_t cut = 0;
+    for (int line = 0; line < lines; ++line)
+        cut = bytes.find("\r\n", cut) + 2;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, cut);
+    if (readOnly)
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+
+    QStringList seen;
+    QList<QMessageBox::Icon> icons;
+    bool dialogShown = false;
+    QList<ModalSteps::Step> steps;
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        steps << [&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            seen << box->text();
+            icons << box->icon();
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+    }
+    steps << [&](QWidget *modal) {
+        auto *form = qobject_cast<TKonfiguraceForm *>(modal);
+        QVERIFY(form);
+        dialogShown = form->isVisible();
+        form->close();
+    };
+    ModalSteps run(steps);
+
+    QCOMPARE(RunPriceListEditor(file), 0);
+    QVERIFY(run.allTaken());
+    QVERIFY(dialogShown);
+    QCOMPARE(seen.size(), boxes.size());
+    const QString path = QString::fromStdString(file.string());
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        QVERIFY2(seen[i].startsWith(boxes[i].arg(path)), qPrintable(seen[i]));
+        QCOMPARE(icons[i], QMessageBox::Information);
+    }
 }
 
 QTEST_MAIN(TestPriceListEditor)

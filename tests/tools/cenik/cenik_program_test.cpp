@@ -1,3 +1,4 @@
+#include "data/cp1250.h"
 #include "data/price_data_file.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/scratch_folder.h"
@@ -5,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -132,6 +136,32 @@ TEST_F(CenikProgram, CheckListsFindingsAndFailures)
     const ProgramRun badJson = run({"import", path("missing.json"), "-o", path("x.DAT")});
     EXPECT_EQ(badJson.exitCode, 1);
     EXPECT_NE(badJson.err.find("missing.json: soubor nelze otevřít"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CenikProgram, CheckReportsAShortFileAndOneResavedAsUtf8)
+{
+    const std::string whole = readFile(TESSAROQUINT_DEFAULT_DATA_FILE);
+    std::size_t cut = 0;
+    for (int line = 0; line < 8120; ++line)
+        cut = whole.find("\r\n", cut) + 2;
+    std::ofstream(path("short.DAT"), std::ios::binary) << whole.substr(0, cut);
+    const Outcome shortFile = run("check " + quoted(path("short.DAT")));
+    EXPECT_EQ(shortFile.status, 1);
+    EXPECT_EQ(shortFile.out.substr(0, shortFile.out.find('\n')),
+        "soubor má jen 8120 úplných řádků z 8583; chybějící ceny a nastavení jsou prázdné, "
+        "chybějící zaokrouhlení „Haléře“");
+
+    std::ofstream(path("utf8.DAT"), std::ios::binary) << Cp1250ToUtf8(whole);
+    const Outcome utf8 = run("check " + quoted(path("utf8.DAT")));
+    EXPECT_EQ(utf8.status, 1);
+    EXPECT_NE(utf8.out.find("MaterialyJ, řádek 5, sloupec 0: text \"Polyimidová fólie 0,1 mm\" je "
+                            "zapsán v UTF-8"),
+        std::string::npos)
+        << utf8.out;
 }
 
 } // namespace

@@ -29,6 +29,13 @@ TEST_F(PriceListCheck, DefaultPriceListIsClean)
     EXPECT_EQ(joined(checkPriceList(m_prices)), "");
 }
 
+void clearPrices(PriceTable &table)
+{
+    for (int column = 1; column < table.columnCount(); ++column)
+        for (int row = 1; row < PriceTable::RowCount; ++row)
+            table.setCell(column, row, "");
+}
+
 struct Case
 {
     const char *what;
@@ -73,7 +80,7 @@ TEST_F(PriceListCheck, ListsEachFaultOnceAndPassesHarmlessChanges)
             "IndexO: výchozí materiál \"5,5\""},
         {"default material rounds into the list", [](PriceDataSet &p) { p.IndexO = "4,5"; }, ""},
         {"default material zero", [](PriceDataSet &p) { p.IndexJ = "0"; }, "IndexJ: výchozí"},
-        {"default material not a number", [](PriceDataSet &p) { p.IndexO = "první"; },
+        {"default material not a number", [](PriceDataSet &p) { p.IndexO = "prvn\xed"; },
             "IndexO: výchozí"},
         {"coefficient zero", [](PriceDataSet &p) { p.MaterialyO.setCell(1, 3, "0"); },
             "MaterialyO, řádek 3, sloupec 1: koeficient materiálu \"0\" není kladný"},
@@ -125,6 +132,41 @@ TEST_F(PriceListCheck, ListsEachFaultOnceAndPassesHarmlessChanges)
             [](PriceDataSet &p) { p.ExF.setCell(2, 9, "1e-99999"); }, ""},
         {"number beyond the extended range", [](PriceDataSet &p) { p.Plus3 = "1e99999"; },
             "nastavení Plus3: text \"1e99999\" není číslo, počítá se jako 0"},
+        {"VAT empty", [](PriceDataSet &p) { p.SazbaDPS = ""; },
+            "nastavení SazbaDPS: sazba DPH není vyplněna, počítá se 0 %"},
+        {"VAT blank", [](PriceDataSet &p) { p.SazbaFilm = "  "; },
+            "nastavení SazbaFilm: sazba DPH není vyplněna"},
+        {"term list empty",
+            [](PriceDataSet &p) {
+                for (int row = 1; row < PriceTable::RowCount; ++row)
+                    p.ExO.setCell(0, row, "");
+            },
+            "ExO: seznam termínů je prázdný"},
+        {"board price table empty", [](PriceDataSet &p) { clearPrices(p.CenikOboustranne); },
+            "CenikOboustranne: tabulka cen desek je prázdná"},
+        {"foil price table empty", [](PriceDataSet &p) { clearPrices(p.CenikFolioveJednostranne); },
+            "CenikFolioveJednostranne: tabulka cen desek je prázdná"},
+        {"foil price table empty but no foil material",
+            [](PriceDataSet &p) {
+                clearPrices(p.CenikFolioveJednostranne);
+                p.MaterialyJ.setCell(2, 5, "1");
+            },
+            ""},
+        {"name in UTF-8",
+            [](PriceDataSet &p) { p.MaterialyO.setCell(0, 5, "Polyimidov\xc3\xa1 f\xc3\xb3lie"); },
+            "MaterialyO, řádek 5, sloupec 0: text \"Polyimidová fólie\" je zapsán v UTF-8, ne ve "
+            "Windows-1250; okno ukáže \"PolyimidovĂˇ fĂłlie\""},
+        {"byte order mark",
+            [](PriceDataSet &p) {
+                p.MaterialyJ.setCell(0, 1,
+                    "\xef\xbb\xbf"
+                    "FR4 1,5 mm");
+            },
+            "MaterialyJ, řádek 1, sloupec 0: text \"\xef\xbb\xbf"
+            "FR4 1,5 mm\" je zapsán v UTF-8"},
+        {"Windows-1250 letters in a row",
+            [](PriceDataSet &p) { p.MaterialyJ.setCell(0, 1, "\xc8\xe1st \xdd\xfd \xe8\xed"); },
+            ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
