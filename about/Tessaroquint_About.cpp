@@ -2,6 +2,7 @@
 
 #include "about/link_label.h"
 #include "about/vendor_logo.h"
+#include "program_info.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -78,6 +79,13 @@ void TAbout::buildControls()
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     SpeedButton1->setIconSize(QSize(45, 41));
     SpeedButton1->setIcon(QIcon(VendorLogo(45, 41)));
+
+    // Under the logo, in the plain font: which program a customer asks the firm about.
+    auto *version =
+        new QLabel(QStringLiteral("verze ") + QString::fromLatin1(TessaroquintVersion), this);
+    version->setObjectName(QStringLiteral("Version"));
+    version->setGeometry(8, 58, 77, 14);
+    version->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     addText<QLabel>(this, "StaticText1", VendorName, QRect(100, 12, 104, 20));
     addText<QLabel>(this, "StaticText3", VendorBusiness, QRect(100, 32, 164, 20));

@@ -1,13 +1,44 @@
 #include "about/Tessaroquint_About.h"
 #include "app/Tessaroquint_HlavniOkno.h"
 #include "config/Tessaroquint_Konfigurace.h"
+#include "program_info.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+constexpr const char *Help = R"(Použití: tessaroquint [VOLBA]
+
+Orientační ceník zakázkových plošných spojů: okno, ve kterém zákazník popíše jednu zakázku
+a při každé změně vidí ceny s DPH i bez ní. Ceny čte z datového souboru Tessaroquint.DAT.
+  --help     vypíše tento návod
+  --version  vypíše verzi programu
+)";
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // Answered before QApplication exists, so that they work without a display.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help") {
+            std::fputs(Help, stdout);
+            return 0;
+        }
+        if (argument == "--version") {
+            std::printf("tessaroquint %s\n", TessaroquintVersion);
+            return 0;
+        }
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
+    QApplication::setApplicationVersion(QString::fromLatin1(TessaroquintVersion));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(TessaroquintAppId));
 
     // Created once and in this order: the order window first, as the main window; it is shown
     // only once both dialogs exist, because showing it loads the prices through KonfiguraceForm.

@@ -1,3 +1,4 @@
+#include "program_info.h"
 #include "tools/cenik/cenik_commands.h"
 
 #include <iostream>
@@ -16,6 +17,8 @@ constexpr const char *Usage = R"(Použití:
       když něco najde, skončí s kódem 1
   tessaroquint-cenik --help
       vypíše tento návod
+  tessaroquint-cenik --version
+      vypíše verzi programu
 )";
 
 int usageError(const std::string &message)
@@ -32,6 +35,10 @@ int main(int argc, char **argv)
     for (const auto &arg : args) {
         if (arg == "--help" || arg == "-h") {
             std::cout << Usage;
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << "tessaroquint-cenik " << TessaroquintVersion << '\n';
             return 0;
         }
     }

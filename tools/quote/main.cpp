@@ -1,4 +1,5 @@
 #include "data/price_data_file.h"
+#include "program_info.h"
 #include "tools/quote/quote.h"
 
 #include <cstdio>
@@ -30,6 +31,10 @@ int main(int argc, char *argv[])
         }
         if (argument == "--fields") {
             std::cout << QuoteFields();
+            return 0;
+        }
+        if (argument == "--version") {
+            std::cout << "tessaroquint-quote " << TessaroquintVersion << '\n';
             return 0;
         }
         if (dataPath)

@@ -439,7 +439,8 @@ std::string QuoteUsage()
            "  --data FILE  the price data file; by default Tessaroquint.DAT in the program's "
            "folder\n"
            "  --fields     print the fields of an order and of an answer as JSON and exit\n"
-           "  -h, --help   show this help and exit\n";
+           "  -h, --help   show this help and exit\n"
+           "  --version    show the version and exit\n";
 }
 
 std::string QuoteFields()

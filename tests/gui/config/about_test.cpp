@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 #include <QtTest>
@@ -23,6 +24,7 @@ private slots:
     void linksOpenWhatTheyShowAndDialogStays();
     void closing_data();
     void closing();
+    void showsVersionClearOfOtherControls();
 
 private:
     std::unique_ptr<TAbout> m_about;
@@ -123,6 +125,22 @@ void TestAbout::closing()
     QVERIFY(m_opened.isEmpty());
     if (how == "button")
         QCOMPARE(m_about->result(), TAbout::AbortResult);
+}
+
+void TestAbout::showsVersionClearOfOtherControls()
+{
+    auto *version = m_about->findChild<QLabel *>(QStringLiteral("Version"));
+    QVERIFY(version);
+    QVERIFY(version->isVisible());
+    QCOMPARE(version->text(), QStringLiteral("verze " PROJECT_VERSION));
+    QVERIFY(m_about->rect().contains(version->geometry()));
+    // Its text, not just its box, must stay clear of the logo and the address lines.
+    const QRect text = QStyle::alignedRect(Qt::LeftToRight, version->alignment(),
+        version->fontMetrics().size(0, version->text()), version->geometry());
+    for (const QWidget *other : m_about->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (other != version)
+            QVERIFY2(!text.intersects(other->geometry()), qPrintable(other->objectName()));
+    }
 }
 
 QTEST_MAIN(TestAbout)

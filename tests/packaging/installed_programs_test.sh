@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch DESTDIR and uses it as an installed system would: the programs
+# from bin, the price list from share/tessaroquint, and for the windows what the desktop entries name.
+# The programs look for the installed price list under the real prefix, so --data points them into
+# the DESTDIR.
+set -euo pipefail
+cmake=$1 build=$2 prefix=$3 version=$4 app_id=$5 gui=$6
+
+destdir=$(mktemp -d)
+trap 'rm -rf "$destdir"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+DESTDIR="$destdir" "$cmake" --install "$build" >/dev/null
+root=$destdir$prefix
+data=$root/share/tessaroquint/Tessaroquint.DAT
+[ -f "$data" ] || { echo "FAIL: no price list at $data" >&2; exit 1; }
+
+programs=(tessaroquint-quote tessaroquint-cenik)
+[ "$gui" = gui ] && programs+=(tessaroquint tessaroquint-konfigurace)
+for program in "${programs[@]}"; do
+    answer=$("$root/bin/$program" --version) || fail "$program --version exits $?"
+    [ "$answer" = "$program $version" ] || fail "$program --version says '$answer'"
+    page=$root/share/man/man1/$program.1.gz
+    if ! gzip -t "$page" 2>/dev/null; then
+        fail "no manual page $page"
+    elif ! zcat "$page" | grep -q "^\.TH \"\?${program^^}\"\? .*$version"; then
+        fail "manual page of $program does not name it and version $version"
+    fi
+done
+
+# The first order of the README's example, priced by the installed program on the installed list.
+order='{"X": 10, "Y": 8, "Pocet": 20, "Deska": "Oboustranna", "PovrchovaUprava": "Cinovani", "Maska": "Smaskou", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Eagle"}'
+answer=$("$root/bin/tessaroquint-quote" --data "$data" <<<"$order") || fail "tessaroquint-quote exits $?"
+grep -q '"Cena": "384.00".*"CenaCelkem": "7862.00"' <<<"$answer" \
+    || fail "installed tessaroquint-quote prices the order as: $answer"
+
+"$root/bin/tessaroquint-cenik" check "$data" || fail "tessaroquint-cenik check finds faults in $data"
+
+if [ "$gui" = gui ]; then
+    icons=$root/share/icons/hicolor
+    for entry in "$root/share/applications/$app_id.desktop" \
+        "$root/share/applications/$app_id.konfigurace.desktop"; do
+        [ -f "$entry" ] || { fail "no desktop entry $entry"; continue; }
+        exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+        [ -x "$root/bin/$exec_program" ] || fail "$entry starts '$exec_program', not installed in bin"
+        icon=$(sed -n 's/^Icon=//p' "$entry")
+        [ -f "$icons/scalable/apps/$icon.svg" ] || fail "$entry names icon '$icon', not installed"
+    done
+    for size in 16 22 24 32 48 64 128 256; do
+        picture=$icons/${size}x$size/apps/$app_id.png
+        # Width and height are the two big-endian words at byte 16 of a PNG.
+        measured=$(od -An -tu1 -j16 -N8 "$picture" 2>/dev/null | awk '{print $3*256+$4 "x" $7*256+$8}')
+        [ "$measured" = "${size}x$size" ] || fail "$picture is '$measured', not ${size}x$size"
+    done
+    # The metadata, its desktop entry and its icon as the installed tree holds them together.
+    appstreamcli validate-tree --no-net "$destdir" >"$destdir/validate-tree.log" 2>&1 \
+        || { cat "$destdir/validate-tree.log" >&2; fail "appstreamcli validate-tree"; }
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "installed programs, price list, manual pages and desktop files in order under $prefix"
