@@ -1,7 +1,6 @@
 // Renders the scalable program icon to one PNG of the given size, for the hicolor theme's bitmap
 // folders; run by the build, so the SVG stays the one source of the icon.
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -15,10 +14,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: %s ICON.svg SIZE OUTPUT.png\n", argv[0]);
         return 2;
     }
-    // No window is shown; the offscreen platform keeps the build independent of a display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-
     QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
     if (!renderer.isValid()) {
         std::fprintf(stderr, "%s: not a valid SVG file\n", argv[1]);
