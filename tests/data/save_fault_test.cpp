@@ -195,8 +195,8 @@ TEST_F(SaveFaultTest, ImmutableFileIsRefusedAndKept)
             SavePriceData(m_newPrices, file());
             ADD_FAILURE() << "no error";
         } catch (const DataFileError &error) {
-            EXPECT_EQ(error.what(),
-                "Operation not permitted: " + file().string() + " is read-only");
+            EXPECT_EQ(
+                error.what(), "Operation not permitted: " + file().string() + " is read-only");
         }
     }
     expectOldFileAlone();

@@ -96,7 +96,8 @@ TEST_F(QuoteDataFile, WithoutProcTheFileBesideTheProgramIsRead)
         GTEST_SKIP() << "no mount namespace for this user";
     // What the program must not take for its own file: the working directory's.
     fs::create_directory(m_dir / DataFileName);
-    const std::string hideProc = "mount -t tmpfs none /proc && exec " + shellQuoted(TESSAROQUINT_QUOTE_PROGRAM);
+    const std::string hideProc =
+        "mount -t tmpfs none /proc && exec " + shellQuoted(TESSAROQUINT_QUOTE_PROGRAM);
 
     const Outcome outcome = run("unshare -m --propagation private sh -c " + shellQuoted(hideProc));
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
