@@ -11,9 +11,7 @@ namespace {
 TEST(OrderTables, NamesAreUnique)
 {
     std::set<std::string_view> names;
-    const auto add = [&](std::string_view name) {
-        EXPECT_TRUE(names.insert(name).second) << name;
-    };
+    const auto add = [&](std::string_view name) { EXPECT_TRUE(names.insert(name).second) << name; };
     for (const auto &entry : OrderInputs::textEntries())
         add(entry.name);
     for (const auto &group : OrderInputs::radioGroups()) {

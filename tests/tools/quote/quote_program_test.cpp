@@ -147,7 +147,8 @@ TEST_F(QuoteProgram, FieldsListTheOrderAndTheAnswer)
 TEST_F(QuoteProgram, ReadsTheDefaultDataFileBesideTheProgram)
 {
     const ProgramRun implicit = run({}, "{\"X\": 10, \"Y\": 10}\n");
-    const ProgramRun explicitFile = run({"--data", TESSAROQUINT_DEFAULT_DATA_FILE}, "{\"X\": 10, \"Y\": 10}\n");
+    const ProgramRun explicitFile =
+        run({"--data", TESSAROQUINT_DEFAULT_DATA_FILE}, "{\"X\": 10, \"Y\": 10}\n");
     EXPECT_EQ(implicit.exitCode, 0);
     EXPECT_EQ(implicit.out, explicitFile.out);
     EXPECT_FALSE(json::parse(implicit.out).contains("error"));
