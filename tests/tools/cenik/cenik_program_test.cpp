@@ -149,15 +149,15 @@ TEST_F(CenikProgram, CheckReportsAShortFileAndOneResavedAsUtf8)
     for (int line = 0; line < 8120; ++line)
         cut = whole.find("\r\n", cut) + 2;
     std::ofstream(path("short.DAT"), std::ios::binary) << whole.substr(0, cut);
-    const Outcome shortFile = run("check " + quoted(path("short.DAT")));
-    EXPECT_EQ(shortFile.status, 1);
+    const ProgramRun shortFile = run({"check", path("short.DAT")});
+    EXPECT_EQ(shortFile.exitCode, 1);
     EXPECT_EQ(shortFile.out.substr(0, shortFile.out.find('\n')),
         "soubor má jen 8120 úplných řádků z 8583; chybějící ceny a nastavení jsou prázdné, "
         "chybějící zaokrouhlení „Haléře“");
 
     std::ofstream(path("utf8.DAT"), std::ios::binary) << Cp1250ToUtf8(whole);
-    const Outcome utf8 = run("check " + quoted(path("utf8.DAT")));
-    EXPECT_EQ(utf8.status, 1);
+    const ProgramRun utf8 = run({"check", path("utf8.DAT")});
+    EXPECT_EQ(utf8.exitCode, 1);
     EXPECT_NE(utf8.out.find("MaterialyJ, řádek 5, sloupec 0: text \"Polyimidová fólie 0,1 mm\" je "
                             "zapsán v UTF-8"),
         std::string::npos)
