@@ -92,6 +92,9 @@ TEST_F(QuoteDataFile, ShortFileIsPricedAndReported)
 
 TEST_F(QuoteDataFile, WithoutProcTheFileBesideTheProgramIsRead)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer runtime cannot start without /proc";
+#endif
     if (std::system("unshare -m --propagation private true >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no mount namespace for this user";
     // What the program must not take for its own file: the working directory's.
