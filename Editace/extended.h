@@ -259,6 +259,20 @@ template <typename T> std::int64_t ToInt64(T x)
     return (b.signExponent & 0x8000) ? -whole : whole;
 }
 
+// A whole number below 2^127 in magnitude as the integer (toward zero for any other value).
+template <typename T> Int128 ToInt128(T x)
+{
+    const ExtendedBits b = BitsOf(x);
+    const int exponent = (b.signExponent & 0x7FFF) - 16383 - 63;
+    if (exponent >= 64)
+        return 0;
+    UInt128 magnitude = exponent >= 0 ? UInt128(b.significand) << exponent
+        : exponent <= -64             ? 0
+                                      : UInt128(b.significand >> -exponent);
+    const auto whole = static_cast<Int128>(magnitude);
+    return (b.signExponent & 0x8000) ? -whole : whole;
+}
+
 // The whole number nearest to x, a half to the even neighbour; never -0. From 2^63 up every value
 // is whole, so x passes unchanged, as do infinities and NaN.
 template <typename T> T Round(T x)

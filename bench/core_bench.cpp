@@ -47,11 +47,14 @@ void BM_TextToNumber(benchmark::State &state)
 }
 BENCHMARK(BM_TextToNumber);
 
-constexpr std::array<long double, 6> shownValues = {
-    0.0L, 121.0L, 1.1025L, 2.675L, 48399.995L, -0.004L};
+constexpr std::array<const char *, 6> shownTexts = {
+    "0", "121", "1.1025", "2.675", "48399.995", "-0.004"};
 
 void BM_NumberToText(benchmark::State &state)
 {
+    std::array<Editace::Extended, shownTexts.size()> shownValues;
+    for (std::size_t i = 0; i < shownTexts.size(); ++i)
+        shownValues[i] = Editace::TextToNumber(shownTexts[i]);
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(Editace::NumberToText(2, shownValues[i]));
@@ -59,6 +62,40 @@ void BM_NumberToText(benchmark::State &state)
     }
 }
 BENCHMARK(BM_NumberToText);
+
+// One operation of the number type on operands of the sizes prices have, the software type beside
+// the x87 unit where the host has one.
+template <typename T> void runOperation(benchmark::State &state, T (*operation)(T, T))
+{
+    const std::array<T, 4> values = {Editace::Convert<T>(Editace::TextToNumber("1234.56")),
+        Editace::Convert<T>(Editace::TextToNumber("0.21")), T(121), T(7)};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(operation(values[i], values[(i + 1) % values.size()]));
+        i = (i + 1) % values.size();
+    }
+}
+
+template <typename T> void BM_Add(benchmark::State &state)
+{
+    runOperation<T>(state, [](T a, T b) { return a + b; });
+}
+template <typename T> void BM_Multiply(benchmark::State &state)
+{
+    runOperation<T>(state, [](T a, T b) { return a * b; });
+}
+template <typename T> void BM_Divide(benchmark::State &state)
+{
+    runOperation<T>(state, [](T a, T b) { return a / b; });
+}
+BENCHMARK(BM_Add<Editace::SoftExtended>);
+BENCHMARK(BM_Multiply<Editace::SoftExtended>);
+BENCHMARK(BM_Divide<Editace::SoftExtended>);
+#if defined(TESSAROQUINT_HOST_X87)
+BENCHMARK(BM_Add<long double>);
+BENCHMARK(BM_Multiply<long double>);
+BENCHMARK(BM_Divide<long double>);
+#endif
 
 void runCalculation(benchmark::State &state, const OrderInputs &inputs)
 {

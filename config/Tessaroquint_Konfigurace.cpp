@@ -166,7 +166,7 @@ template <typename Member> QString settingName(Member member)
 void normaliseCell(PriceGrid &grid, int column, int row, int decimals)
 {
     PriceTable &table = grid.table();
-    long double value = Editace::TextToNumber(table.cell(column, row));
+    const Editace::Extended value = Editace::TextToNumber(table.cell(column, row));
     table.setCell(column, row, Editace::NumberToText(std::uint8_t(decimals), value));
     grid.cellChanged(column, row);
 }

@@ -15,13 +15,17 @@
 #include <string>
 #include <string_view>
 
+using Editace::Extended;
+
 namespace {
 
+#if defined(TESSAROQUINT_HOST_X87)
 // x with 2 decimals by the display rule, computed apart from Editace: round the magnitude to 18
 // significant digits (glibc's printf rounds the exact binary value, ties to even), then half up at
 // the hundredths on that digit string.
-std::string expectedText(long double x)
+std::string expectedText(Extended value)
 {
+    const auto x = Editace::Convert<long double>(value);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.17Le", std::fabs(x));
     std::string digits;
@@ -55,18 +59,37 @@ std::string expectedText(long double x)
     return (std::signbit(x) ? "-" : "") + whole + "."
         + digits.substr(static_cast<std::size_t>(wholeDigits));
 }
+#endif
 
-void checkRoundTrip(long double x)
+// 10^16: beyond it the shown text has more than 18 digits.
+constexpr Extended kRoundTripLimit = Editace::FromBits(0x4034, 0x8E1BC9BF04000000);
+
+void checkRoundTrip(Extended x)
 {
-    if (!std::isfinite(x) || std::fabs(x) >= 1e16L)
+    if (!Editace::IsFinite(x) || !(Editace::Abs(x) < kRoundTripLimit))
         return;
     const std::string shown = Editace::NumberToText(2, x);
+#if defined(TESSAROQUINT_HOST_X87)
+    // glibc's printf of the host's x87 value is the reference for the digits.
     fuzzCheck(shown == expectedText(x), "NumberToText(2, x) is x rounded to hundredths");
     // The shown text has at most 18 digits, so the nearest extended value is well defined;
     // strtold in the C locale finds it independently.
-    const long double back = Editace::TextToNumber(shown);
+    const Extended back = Editace::TextToNumber(shown);
     const long double nearest = std::strtold(shown.c_str(), nullptr);
-    fuzzCheck(back == nearest, "TextToNumber(NumberToText(2, x)) is the shown decimal");
+    fuzzCheck(Editace::BitsOf(back) == Editace::BitsOf(nearest),
+        "TextToNumber(NumberToText(2, x)) is the shown decimal");
+#endif
+}
+
+// mantissa * 2^exponent, the product rounded once (halved steps keep each factor in range).
+Extended scaled(std::uint64_t mantissa, int exponent)
+{
+    const auto power = [](int e) {
+        return Editace::FromBits(static_cast<std::uint16_t>(16383 + e), std::uint64_t(1) << 63);
+    };
+    const int first = exponent / 2;
+    const Extended x = Extended(mantissa) * power(first);
+    return x * power(exponent - first);
 }
 
 } // namespace
@@ -76,12 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view text(reinterpret_cast<const char *>(data), size);
 
     // Any text at all, as typed into a field or read from a cell.
-    const long double typed = Editace::TextToNumber(text);
+    const Extended typed = Editace::TextToNumber(text);
     (void)Editace::TextToNumber(Editace::RemoveSpaces(text));
     // TextToNumber reads a comma in place without copying the text first; it must read every text
     // exactly as the text with its commas made points.
-    const long double pointed = Editace::TextToNumber(Editace::CommaToPoint(text));
-    fuzzCheck(std::memcmp(&typed, &pointed, 10) == 0, "a comma reads as a point");
+    const Extended pointed = Editace::TextToNumber(Editace::CommaToPoint(text));
+    fuzzCheck(Editace::BitsOf(typed) == Editace::BitsOf(pointed), "a comma reads as a point");
     const std::uint8_t decimals = size > 0 ? data[0] : 2;
     (void)Editace::NumberToText(decimals, typed);
     (void)Editace::NumberToText(5, typed);
@@ -94,18 +117,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::memcpy(&mantissa, data, sizeof mantissa);
         std::int16_t exponent;
         std::memcpy(&exponent, data + 8, sizeof exponent);
-        long double x = std::ldexp(static_cast<long double>(mantissa), exponent % 16500 - 64);
+        Extended x = scaled(mantissa, exponent % 16500 - 64);
         if (data[10] & 1)
             x = -x;
         if ((data[10] & 6) == 6)
-            x = mantissa % 2 ? std::numeric_limits<long double>::infinity()
-                             : std::numeric_limits<long double>::quiet_NaN();
+            x = mantissa % 2 ? Editace::FromBits(0x7FFF, std::uint64_t(1) << 63)
+                             : Editace::FromBits(0x7FFF, std::uint64_t(3) << 62);
         (void)Editace::NumberToText(data[10] >> 3, x);
         (void)Editace::NumberToText(2, x);
         checkRoundTrip(x);
-        const long double scaled =
-            std::ldexp(static_cast<long double>(mantissa), exponent % 64 - 64 - 16);
-        checkRoundTrip(data[10] & 1 ? -scaled : scaled);
+        const Extended small = scaled(mantissa, exponent % 64 - 64 - 16);
+        checkRoundTrip(data[10] & 1 ? -small : small);
     }
     return 0;
 }

@@ -4,22 +4,23 @@
 #include "data/cp1250.h"
 
 #include <array>
-#include <cmath>
 #include <string>
 
 namespace {
 
+using Editace::Extended;
+using Editace::Int128;
 using Editace::TextToNumber;
-__extension__ using Int128 = __int128;
-__extension__ using UInt128 = unsigned __int128;
+using Editace::UInt128;
 
 constexpr std::string_view ErrorMark = "Chyba! ";
+constexpr Extended TwoTo64 = Editace::FromBits(0x403F, 0x8000000000000000);
 constexpr std::string_view AreaUnit = " dm2";
 
 // Matrix rows are numbered like the table rows; the row past the last lies outside every table and
 // stays 0, which ends the price row scan. The columns are the board columns.
 constexpr int MatrixRows = PriceTable::PastLastRow + 1;
-using BoardRates = std::array<long double, BoardColumn::Count>;
+using BoardRates = std::array<Extended, BoardColumn::Count>;
 using BoardMatrix = std::array<BoardRates, MatrixRows>;
 
 // Cell read with a row computed from a list position, which may lie anywhere.
@@ -31,7 +32,7 @@ const std::string &cellAt(const PriceTable &table, int column, long long row)
     return table.cell(column, static_cast<int>(row));
 }
 
-long double numberAt(const PriceTable &table, int column, long long row)
+Extended numberAt(const PriceTable &table, int column, long long row)
 {
     return TextToNumber(cellAt(table, column, row));
 }
@@ -86,18 +87,18 @@ std::string wholeNumberText(Int128 value)
 // nearer end rather than wrapped round.
 std::uint8_t vatRate(const std::string &setting)
 {
-    const long double rate = Editace::Round(TextToNumber(setting));
+    const Extended rate = Editace::Round(TextToNumber(setting));
     if (!(rate > 0))
         return 0;
     if (rate > 255)
         return 255;
-    return static_cast<std::uint8_t>(rate);
+    return static_cast<std::uint8_t>(Editace::ToInt64(rate));
 }
 
 // An area beyond the extended range has no text; its label is left empty.
-std::string areaText(long double area)
+std::string areaText(Extended area)
 {
-    if (!std::isfinite(area))
+    if (!Editace::IsFinite(area))
         return {};
     std::string text = Editace::NumberToText(2, area);
     text += AreaUnit;
@@ -131,19 +132,19 @@ private:
     bool ownMaster() const { return (m_in.NaFilmu || m_in.NaPauzaku) && !digitizationOrdered(); }
     const PriceTable *materialTable() const;
     const PriceTable &termTable() const;
-    long double pocet() const { return TextToNumber(m_in.Pocet); }
+    Extended pocet() const { return TextToNumber(m_in.Pocet); }
 
     const OrderInputs &m_in;
     const PriceDataSet &m_prices;
     OrderResult m_result;
 
     BoardMatrix m_matrix{};
-    long double m_areaPerPiece = 0;
-    long double m_totalArea = 0;
-    long double m_board = 0;
-    long double m_preparation = 0;
-    long double m_digitization = 0;
-    long double m_film = 0;
+    Extended m_areaPerPiece = 0;
+    Extended m_totalArea = 0;
+    Extended m_board = 0;
+    Extended m_preparation = 0;
+    Extended m_digitization = 0;
+    Extended m_film = 0;
 };
 
 const PriceTable *CalculationRun::materialTable() const
@@ -172,7 +173,7 @@ OrderResult CalculationRun::run()
     areasAndMatrix();
     // Figures beyond the extended range cannot be priced; such an order ends like any other
     // that has no price.
-    if (!std::isfinite(m_areaPerPiece) || !std::isfinite(m_totalArea)) {
+    if (!Editace::IsFinite(m_areaPerPiece) || !Editace::IsFinite(m_totalArea)) {
         checkOrderOptions();
         return m_result;
     }
@@ -192,9 +193,9 @@ OrderResult CalculationRun::run()
 
 void CalculationRun::areasAndMatrix()
 {
-    const long double width = Editace::RoundToPadesatniky(TextToNumber(m_in.X));
-    const long double height = Editace::RoundToPadesatniky(TextToNumber(m_in.Y));
-    const long double square = width * height;
+    const Extended width = Editace::RoundToPadesatniky(TextToNumber(m_in.X));
+    const Extended height = Editace::RoundToPadesatniky(TextToNumber(m_in.Y));
+    const Extended square = width * height;
     m_areaPerPiece = square / 100;
     m_totalArea = pocet() * m_areaPerPiece;
 
@@ -231,7 +232,7 @@ bool CalculationRun::boardUnitPrice()
     // Unlike FindBandRow this scan stops at the first row that does not qualify.
     int priceRow = 1;
     for (int row = 2; row < MatrixRows; ++row) {
-        const long double limit = m_matrix[row][BoardColumn::AreaLimit];
+        const Extended limit = m_matrix[row][BoardColumn::AreaLimit];
         if (m_totalArea < limit || limit == 0)
             break;
         priceRow = row;
@@ -240,9 +241,9 @@ bool CalculationRun::boardUnitPrice()
     const BoardRates &bandRates = m_matrix[priceRow];
 
     const bool machineDrilled = m_in.StrojneVrtana;
-    long double rate = 0;
+    Extended rate = 0;
     if (m_in.Lakovani && m_in.BezMasky && m_in.BezPotisku && !machineDrilled) {
-        const long double cell = bandRates[BoardColumn::Lacquered];
+        const Extended cell = bandRates[BoardColumn::Lacquered];
         // An express order of 1 dm2 or less pays for a whole dm2: the cell becomes a fixed price.
         if (expressTerm() && cell > 0 && m_totalArea <= 1)
             rate = -cell;
@@ -288,37 +289,37 @@ bool CalculationRun::boardUnitPrice()
         rate = 0;
     }
 
-    long double price;
+    Extended price;
     if (rate >= 0)
         price = rate * m_areaPerPiece;
     else
         price = rate;
     // Print surcharges join before the sign test, so they shift a fixed price of the whole order.
     if (m_in.JednostranyPotisk) {
-        const long double surcharge = bandRates[BoardColumn::SingleSidedPrint] * m_areaPerPiece;
+        const Extended surcharge = bandRates[BoardColumn::SingleSidedPrint] * m_areaPerPiece;
         price = price + surcharge;
     }
     if (m_in.OboustrannyPotisk) {
-        const long double surcharge = bandRates[BoardColumn::DoubleSidedPrint] * m_areaPerPiece;
+        const Extended surcharge = bandRates[BoardColumn::DoubleSidedPrint] * m_areaPerPiece;
         price = price + surcharge;
     }
-    const long double count = pocet();
+    const Extended count = pocet();
     if (price < 0 && count != 0)
         price = price / count;
-    price = std::fabs(price);
+    price = Editace::Abs(price);
     if (m_in.Lakovani) {
-        const long double minimum = TextToNumber(m_prices.MinCenaLak);
+        const Extended minimum = TextToNumber(m_prices.MinCenaLak);
         if (price < minimum && price != 0)
             price = minimum;
     }
     if (m_in.RucneVrtana) {
-        const long double drilling =
+        const Extended drilling =
             TextToNumber(m_in.RucneVrtanaOtvoru) * TextToNumber(m_prices.CenaRucnihoVrtani);
         price = price + drilling;
     }
     const PriceTable *materials = materialTable();
     const long long materialRow = static_cast<long long>(m_in.Material.index) + 1;
-    const long double coefficient =
+    const Extended coefficient =
         materials ? numberAt(*materials, MaterialColumn::Coefficient, materialRow) : 0;
     price = price * coefficient;
 
@@ -333,8 +334,8 @@ bool CalculationRun::scoring()
 
     m_preparation = TextToNumber(m_prices.TechPripDraz) * 2;
 
-    const long double width = TextToNumber(m_in.X);
-    const long double height = TextToNumber(m_in.Y);
+    const Extended width = TextToNumber(m_in.X);
+    const Extended height = TextToNumber(m_in.Y);
     const long long nx = layoutCount(m_in.DrazkaX);
     const long long ny = layoutCount(m_in.DrazkaY);
     // Integer parts, as the layout counts are whole: 2 cm per line and the pieces of one panel.
@@ -343,38 +344,38 @@ bool CalculationRun::scoring()
 
     // nx + 1 lines along the height, each across ny pieces, and ny + 1 lines along the width, each
     // across nx pieces.
-    const long double widthLineLength = static_cast<long double>(nx) * width;
-    const long double widthLinesLength = static_cast<long double>(ny + 1) * widthLineLength;
-    const long double heightLineLength = static_cast<long double>(ny) * height;
-    const long double linesLength =
-        static_cast<long double>(nx + 1) * heightLineLength + widthLinesLength;
-    const long double panelLength = static_cast<long double>(lineAllowance) + linesLength; // cm
+    const Extended widthLineLength = Extended(nx) * width;
+    const Extended widthLinesLength = Extended(ny + 1) * widthLineLength;
+    const Extended heightLineLength = Extended(ny) * height;
+    const Extended linesLength =
+        Extended(nx + 1) * heightLineLength + widthLinesLength;
+    const Extended panelLength = Extended(lineAllowance) + linesLength; // cm
 
-    const long double panels = pocet() / static_cast<long double>(piecesPerPanel);
-    if (std::trunc(panels) != panels) {
+    const Extended panels = pocet() / Extended(piecesPerPanel);
+    if (Editace::Int(panels) != panels) {
         std::string message = "Počet kusů neodpovídá rozložení pro drážkování. Nejblíže : ";
         // A fractional panel count is below 2^63, so the nearest count fits 128 bits exactly.
-        const long double nearest = Editace::Round(panels);
-        if (std::fabs(nearest) <= 0x1p64L) {
-            const Int128 whole = static_cast<Int128>(nearest);
+        const Extended nearest = Editace::Round(panels);
+        if (Editace::Abs(nearest) <= TwoTo64) {
+            const Int128 whole = Editace::ToInt128(nearest);
             message += wholeNumberText(static_cast<Int128>(nx) * whole * ny);
         } else {
             message += Editace::NumberToText(
-                0, static_cast<long double>(nx) * nearest * static_cast<long double>(ny));
+                0, Extended(nx) * nearest * Extended(ny));
         }
         m_result.Info = std::move(message);
         checkOrderOptions();
         return false;
     }
 
-    const long double lengthTimesPanels = panelLength * panels;
-    const long double totalLength = lengthTimesPanels / 100; // m
+    const Extended lengthTimesPanels = panelLength * panels;
+    const Extended totalLength = lengthTimesPanels / 100; // m
     const int row = FindBandRow(m_prices.CenikDrazkovani, totalLength);
     // The band follows the whole order, but each piece carries the scoring of its own panel only.
-    const long double panelMetres = panelLength / 100;
-    const long double panelPrice =
+    const Extended panelMetres = panelLength / 100;
+    const Extended panelPrice =
         TextToNumber(m_prices.CenikDrazkovani.cell(1, row)) * panelMetres;
-    long double price = panelPrice / static_cast<long double>(piecesPerPanel);
+    Extended price = panelPrice / Extended(piecesPerPanel);
     price = Editace::RoundBy(m_prices.ZaokrDrazka.index(), price);
     m_board = m_board + price;
     return true;
@@ -388,15 +389,15 @@ void CalculationRun::milling()
     m_preparation = m_preparation + TextToNumber(m_prices.TechPripFrez);
 
     const std::array<const std::string *, 3> travels = {&m_in.FR1, &m_in.FR2, &m_in.FR3};
-    const long double count = pocet();
-    long double price = 0;
+    const Extended count = pocet();
+    Extended price = 0;
     for (int cutter = 1; cutter <= 3; ++cutter) {
-        const long double travel = TextToNumber(*travels[cutter - 1]); // cm per piece
-        const long double orderTravel = count * travel;
-        const long double orderMetres = orderTravel / 100;
+        const Extended travel = TextToNumber(*travels[cutter - 1]); // cm per piece
+        const Extended orderTravel = count * travel;
+        const Extended orderMetres = orderTravel / 100;
         const int row = FindBandRow(m_prices.CenikFrezovani, orderMetres);
-        const long double pieceMetres = travel / 100;
-        const long double cutterPrice =
+        const Extended pieceMetres = travel / 100;
+        const Extended cutterPrice =
             pieceMetres * TextToNumber(m_prices.CenikFrezovani.cell(cutter, row));
         price = price + cutterPrice;
     }
@@ -406,7 +407,7 @@ void CalculationRun::milling()
 
 void CalculationRun::digitization()
 {
-    const long double pins = TextToNumber(m_in.DigitalizacePocet);
+    const Extended pins = TextToNumber(m_in.DigitalizacePocet);
     if (m_in.DigitalizaceVrtacky) {
         const PriceTable &table = m_prices.CenikDigitalizaceVrtacky;
         const int row = FindBandRow(table, pins);
@@ -415,26 +416,26 @@ void CalculationRun::digitization()
     if (m_in.DigitalizaceVse) {
         const PriceTable &table = m_prices.CenikDigitalizace;
         const int row = FindBandRow(table, pins);
-        const long double amount = TextToNumber(table.cell(1, row)) * pins;
+        const Extended amount = TextToNumber(table.cell(1, row)) * pins;
         m_digitization = m_digitization + amount;
     }
 }
 
 void CalculationRun::filmPrice()
 {
-    const long double motifs = TextToNumber(m_in.PocetMotivu);
-    long double filmArea = motifs * m_areaPerPiece;
+    const Extended motifs = TextToNumber(m_in.PocetMotivu);
+    Extended filmArea = motifs * m_areaPerPiece;
     if (m_in.Smaskou)
         filmArea = filmArea * 2;
     if (!m_in.Jednostranna)
         filmArea = filmArea * 2;
     if (m_in.JednostranyPotisk) {
-        const long double print = motifs * m_areaPerPiece;
+        const Extended print = motifs * m_areaPerPiece;
         filmArea = filmArea + print;
     }
     if (m_in.OboustrannyPotisk) {
-        const long double oneSide = motifs * m_areaPerPiece;
-        const long double print = oneSide * 2;
+        const Extended oneSide = motifs * m_areaPerPiece;
+        const Extended print = oneSide * 2;
         filmArea = filmArea + print;
     }
 
@@ -486,19 +487,19 @@ bool CalculationRun::productionTerm()
         }
         surchargeRow = selected;
     }
-    const long double percent = numberAt(termTable(), TermColumn::Surcharge, surchargeRow);
-    const long double share = percent / 100 * m_board;
+    const Extended percent = numberAt(termTable(), TermColumn::Surcharge, surchargeRow);
+    const Extended share = percent / 100 * m_board;
     m_board = share + m_board;
 
     const PriceTable &filmTerms = m_prices.ExF;
     for (int row = 1; row <= PriceTable::LastRow; ++row) {
         if (!equalIgnoringBlanks(filmTerms.cell(TermColumn::Name, row), m_in.Termin.text))
             continue;
-        const long double filmPercent = TextToNumber(filmTerms.cell(TermColumn::Surcharge, row));
-        const long double filmShare = filmPercent / 100 * m_film;
-        const long double raised = filmShare + m_film;
+        const Extended filmPercent = TextToNumber(filmTerms.cell(TermColumn::Surcharge, row));
+        const Extended filmShare = filmPercent / 100 * m_film;
+        const Extended raised = filmShare + m_film;
         m_film = raised + TextToNumber(filmTerms.cell(TermColumn::FixedAmount, row));
-        const long double digitShare = filmPercent / 100 * m_digitization;
+        const Extended digitShare = filmPercent / 100 * m_digitization;
         m_digitization = digitShare + m_digitization;
     }
     return true;
@@ -506,21 +507,21 @@ bool CalculationRun::productionTerm()
 
 void CalculationRun::result()
 {
-    const long double count = pocet();
+    const Extended count = pocet();
     if (m_areaPerPiece <= 0 || count == 0)
         m_board = 0;
 
     // With VAT, rounded, and the figure without VAT derived back from the rounded one.
     struct Shown
     {
-        long double gross;
+        Extended gross;
         std::string grossText;
         std::string netText;
     };
-    const auto show = [](long double net, const std::string &rateSetting,
+    const auto show = [](Extended net, const std::string &rateSetting,
                           const RoundingSetting &rounding) {
         const std::uint8_t rate = vatRate(rateSetting);
-        const long double gross =
+        const Extended gross =
             Editace::RoundBy(rounding.index(), Editace::GrossFromNet(rate, net));
         return Shown{gross, Editace::NumberToText(2, gross),
             Editace::NumberToText(2, Editace::NetFromGross(rate, gross))};
@@ -530,20 +531,21 @@ void CalculationRun::result()
     Shown preparation = show(m_preparation, m_prices.SazbaTech, m_prices.ZaokrTech);
     Shown digitization = show(m_digitization, m_prices.SazbaDigit, m_prices.ZaokrDig);
 
-    const long double motifs = TextToNumber(m_in.PocetMotivu);
-    const long double minimum = TextToNumber(m_prices.MinCenaFilmu);
+    const Extended motifs = TextToNumber(m_in.PocetMotivu);
+    const Extended minimum = TextToNumber(m_prices.MinCenaFilmu);
     if (m_film < minimum)
         m_film = minimum;
     if (m_areaPerPiece <= 0 || motifs == 0 || ownMaster())
         m_film = 0;
     Shown film = show(m_film, m_prices.SazbaFilm, m_prices.ZaokrFilmu);
 
-    const long double boards = count * board.gross;
-    const long double withPreparation = boards + preparation.gross;
-    const long double withFilm = withPreparation + film.gross;
-    const long double total = withFilm + digitization.gross;
-    if (!std::isfinite(total) || !std::isfinite(board.gross) || !std::isfinite(preparation.gross)
-        || !std::isfinite(film.gross) || !std::isfinite(digitization.gross)) {
+    const Extended boards = count * board.gross;
+    const Extended withPreparation = boards + preparation.gross;
+    const Extended withFilm = withPreparation + film.gross;
+    const Extended total = withFilm + digitization.gross;
+    if (!Editace::IsFinite(total) || !Editace::IsFinite(board.gross)
+        || !Editace::IsFinite(preparation.gross) || !Editace::IsFinite(film.gross)
+        || !Editace::IsFinite(digitization.gross)) {
         checkOrderOptions();
         return;
     }
@@ -563,13 +565,13 @@ void CalculationRun::result()
     const PriceTable &masters = m_prices.DoporucenePocty;
     int column = 1;
     for (int c = 1; c < masters.columnCount(); ++c) {
-        const long double limit = TextToNumber(masters.cell(c, 0));
+        const Extended limit = TextToNumber(masters.cell(c, 0));
         if (limit <= m_areaPerPiece && limit != 0)
             column = c;
     }
     int row = 1;
     for (int r = 1; r <= PriceTable::LastRow; ++r) {
-        const long double limit = TextToNumber(masters.cell(LimitColumn, r));
+        const Extended limit = TextToNumber(masters.cell(LimitColumn, r));
         if (limit <= count && limit != 0)
             row = r;
     }
@@ -618,14 +620,15 @@ void CalculationRun::checkOrderOptions()
 
 OrderResult Calculate(const OrderInputs &inputs, const PriceDataSet &prices)
 {
+    const Editace::ExtendedPrecision precision;
     return CalculationRun(inputs, prices).run();
 }
 
-int FindBandRow(const PriceTable &table, long double quantity)
+int FindBandRow(const PriceTable &table, Extended quantity)
 {
     int result = 1;
     for (int row = 2; row <= PriceTable::PastLastRow; ++row) {
-        const long double limit = TextToNumber(table.cell(LimitColumn, row));
+        const Extended limit = TextToNumber(table.cell(LimitColumn, row));
         if (limit <= quantity && limit != 0)
             result = row;
     }

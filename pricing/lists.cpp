@@ -79,9 +79,9 @@ int FindItemIgnoringCase(const std::vector<std::string> &items, std::string_view
 
 int DefaultMaterialPosition(const std::string &indexSetting, int itemCount)
 {
-    const long double number = Editace::Round(Editace::TextToNumber(indexSetting));
+    const Editace::Extended number = Editace::Round(Editace::TextToNumber(indexSetting));
     // Also false for NaN, so a text that is no number selects nothing.
     if (!(number >= 1 && number <= itemCount))
         return -1;
-    return static_cast<int>(number) - 1;
+    return static_cast<int>(Editace::ToInt64(number)) - 1;
 }

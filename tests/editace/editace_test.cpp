@@ -1,22 +1,39 @@
 #include "Editace/Editace.h"
+#include "tests/editace/mpfr_reference.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cmath>
-#include <limits>
 #include <optional>
+#include <random>
 #include <string>
 
 using namespace Editace;
+using MpfrReference::nearest;
 
 namespace {
 
 // Decimal inputs are meant as the user or a table cell gives them.
-long double num(const char *text)
+Extended num(const char *text)
 {
     return TextToNumber(text);
 }
+
+// |value - decimal| / |decimal|, exactly enough to compare with a tolerance.
+double relativeError(Extended value, const char *decimal)
+{
+    mpfr_t x, exact;
+    mpfr_inits2(256, x, exact, static_cast<mpfr_ptr>(nullptr));
+    MpfrReference::toMpfr(x, BitsOf(value));
+    mpfr_set_str(exact, decimal, 10, MPFR_RNDN);
+    mpfr_sub(x, x, exact, MPFR_RNDN);
+    mpfr_div(x, x, exact, MPFR_RNDN);
+    const double error = std::abs(mpfr_get_d(x, MPFR_RNDN));
+    mpfr_clears(x, exact, static_cast<mpfr_ptr>(nullptr));
+    return error;
+}
+
+const Extended kInfinity = FromBits(0x7FFF, 0x8000000000000000);
 
 std::string hundredthsText(long long hundredths)
 {
@@ -43,54 +60,54 @@ TEST(EditaceText, TextToNumber)
     {
         const char *name;
         std::string text;
-        long double expected;
+        const char *expected; // the decimal whose nearest extended value is meant
         // Only where the text is beyond what one multiplication or division can give exactly.
-        long double relativeTolerance = 0;
+        double relativeTolerance = 0;
     };
     const Case cases[] = {
-        {"comma decimal", "12,5", 12.5L},
-        {"point decimal", "12.5", 12.5L},
-        {"negative comma", "-2,5", -2.5L},
-        {"plus sign", "+3", 3},
-        {"exponent", "1e3", 1000},
-        {"exponent upper case with sign", "2.5E+2", 250},
-        {"negative exponent", "15e-4", 0.0015L},
-        {"leading blanks", "  7", 7},
-        {"trailing blank", "7 ", 0},
-        {"blank between digits", "1 000", 0},
-        {"commas become second point", "1,2,3", 0},
-        {"letters", "abc", 0},
-        {"empty", "", 0},
-        {"only blanks", "   ", 0},
-        {"lone sign", "-", 0},
-        {"leading tab", "\t7", 0},
-        {"trailing letter", "12a", 0},
-        {"exponent without digits", "1e", 0},
-        {"exponent with lone sign", "1e+", 0},
-        {"sign after blanks is fine", "  -4", -4},
-        {"blank after sign", "- 4", 0},
-        {"digits only after point", ".5", 0.5L},
-        {"digits only before point", "5.", 5},
-        {"lone point", ".", 0},
-        {"no digits at all", "e5", 0},
-        {"nearest to a tenth", "0.1", 0.1L},
-        {"nearest to a price", "1234567.891", 1234567.891L},
-        {"19 digits", "1234567890.123456789", 1234567890.123456789L},
-        {"27 decimals", "0.000000000000000000000000005", 5e-27L},
-        {"power beyond one step", "1e40", 1e40L, 1e-18L},
-        {"beyond the extended range", "1e5000", 0},
-        {"below the extended range", "1e-5000", 0},
-        {"exponent of many digits", "1e999999999999999999999999", 0},
-        {"huge digit string", "1" + std::string(6000, '0'), 0},
-        {"long fraction", "1." + std::string(6000, '1'), 1.111111111111111111111L, 1e-12L},
+        {"comma decimal", "12,5", "12.5"},
+        {"point decimal", "12.5", "12.5"},
+        {"negative comma", "-2,5", "-2.5"},
+        {"plus sign", "+3", "3"},
+        {"exponent", "1e3", "1000"},
+        {"exponent upper case with sign", "2.5E+2", "250"},
+        {"negative exponent", "15e-4", "0.0015"},
+        {"leading blanks", "  7", "7"},
+        {"trailing blank", "7 ", "0"},
+        {"blank between digits", "1 000", "0"},
+        {"commas become second point", "1,2,3", "0"},
+        {"letters", "abc", "0"},
+        {"empty", "", "0"},
+        {"only blanks", "   ", "0"},
+        {"lone sign", "-", "0"},
+        {"leading tab", "\t7", "0"},
+        {"trailing letter", "12a", "0"},
+        {"exponent without digits", "1e", "0"},
+        {"exponent with lone sign", "1e+", "0"},
+        {"sign after blanks is fine", "  -4", "-4"},
+        {"blank after sign", "- 4", "0"},
+        {"digits only after point", ".5", "0.5"},
+        {"digits only before point", "5.", "5"},
+        {"lone point", ".", "0"},
+        {"no digits at all", "e5", "0"},
+        {"nearest to a tenth", "0.1", "0.1"},
+        {"nearest to a price", "1234567.891", "1234567.891"},
+        {"19 digits", "1234567890.123456789", "1234567890.123456789"},
+        {"27 decimals", "0.000000000000000000000000005", "5e-27"},
+        {"power beyond one step", "1e40", "1e40", 1e-18},
+        {"beyond the extended range", "1e5000", "0"},
+        {"below the extended range", "1e-5000", "0"},
+        {"exponent of many digits", "1e999999999999999999999999", "0"},
+        {"huge digit string", "1" + std::string(6000, '0'), "0"},
+        {"long fraction", "1." + std::string(6000, '1'), "1.111111111111111111111", 1e-12},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const long double value = TextToNumber(c.text);
+        const Extended value = TextToNumber(c.text);
         if (c.relativeTolerance > 0)
-            EXPECT_LE(std::fabs(value - c.expected), std::fabs(c.expected) * c.relativeTolerance);
+            EXPECT_LE(relativeError(value, c.expected), c.relativeTolerance);
         else
-            EXPECT_EQ(value, c.expected) << c.text;
+            EXPECT_EQ(BitsOf(value), BitsOf(nearest(c.expected))) << c.text;
     }
 }
 
@@ -110,7 +127,7 @@ TEST(EditaceText, ParseNumberTellsAWrittenZeroFromNoNumber)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        const std::optional<long double> parsed = ParseNumber(c.text);
+        const std::optional<Extended> parsed = ParseNumber(c.text);
         EXPECT_EQ(parsed.has_value(), c.isNumber);
         if (parsed) {
             EXPECT_EQ(*parsed, 0);
@@ -153,10 +170,10 @@ TEST(EditaceText, ParseWholeNumberReadsOnlyPlainWholeNumbers)
 
 TEST(EditaceText, MinusZeroKeepsItsSign)
 {
-    EXPECT_TRUE(std::signbit(TextToNumber("-0")));
-    EXPECT_TRUE(std::signbit(TextToNumber("-0,000")));
-    EXPECT_FALSE(std::signbit(TextToNumber("0")));
-    EXPECT_FALSE(std::signbit(TextToNumber("junk")));
+    EXPECT_TRUE(SignBit(TextToNumber("-0")));
+    EXPECT_TRUE(SignBit(TextToNumber("-0,000")));
+    EXPECT_FALSE(SignBit(TextToNumber("0")));
+    EXPECT_FALSE(SignBit(TextToNumber("junk")));
 }
 
 TEST(EditaceText, NumberToText)
@@ -196,15 +213,14 @@ TEST(EditaceText, NumberToText)
 
 TEST(EditaceText, NumberToTextOfExtremesIsSane)
 {
-    const long double inf = std::numeric_limits<long double>::infinity();
-    EXPECT_EQ(NumberToText(2, inf), "INF");
-    EXPECT_EQ(NumberToText(2, -inf), "-INF");
-    EXPECT_EQ(NumberToText(2, std::numeric_limits<long double>::quiet_NaN()), "NAN");
+    EXPECT_EQ(NumberToText(2, kInfinity), "INF");
+    EXPECT_EQ(NumberToText(2, -kInfinity), "-INF");
+    EXPECT_EQ(NumberToText(2, FromBits(0x7FFF, 0xC000000000000000)), "NAN");
 
-    const std::string biggest = NumberToText(255, std::numeric_limits<long double>::max());
+    const std::string biggest = NumberToText(255, FromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF));
     EXPECT_EQ(biggest.substr(0, 18), "118973149535723177");
     EXPECT_EQ(biggest.size(), 4933u + 1u + 255u);
-    EXPECT_EQ(NumberToText(2, std::numeric_limits<long double>::denorm_min()), "0.00");
+    EXPECT_EQ(NumberToText(2, FromBits(0, 1)), "0.00");
 }
 
 // The point must stay a point under a regional setting with a decimal comma.
@@ -220,10 +236,10 @@ TEST(EditaceText, IndependentOfLocale)
     if (!found)
         GTEST_SKIP() << "no locale with a decimal comma installed";
     const std::string text = NumberToText(2, num("2.675"));
-    const long double value = TextToNumber("12.5");
+    const Extended value = TextToNumber("12.5");
     std::setlocale(LC_ALL, "C");
     EXPECT_EQ(text, "2.68");
-    EXPECT_EQ(value, 12.5L);
+    EXPECT_EQ(value, Extended(25) / 2);
 }
 
 TEST(EditaceVat, GrossAndNet)
@@ -252,8 +268,8 @@ TEST(EditaceVat, GrossAndNet)
     }
 
     EXPECT_EQ(NetFromGross(21, 121), 100);
-    const long double net = NetFromGross(21, 100);
-    EXPECT_LT(std::fabs(net - 10000.0L / 121), 1e-15L);
+    const Extended net = NetFromGross(21, 100);
+    EXPECT_LT(Abs(net - Extended(10000) / 121), nearest("1e-15"));
     EXPECT_EQ(NumberToText(2, net), "82.64");
     EXPECT_EQ(NetFromGross(0, num("12.345")), num("12.345"));
 }
@@ -268,19 +284,19 @@ TEST(EditaceVat, NoHundredthLostOnWholeHundredths)
         int wrong = 0;
         int plainCutMisses = 0;
         for (long long amount = 1; amount <= 100000; ++amount) {
-            const long double net = TextToNumber(hundredthsText(amount));
+            const Extended net = TextToNumber(hundredthsText(amount));
             const long long expectedHundredths = amount * (100 + rate) / 100;
-            const long double expected = static_cast<long double>(expectedHundredths) / 100;
-            const long double gross = GrossFromNet(r, net);
+            const Extended expected = Extended(expectedHundredths) / 100;
+            const Extended gross = GrossFromNet(r, net);
             if (gross != expected || NumberToText(2, gross) != hundredthsText(expectedHundredths)) {
                 if (++wrong <= 5)
                     ADD_FAILURE() << hundredthsText(amount) << " gives " << NumberToText(2, gross)
                                   << ", exact " << hundredthsText(expectedHundredths);
             }
             // The plain cut of the binary product, to show that this check can tell.
-            const long double factor = static_cast<long double>(rate) / 100 + 1;
-            const long double product = (factor * net) * 100;
-            if (std::trunc(product) / 100 != expected)
+            const Extended factor = Extended(rate) / 100 + 1;
+            const Extended product = (factor * net) * 100;
+            if (Int(product) / 100 != expected)
                 ++plainCutMisses;
         }
         EXPECT_EQ(wrong, 0);
@@ -293,7 +309,7 @@ TEST(EditaceVat, NoHundredthLostOnWholeHundredths)
 
 TEST(EditaceRounding, Examples)
 {
-    using Function = long double (*)(long double);
+    using Function = Extended (*)(Extended);
     struct Case
     {
         const char *function;
@@ -354,15 +370,15 @@ TEST(EditaceRounding, Examples)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.function) + " " + c.input);
-        const long double result = c.round(num(c.input));
+        const Extended result = c.round(num(c.input));
         // Within a millionth of a hundredth: any wrong coin step is far outside.
-        EXPECT_LT(std::fabs(result - num(c.expected)), 1e-8L) << NumberToText(5, result);
+        EXPECT_LT(Abs(result - num(c.expected)), nearest("1e-8")) << NumberToText(5, result);
     }
 }
 
 TEST(EditaceRounding, RoundByDispatchesOnTheMode)
 {
-    const long double x = num("1234.26");
+    const Extended x = num("1234.26");
     const struct
     {
         RoundingMode mode;
@@ -378,48 +394,121 @@ TEST(EditaceRounding, RoundByDispatchesOnTheMode)
         SCOPED_TRACE(c.mode);
         EXPECT_EQ(NumberToText(2, RoundBy(c.mode, x)), c.expected);
     }
-    const long double odd = num("1234.2649");
+    const Extended odd = num("1234.2649");
     for (const RoundingMode none : {-1, 5, 99})
         EXPECT_EQ(RoundBy(none, odd), odd) << none;
 }
 
 TEST(EditaceRounding, RoundIsWholeTiesToEvenWithoutSignOfZero)
 {
-    const long double nextBelowHalf = std::nextafter(0.5L, 0.0L);
-    const long double below2to63 = std::nextafter(0x1p63L, 0.0L); // 2^63 - 0.5
+    const Extended nextBelowHalf = FromBits(0x3FFD, 0xFFFFFFFFFFFFFFFF);
+    const Extended below2to63 = FromBits(0x403D, 0xFFFFFFFFFFFFFFFF); // 2^63 - 0.5
+    const Extended twoTo63 = FromBits(0x403E, 0x8000000000000000);
     struct Case
     {
         const char *name;
-        long double x;
-        long double expected;
+        Extended x;
+        Extended expected;
     };
     const Case cases[] = {
-        {"half to even zero", 0.5L, 0},
-        {"half to even two", 1.5L, 2},
-        {"half down to even", 2.5L, 2},
-        {"half up to even", 3.5L, 4},
+        {"half to even zero", nearest("0.5"), 0},
+        {"half to even two", nearest("1.5"), 2},
+        {"half down to even", nearest("2.5"), 2},
+        {"half up to even", nearest("3.5"), 4},
         {"just below a half", nextBelowHalf, 0},
-        {"above a half", 2.5000001L, 3},
-        {"negative half", -2.5L, -2},
-        {"negative", -1.7L, -2},
-        {"largest half tie", below2to63, 0x1p63L},
-        {"largest negative half tie", -below2to63, -0x1p63L},
-        {"beyond 64-bit integers", 1e30L, 1e30L},
-        {"negative beyond 64-bit integers", -1e30L, -1e30L},
+        {"above a half", nearest("2.5000001"), 3},
+        {"negative half", nearest("-2.5"), -2},
+        {"negative", nearest("-1.7"), -2},
+        {"largest half tie", below2to63, twoTo63},
+        {"largest negative half tie", -below2to63, -twoTo63},
+        {"beyond 64-bit integers", nearest("1e30"), nearest("1e30")},
+        {"negative beyond 64-bit integers", nearest("-1e30"), nearest("-1e30")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Round(c.x), c.expected);
     }
 
-    for (const long double small : {-0.3L, -0.5L, -0.0L, -1e-30L}) {
-        const long double r = Round(small);
+    for (const char *small : {"-0.3", "-0.5", "-0", "-1e-30"}) {
+        const Extended r = Round(nearest(small));
         EXPECT_EQ(r, 0);
-        EXPECT_FALSE(std::signbit(r)) << NumberToText(2, small);
+        EXPECT_FALSE(SignBit(r)) << small;
     }
-    const long double huge = Round(1e30L);
-    EXPECT_TRUE(std::isfinite(huge));
-    EXPECT_EQ(huge, std::trunc(huge));
-    EXPECT_TRUE(std::isinf(Round(std::numeric_limits<long double>::infinity())));
-    EXPECT_TRUE(std::isnan(Round(std::numeric_limits<long double>::quiet_NaN())));
+    const Extended huge = Round(nearest("1e30"));
+    EXPECT_TRUE(IsFinite(huge));
+    EXPECT_EQ(huge, Int(huge));
+    EXPECT_EQ(Round(kInfinity), kInfinity);
+    EXPECT_TRUE(IsNaN(Round(FromBits(0x7FFF, 0xC000000000000000))));
+}
+
+// The constants of the rounding rules and the powers of ten that TextToNumber scales by are the
+// extended values nearest to their decimals.
+TEST(EditaceConstants, AreTheNearestExtendedValues)
+{
+    const struct
+    {
+        const char *decimal;
+        Extended value;
+    } constants[] = {
+        {"0.0001", Constant::OneTenThousandth},
+        {"0.001", Constant::OneThousandth},
+        {"0.01", Constant::OneHundredth},
+        {"0.1", Constant::OneTenth},
+        {"0.5", Constant::Half},
+        {"0.51", Constant::FiftyOneHundredths},
+        {"1e-15", Constant::OneQuadrillionth},
+    };
+    for (const auto &c : constants)
+        EXPECT_EQ(BitsOf(c.value), BitsOf(nearest(c.decimal))) << c.decimal;
+    for (int power = 0; power <= 31; ++power) {
+        const std::string decimal = "1e" + std::to_string(power);
+        EXPECT_EQ(BitsOf(PowerOfTen(power)), BitsOf(nearest(decimal.c_str()))) << decimal;
+    }
+}
+
+// The digits NumberToText shows are the exact binary value rounded to 18 significant digits, ties
+// to even: compared with MPFR's rounding on values of every magnitude, with enough decimals that
+// no further rounding applies.
+TEST(EditaceText, NumberToTextDigitsAreTheExactValueRounded)
+{
+    std::mt19937_64 random(20261216);
+    mpfr_t x;
+    mpfr_init2(x, 64);
+    int checked = 0;
+    for (int i = 0; i < 3000; ++i) {
+        // Whole numbers of 19 digits hit the ties; the rest spread over the range the text shows.
+        std::uint64_t significand = random() | (std::uint64_t(1) << 63);
+        int biased;
+        if (i % 4 == 0) {
+            significand = 1000000000000000000 + random() % 8000000000000000000;
+            significand -= significand % 10;
+            significand += 5;
+            const int lead = __builtin_clzll(significand);
+            significand <<= lead;
+            biased = 16383 + 63 - lead;
+        } else {
+            biased = 16383 - 780 + static_cast<int>(random() % 17000);
+            if (biased > 0x7FFE)
+                biased = 16383 + static_cast<int>(random() % 64);
+        }
+        const Extended value = FromBits(static_cast<std::uint16_t>(biased), significand);
+        const std::string text = NumberToText(255, value);
+        std::string shown;
+        for (char c : text)
+            if (c != '.')
+                shown.push_back(c);
+        shown.erase(0, shown.find_first_not_of('0'));
+        shown.erase(shown.find_last_not_of('0') + 1);
+
+        MpfrReference::toMpfr(x, BitsOf(value));
+        mpfr_exp_t exponent;
+        char *digits = mpfr_get_str(nullptr, &exponent, 10, 18, x, MPFR_RNDN);
+        std::string expected = digits;
+        mpfr_free_str(digits);
+        expected.erase(expected.find_last_not_of('0') + 1);
+        EXPECT_EQ(shown, expected) << text.substr(0, 40);
+        ++checked;
+    }
+    mpfr_clear(x);
+    EXPECT_EQ(checked, 3000);
 }

@@ -6,6 +6,7 @@
 //   extended_reference [--count N] [--seed S]     N operations of each kind (default 100000)
 
 #include "Editace/extended.h"
+#include "tests/editace/mpfr_reference.h"
 
 #include <algorithm>
 #include <bit>
@@ -26,8 +27,7 @@ using Editace::SoftExtended;
 
 namespace {
 
-constexpr int kScaleBias = 16383 + 63;
-constexpr int kMinScale = 1 - kScaleBias;
+using MpfrReference::kScaleBias;
 
 // xoshiro256**: fast, and the same sequence on every host for a given seed.
 class Random
@@ -257,50 +257,8 @@ ExtendedBits wholePart(Random &random)
     return x;
 }
 
-// ---- MPFR
-
-void toMpfr(mpfr_t r, ExtendedBits b)
-{
-    const bool negative = (b.signExponent & 0x8000) != 0;
-    const int biased = biasedOf(b);
-    if (biased == 0x7FFF) {
-        if ((b.significand << 1) == 0)
-            mpfr_set_inf(r, negative ? -1 : 1);
-        else
-            mpfr_set_nan(r);
-        return;
-    }
-    if (b.significand == 0) {
-        mpfr_set_zero(r, negative ? -1 : 1);
-        return;
-    }
-    mpfr_set_uj_2exp(r, b.significand, (biased == 0 ? 1 : biased) - kScaleBias, MPFR_RNDN);
-    if (negative)
-        mpfr_neg(r, r, MPFR_RNDN);
-}
-
-// The encoding of an MPFR value already rounded to the format; a NaN as the indefinite.
-ExtendedBits fromMpfr(const mpfr_t r)
-{
-    if (mpfr_nan_p(r))
-        return {0xFFFF, 0xC000000000000000};
-    const bool negative = mpfr_signbit(r) != 0;
-    if (mpfr_inf_p(r))
-        return canonical(negative, 0x7FFF, 0);
-    if (mpfr_zero_p(r))
-        return canonical(negative, 0, 0);
-    mpfr_t scaled;
-    mpfr_init2(scaled, 64);
-    mpfr_abs(scaled, r, MPFR_RNDN);
-    const mpfr_exp_t exponent = mpfr_get_exp(r);
-    mpfr_set_exp(scaled, 64);
-    const std::uintmax_t m = mpfr_get_uj(scaled, MPFR_RNDN);
-    mpfr_clear(scaled);
-    const long scale = static_cast<long>(exponent) - 64;
-    if (scale >= kMinScale)
-        return canonical(negative, static_cast<int>(scale + kScaleBias), m);
-    return canonical(negative, 0, m >> (kMinScale - scale));
-}
+using MpfrReference::fromMpfr;
+using MpfrReference::toMpfr;
 
 // ---- the comparison
 
@@ -577,8 +535,7 @@ int main(int argc, char **argv)
         else if (std::strcmp(argv[i], "--seed") == 0)
             seed = std::strtoull(argv[i + 1], nullptr, 10);
     }
-    mpfr_set_emin(-16444);
-    mpfr_set_emax(16384);
+    MpfrReference::useExtendedRange();
     Random random(seed);
     binaryOperations(random, count);
     otherOperations(random, count);

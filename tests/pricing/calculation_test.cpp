@@ -1,12 +1,15 @@
 #include "pricing/calculation.h"
 
 #include "Editace/Editace.h"
+#include "data/price_data_file.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <initializer_list>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -294,10 +297,10 @@ TEST(FindBandRow, TakesTheLastQualifyingRowAndSkipsEmptyLimits)
     table.setCell(0, 7, "20"); // not ascending: the highest qualifying row wins
     EXPECT_EQ(FindBandRow(table, 1), 1);
     EXPECT_EQ(FindBandRow(table, 5), 2);
-    EXPECT_EQ(FindBandRow(table, 19.99L), 3);
+    EXPECT_EQ(FindBandRow(table, Editace::TextToNumber("19.99")), 3);
     EXPECT_EQ(FindBandRow(table, 20), 7);
     EXPECT_EQ(FindBandRow(table, 40), 7);
-    EXPECT_EQ(FindBandRow(PriceTable("CenikFilmy", 4), 1e9L), 1);
+    EXPECT_EQ(FindBandRow(PriceTable("CenikFilmy", 4), Editace::Extended(1000000000)), 1);
 }
 
 TEST(BoardUnitPrice, FixedPricePrintAndPieceCount)
@@ -1150,5 +1153,86 @@ TEST(Calculation, FiguresBeyondTheExtendedRangeHaveNoPrice)
     result = Calculate(order, prices);
     expectFailed(result);
 }
+
+#if defined(TESSAROQUINT_NATIVE_EXTENDED)
+
+std::uint16_t controlWord()
+{
+    std::uint16_t word;
+    asm volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
+
+void setControlWord(std::uint16_t word)
+{
+    asm volatile("fldcw %0" : : "m"(word));
+}
+
+// Windows starts a program at 53-bit precision; a run must give the same figures as at 64 bits,
+// and leave the caller's setting as it found it.
+TEST(Calculation, SameFiguresAtWhateverPrecisionTheCallerSet)
+{
+    PriceDataSet prices;
+    LoadPriceData(prices);
+    std::mt19937 random(11);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto decimal = [&](int whole) {
+        return std::to_string(pick(whole)) + (pick(2) ? "," : ".") + std::to_string(pick(100));
+    };
+    std::vector<OrderInputs> orders;
+    for (int i = 0; i < 500; ++i) {
+        OrderInputs order;
+        order.X = decimal(40);
+        order.Y = decimal(30);
+        order.Pocet = std::to_string(1 + pick(300));
+        order.PocetMotivu = std::to_string(1 + pick(3));
+        order.Jednostranna = pick(2) != 0;
+        order.Oboustranna = !order.Jednostranna;
+        order.Lakovani = pick(3) == 0;
+        order.Pasivace = !order.Lakovani && pick(2) != 0;
+        order.Cinovani = !order.Lakovani && !order.Pasivace;
+        order.BezPotisku = pick(2) != 0;
+        order.JednostranyPotisk = !order.BezPotisku;
+        order.NaPapire = pick(2) != 0;
+        order.Eagle = !order.NaPapire;
+        order.DigitalizaceVrtacky = pick(4) == 0;
+        order.DigitalizacePocet = std::to_string(pick(400));
+        const PriceTable &materials = order.Jednostranna ? prices.MaterialyJ : prices.MaterialyO;
+        const PriceTable &terms = order.Jednostranna ? prices.ExJ : prices.ExO;
+        const int material = pick(3);
+        order.Material = {material, 5, materials.cell(0, material + 1)};
+        const int term = 2 + pick(2);
+        order.Termin = {term, 4, terms.cell(0, term + 1)};
+        orders.push_back(order);
+    }
+    std::vector<OrderResult> full;
+    for (const OrderInputs &order : orders)
+        full.push_back(Calculate(order, prices));
+
+    const std::uint16_t saved = controlWord();
+    const std::uint16_t reduced = static_cast<std::uint16_t>((saved & ~0x0300) | 0x0200);
+    setControlWord(reduced);
+    volatile long double one = 1;
+    volatile long double three = 3;
+    const long double thirdAtReduced = one / three;
+    std::vector<OrderResult> atReduced;
+    for (const OrderInputs &order : orders)
+        atReduced.push_back(Calculate(order, prices));
+    const std::uint16_t after = controlWord();
+    setControlWord(saved);
+
+    EXPECT_NE(Editace::BitsOf(thirdAtReduced), Editace::BitsOf(one / three))
+        << "53-bit precision did not take effect";
+    EXPECT_EQ(after, reduced);
+    int priced = 0;
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        SCOPED_TRACE(orders[i].X + " x " + orders[i].Y + ", " + orders[i].Pocet);
+        EXPECT_EQ(atReduced[i], full[i]);
+        priced += full[i].Cena != "Chyba! ";
+    }
+    EXPECT_GT(priced, 250);
+}
+
+#endif
 
 } // namespace

@@ -67,11 +67,11 @@ void checkLimits(Findings &findings, const PriceTable &table, const std::vector<
         if (Editace::TextToNumber(table.cell(limits[i].column, limits[i].row)) != 0)
             lastNonZero = i;
     const Limit *previous = nullptr;
-    long double previousValue = 0;
+    Editace::Extended previousValue = 0;
     for (int i = 0; i <= lastNonZero; ++i) {
         const Limit &limit = limits[i];
         const std::string &text = table.cell(limit.column, limit.row);
-        const long double value = Editace::TextToNumber(text);
+        const Editace::Extended value = Editace::TextToNumber(text);
         const std::string where = at(table, limit.column, limit.row);
         if (value == 0) {
             if (i > 0)
@@ -189,9 +189,9 @@ void checkMaterials(Findings &findings, const PriceTable &table)
                 + ": koeficient materiálu " + shown(coefficient)
                 + " není kladný, cena desky vyjde 0");
         const std::string &index = table.cell(MaterialColumn::PriceListIndex, row);
-        const long double value = Editace::TextToNumber(index);
+        const Editace::Extended value = Editace::TextToNumber(index);
         if (value < PriceListIndex::First || value > PriceListIndex::Last
-            || value != std::floor(value))
+            || value != Editace::Int(value))
             findings.push_back(at(table, MaterialColumn::PriceListIndex, row) + ": index ceníku "
                 + shown(index) + " není celé číslo " + std::to_string(PriceListIndex::First)
                 + " až " + std::to_string(PriceListIndex::Last));
@@ -202,7 +202,7 @@ void checkDefaultMaterial(Findings &findings, const PriceDataSet &prices,
     std::string PriceDataSet::*setting, const PriceTable &materials)
 {
     const std::string &text = prices.*setting;
-    const long double position = Editace::Round(Editace::TextToNumber(text));
+    const Editace::Extended position = Editace::Round(Editace::TextToNumber(text));
     const int count = namedRowCount(materials);
     if (position < 1 || position > count)
         findings.push_back(std::string(PriceDataSet::nameOf(setting)) + ": výchozí materiál "
@@ -250,8 +250,8 @@ void checkVatRate(
         return;
     }
     checkSettingNumber(findings, prices, setting);
-    const long double rate = Editace::TextToNumber(text);
-    if (rate < 0 || rate > 100 || rate != std::floor(rate))
+    const Editace::Extended rate = Editace::TextToNumber(text);
+    if (rate < 0 || rate > 100 || rate != Editace::Int(rate))
         findings.push_back(
             settingName(setting) + ": sazba DPH " + shown(text) + " není celé číslo 0 až 100");
 }

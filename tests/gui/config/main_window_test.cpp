@@ -130,8 +130,8 @@ void TestKonfiguraceWithMainWindow::closeBoxEditCountsAndSurvivesReopening()
         pages->setCurrentWidget(materials->parentWidget()->parentWidget());
         materials->setFocus();
         materials->setCurrentCell(1, 1);
-        const long double coefficient = Editace::TextToNumber(materials->table().cell(1, 1));
-        typedCoefficient = std::to_string(int(coefficient * 2));
+        const Editace::Extended coefficient = Editace::TextToNumber(materials->table().cell(1, 1));
+        typedCoefficient = std::to_string(Editace::ToInt64(coefficient * 2));
         // The first key opens the cell editor, which takes the rest.
         QWidget *target = materials;
         for (char digit : typedCoefficient) {
