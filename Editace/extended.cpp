@@ -1,5 +1,7 @@
 #include "Editace/extended.h"
 
+#include <utility>
+
 namespace Editace {
 
 namespace {

@@ -122,6 +122,11 @@ using Extended = long double;
 using Extended = SoftExtended;
 #endif
 
+#if defined(TESSAROQUINT_NATIVE_EXTENDED) || (defined(__x86_64__) && LDBL_MANT_DIG == 64)
+// The host's x87 type, also in a build on the software type: the tests compare the two.
+#define TESSAROQUINT_HOST_X87 1
+#endif
+
 // x87 starts at the precision the platform chose (Windows: 53 bits). An object of this class holds
 // 64-bit precision and rounding to nearest for its lifetime and then gives the caller's setting
 // back; every entry point that computes with the native type makes one. Nothing to do elsewhere.
@@ -163,23 +168,23 @@ constexpr ExtendedBits BitsOf(SoftExtended x)
 template <typename T = Extended>
 constexpr T FromBits(std::uint16_t signExponent, std::uint64_t significand)
 {
-    if constexpr (std::is_same_v<T, SoftExtended>) {
-        return SoftExtended::fromBits({signExponent, significand});
-    } else {
+#if defined(TESSAROQUINT_HOST_X87)
+    if constexpr (std::is_same_v<T, long double>) {
         struct Layout
         {
             std::uint64_t significand;
             std::uint16_t signExponent;
             std::uint16_t padding[(sizeof(long double) - 10) / 2];
         };
-        return std::bit_cast<long double>(Layout{significand, signExponent, {}});
+        return __builtin_bit_cast(long double, (Layout{significand, signExponent, {}}));
+    } else
+#endif
+    {
+        return SoftExtended::fromBits({signExponent, significand});
     }
 }
 
-#if defined(TESSAROQUINT_NATIVE_EXTENDED) || (defined(__x86_64__) && LDBL_MANT_DIG == 64)
-// The host's x87 type, also in a build on the software type: the tests compare the two.
-#define TESSAROQUINT_HOST_X87 1
-
+#if defined(TESSAROQUINT_HOST_X87)
 inline ExtendedBits BitsOf(long double x)
 {
     struct Layout
@@ -188,7 +193,7 @@ inline ExtendedBits BitsOf(long double x)
         std::uint16_t signExponent;
         std::uint16_t padding[(sizeof(long double) - 10) / 2];
     };
-    const auto layout = std::bit_cast<Layout>(x);
+    const auto layout = __builtin_bit_cast(Layout, x);
     return {layout.signExponent, layout.significand};
 }
 #endif
