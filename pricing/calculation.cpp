@@ -347,8 +347,7 @@ bool CalculationRun::scoring()
     const Extended widthLineLength = Extended(nx) * width;
     const Extended widthLinesLength = Extended(ny + 1) * widthLineLength;
     const Extended heightLineLength = Extended(ny) * height;
-    const Extended linesLength =
-        Extended(nx + 1) * heightLineLength + widthLinesLength;
+    const Extended linesLength = Extended(nx + 1) * heightLineLength + widthLinesLength;
     const Extended panelLength = Extended(lineAllowance) + linesLength; // cm
 
     const Extended panels = pocet() / Extended(piecesPerPanel);
@@ -360,8 +359,7 @@ bool CalculationRun::scoring()
             const Int128 whole = Editace::ToInt128(nearest);
             message += wholeNumberText(static_cast<Int128>(nx) * whole * ny);
         } else {
-            message += Editace::NumberToText(
-                0, Extended(nx) * nearest * Extended(ny));
+            message += Editace::NumberToText(0, Extended(nx) * nearest * Extended(ny));
         }
         m_result.Info = std::move(message);
         checkOrderOptions();
@@ -373,8 +371,7 @@ bool CalculationRun::scoring()
     const int row = FindBandRow(m_prices.CenikDrazkovani, totalLength);
     // The band follows the whole order, but each piece carries the scoring of its own panel only.
     const Extended panelMetres = panelLength / 100;
-    const Extended panelPrice =
-        TextToNumber(m_prices.CenikDrazkovani.cell(1, row)) * panelMetres;
+    const Extended panelPrice = TextToNumber(m_prices.CenikDrazkovani.cell(1, row)) * panelMetres;
     Extended price = panelPrice / Extended(piecesPerPanel);
     price = Editace::RoundBy(m_prices.ZaokrDrazka.index(), price);
     m_board = m_board + price;
@@ -521,8 +518,7 @@ void CalculationRun::result()
     const auto show = [](Extended net, const std::string &rateSetting,
                           const RoundingSetting &rounding) {
         const std::uint8_t rate = vatRate(rateSetting);
-        const Extended gross =
-            Editace::RoundBy(rounding.index(), Editace::GrossFromNet(rate, net));
+        const Extended gross = Editace::RoundBy(rounding.index(), Editace::GrossFromNet(rate, net));
         return Shown{gross, Editace::NumberToText(2, gross),
             Editace::NumberToText(2, Editace::NetFromGross(rate, gross))};
     };
