@@ -6,6 +6,7 @@
 #include "data/cp1250.h"
 #include "data/price_data_file.h"
 #include "data/price_data_file_testing.h"
+#include "tests/support/qt/modal_closer.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,7 +19,6 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <fstream>
 #include <memory>
@@ -62,35 +62,6 @@ PriceDataSet filePrices()
     prices.ZaokrDesky.setIndex(3);
     return prices;
 }
-
-// Answers the next modal message box with its default button and keeps its text. Fails instead
-// of hanging when the box never comes.
-class MessageBoxCatcher : public QObject
-{
-public:
-    MessageBoxCatcher()
-    {
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                m_text = box->text();
-                m_seen = true;
-                m_poll.stop();
-                box->accept();
-            } else if (++m_polls > 250) {
-                m_poll.stop();
-            }
-        });
-        m_poll.start(20);
-    }
-    bool seen() const { return m_seen; }
-    QString text() const { return m_text; }
-
-private:
-    QTimer m_poll;
-    QString m_text;
-    bool m_seen = false;
-    int m_polls = 0;
-};
 
 } // namespace
 
@@ -581,12 +552,12 @@ void TestKonfigurace::failedSaveKeepsOldFileAndStillCloses()
     faults.error = ENOSPC;
     {
         ScopedDataFileSaveFaults failing(faults);
-        MessageBoxCatcher box;
+        ModalCloser closer(ModalCloser::pressKey(Qt::Key_Return));
         QTest::mouseClick(
             m_form->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
-        QVERIFY(box.seen());
-        QVERIFY(box.text().endsWith(QLatin1Char('.')));
-        QVERIFY(box.text().size() > 1);
+        QCOMPARE(closer.count(), 1);
+        QVERIFY(closer.box().text.endsWith(QLatin1Char('.')));
+        QVERIFY(closer.box().text.size() > 1);
     }
 
     QVERIFY(!m_form->isVisible());
@@ -601,11 +572,11 @@ void TestKonfigurace::failedCancelReportsAndStillCloses()
     editFirstPriceCell();
     std::filesystem::remove(m_file);
 
-    MessageBoxCatcher box;
+    ModalCloser closer(ModalCloser::pressKey(Qt::Key_Return));
     QTest::mouseClick(m_form->findChild<QPushButton *>(QStringLiteral("BitBtn3")), Qt::LeftButton);
 
-    QVERIFY(box.seen());
-    QCOMPARE(box.text(), QStringLiteral("File not found."));
+    QCOMPARE(closer.count(), 1);
+    QCOMPARE(closer.box().text, QStringLiteral("File not found."));
     QVERIFY(!m_form->isVisible());
     QCOMPARE(closed.count(), 1);
     // A missing file changes nothing, so the edit is still there.

@@ -25,6 +25,7 @@ private slots:
     void closing_data();
     void closing();
     void showsVersionClearOfOtherControls();
+    void screenshot();
 
 private:
     std::unique_ptr<TAbout> m_about;
@@ -141,6 +142,14 @@ void TestAbout::showsVersionClearOfOtherControls()
         if (other != version)
             QVERIFY2(!text.intersects(other->geometry()), qPrintable(other->objectName()));
     }
+}
+
+void TestAbout::screenshot()
+{
+    const QPixmap picture = m_about->grab();
+    QCOMPARE(picture.size(), QSize(271, 215));
+    const QString path = QStringLiteral(TESSAROQUINT_SCREENSHOT_DIR "/about.png");
+    QVERIFY2(picture.save(path), qPrintable(path));
 }
 
 QTEST_MAIN(TestAbout)
