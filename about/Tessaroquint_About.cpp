@@ -1,6 +1,7 @@
 #include "about/Tessaroquint_About.h"
 
 #include "about/link_label.h"
+#include "about/vendor.h"
 #include "about/vendor_logo.h"
 #include "program_info.h"
 
@@ -14,14 +15,6 @@
 #include <QUrlQuery>
 
 namespace {
-
-const QString VendorName = QStringLiteral(TESSAROQUINT_VENDOR_NAME);
-const QString VendorBusiness = QStringLiteral(TESSAROQUINT_VENDOR_BUSINESS);
-const QString VendorStreet = QStringLiteral(TESSAROQUINT_VENDOR_STREET);
-const QString VendorCity = QStringLiteral(TESSAROQUINT_VENDOR_CITY);
-const QString VendorPhone = QStringLiteral(TESSAROQUINT_VENDOR_PHONE);
-const QString VendorEmail = QStringLiteral(TESSAROQUINT_VENDOR_EMAIL);
-const QString VendorWeb = QStringLiteral(TESSAROQUINT_VENDOR_WEB);
 
 QFont plainFont()
 {
@@ -87,15 +80,16 @@ void TAbout::buildControls()
     version->setGeometry(8, 58, 77, 14);
     version->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    addText<QLabel>(this, "StaticText1", VendorName, QRect(100, 12, 104, 20));
-    addText<QLabel>(this, "StaticText3", VendorBusiness, QRect(100, 32, 164, 20));
-    addText<QLabel>(this, "StaticText2", VendorStreet, QRect(100, 52, 99, 20));
-    addText<QLabel>(this, "StaticText4", VendorCity, QRect(48, 72, 89, 20));
-    addText<QLabel>(this, "StaticText5", QStringLiteral("Tel/Fax/Zázn. : ") + VendorPhone,
+    const Vendor &vendor = VendorDetails();
+    addText<QLabel>(this, "StaticText1", vendor.name, QRect(100, 12, 104, 20));
+    addText<QLabel>(this, "StaticText3", vendor.business, QRect(100, 32, 164, 20));
+    addText<QLabel>(this, "StaticText2", vendor.street, QRect(100, 52, 99, 20));
+    addText<QLabel>(this, "StaticText4", vendor.city, QRect(48, 72, 89, 20));
+    addText<QLabel>(this, "StaticText5", QStringLiteral("Tel/Fax/Zázn. : ") + vendor.phone,
         QRect(24, 104, 236, 20));
     addText<QLabel>(this, "StaticText6", QStringLiteral("e-mail :"), QRect(24, 124, 56, 20));
-    StaticText7 = addText<LinkLabel>(this, "StaticText7", VendorEmail, QRect(80, 124, 122, 20));
-    StaticText8 = addText<LinkLabel>(this, "StaticText8", VendorWeb, QRect(24, 144, 191, 20));
+    StaticText7 = addText<LinkLabel>(this, "StaticText7", vendor.email, QRect(80, 124, 122, 20));
+    StaticText8 = addText<LinkLabel>(this, "StaticText8", vendor.web, QRect(24, 144, 191, 20));
     for (LinkLabel *link : {StaticText7, StaticText8}) {
         QPalette palette = link->palette();
         palette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
@@ -124,7 +118,7 @@ QUrl TAbout::mailLink() const
     // QUrl percent-encodes the subject's blank and its š and ý as UTF-8 on the way out.
     QUrl link;
     link.setScheme(QStringLiteral("mailto"));
-    link.setPath(VendorEmail);
+    link.setPath(VendorDetails().email);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("subject"), QStringLiteral("Plošný spoj"));
     link.setQuery(query);
@@ -133,7 +127,7 @@ QUrl TAbout::mailLink() const
 
 QUrl TAbout::webLink() const
 {
-    return QUrl(VendorWeb);
+    return QUrl(VendorDetails().web);
 }
 
 void TAbout::StaticText7Click()

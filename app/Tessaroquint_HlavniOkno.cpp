@@ -1,11 +1,13 @@
 #include "app/Tessaroquint_HlavniOkno.h"
 
 #include "about/Tessaroquint_About.h"
+#include "about/vendor.h"
 #include "app/controls.h"
 #include "config/Tessaroquint_Konfigurace.h"
 #include "data/cp1250.h"
 #include "pricing/calculation.h"
 #include "pricing/lists.h"
+#include "pricing/plated_through_notice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,11 +26,6 @@
 #include <exception>
 
 namespace {
-
-// Two lines held as one string with a lone carriage return between them, as the notice was
-// always written; the box shows it as two lines.
-constexpr char16_t ProkovenaNotice[] =
-    u"Ceny prokovených desek zatím nejsou v tomto ceníku obsaženy,\rrádi Vám je sdělíme na dotaz.";
 
 // The window was laid out for an 11-pixel sans serif. The condensed DejaVu keeps every caption
 // inside the box it was measured for.
@@ -175,7 +172,8 @@ TTessaroquintform::TTessaroquintform(QWidget *parent) : QWidget(parent)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Orientační ceník zakázkových plošných spojů firmy Velmorand"));
+    setWindowTitle(QStringLiteral("Orientační ceník zakázkových plošných spojů firmy ")
+        + VendorDetails().name);
     setWindowIcon(programIcon());
     setFont(windowFont());
     setFixedSize(594, 387);
@@ -484,8 +482,7 @@ void TTessaroquintform::FormShow()
         report = m_konfigurace->LoadPriceData();
     } catch (const std::exception &error) {
         // The window opens anyway, with empty lists, and keeps working on what the load left.
-        QMessageBox::critical(this, QString::fromLatin1(ApplicationTitle),
-            QString::fromStdString(error.what()) + QLatin1Char('.'));
+        ShowDataFileError(this, error);
         return;
     }
     JednostrannaClick();
@@ -533,7 +530,8 @@ void TTessaroquintform::OboustrannaClick()
 void TTessaroquintform::ProkovenaClick()
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Informace"),
-        QString::fromUtf16(ProkovenaNotice).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+        QString::fromUtf8(PlatedThroughNotice.data(), qsizetype(PlatedThroughNotice.size()))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n')),
         QMessageBox::NoButton, this);
     QPushButton *ok = box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);

@@ -24,9 +24,6 @@ class PriceTable;
 class TAbout;
 class TKonfiguraceForm;
 
-// Title of the error box and the application's name.
-inline constexpr char ApplicationTitle[] = "Tessaroquint";
-
 class TTessaroquintform : public QWidget
 {
     Q_OBJECT

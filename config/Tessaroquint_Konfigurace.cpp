@@ -7,7 +7,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -181,7 +180,8 @@ void moveDown(PriceGrid &grid, int column, int row)
 
 void ShowDataFileError(QWidget *parent, const std::exception &error)
 {
-    QMessageBox::critical(parent, QCoreApplication::applicationName(),
+    // The description is the system's text, in the encoding of its locale.
+    QMessageBox::critical(parent, QString::fromLatin1(ApplicationTitle),
         QString::fromLocal8Bit(error.what()) + QLatin1Char('.'));
 }
 

@@ -18,8 +18,12 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-// The platform's error box for a data file failure: the system's description with a full stop
-// added, under the application's name.
+// The application's name, on the task bar and on the error box, in the order window's program and
+// in the price list editor alike.
+inline constexpr char ApplicationTitle[] = "Tessaroquint";
+
+// The error box for a data file failure, wherever one happens: the system's description with a
+// full stop added, under the application's title.
 void ShowDataFileError(QWidget *parent, const std::exception &error);
 // The information box for a data file that loaded without all its lines.
 void ShowIncompleteDataFile(

@@ -8,8 +8,7 @@
 
 int RunPriceListEditor(const std::filesystem::path &dataFile)
 {
-    // The error box takes its title from here.
-    QCoreApplication::setApplicationName(QStringLiteral("Tessaroquint"));
+    QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
 
     TKonfiguraceForm form;
     form.setDataFilePath(dataFile);

@@ -151,6 +151,9 @@ void OrderWindowTest::startUpOnTheDefaultPriceList()
 
     QCOMPARE(program.window.windowTitle(),
         QStringLiteral("Orientační ceník zakázkových plošných spojů firmy Velmorand"));
+    // The firm named in the caption is the one whose contact details the dialog shows.
+    QVERIFY(program.window.windowTitle().endsWith(QLatin1Char(' ')
+        + program.about.findChild<QLabel *>(QStringLiteral("StaticText1"))->text()));
     QCOMPARE(program.window.size(), QSize(594, 387));
     QCOMPARE(program.window.minimumSize(), program.window.maximumSize());
     const QPoint screenCentre = program.window.screen()->availableGeometry().center();
