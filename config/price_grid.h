@@ -47,7 +47,8 @@ public:
     QVariant headerData(
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    PriceTable &table() const { return m_table; }
+    PriceTable &table() { return m_table; }
+    const PriceTable &table() const { return m_table; }
     int firstColumn() const { return m_fixedFirstColumn ? 1 : 0; }
     int tableColumn(const QModelIndex &index) const { return index.column() + firstColumn(); }
     int tableRow(const QModelIndex &index) const { return index.row() + 1; }
@@ -93,8 +94,10 @@ public:
 
     PriceGrid(PriceTable &table, bool fixedFirstColumn, int columnWidth, QWidget *parent = nullptr);
 
-    PriceTableModel &priceModel() const { return *m_model; }
-    PriceTable &table() const { return m_model->table(); }
+    PriceTableModel &priceModel() { return *m_model; }
+    const PriceTableModel &priceModel() const { return *m_model; }
+    PriceTable &table() { return m_model->table(); }
+    const PriceTable &table() const { return m_model->table(); }
 
     // The current cell in table coordinates; -1 when there is none.
     int currentColumn() const;
