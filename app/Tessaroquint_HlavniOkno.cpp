@@ -27,8 +27,8 @@
 
 namespace {
 
-// The window was laid out for an 11-pixel sans serif. The condensed DejaVu keeps every caption
-// inside the box it was measured for.
+// Every caption stands in a fixed rectangle sized for an 11-pixel sans serif; only a condensed face
+// keeps the widest of them inside its box.
 QFont windowFont()
 {
     QFont font(QStringLiteral("DejaVu Sans Condensed"));
@@ -110,7 +110,7 @@ QGroupBox *addBox(QWidget *parent, const QString &caption, const QRect &place)
     return box;
 }
 
-// A small board with two tracks and pads, in the 16 colours of the old icon.
+// A small board with two tracks and pads, at the title bar's and the task bar's sizes.
 QIcon programIcon()
 {
     QIcon icon;
@@ -203,8 +203,20 @@ void TTessaroquintform::attach(TKonfiguraceForm &konfigurace, TAbout &about)
 
 void TTessaroquintform::buildControls()
 {
-    const QFont bold = boldFont(font());
+    buildOrderFields();
+    buildOptionBoxes();
+    buildMillingAndScoring();
+    buildArtworkAndDigitization();
+    // The first button of every group is the initial choice; set before any handler is connected.
+    for (GroupRadioButton *first :
+        {Jednostranna, BezMasky, Lakovani, Nevrtana, BezPotisku, NaPapire})
+        first->setChecked(true);
+    buildResults();
+    buildButtonsAndStatus();
+}
 
+void TTessaroquintform::buildOrderFields()
+{
     addCaption(this, QStringLiteral("Rozměr X :"), 4, 12);
     X = addField<OrderLineEdit>(this, "X", QRect(80, 8, 85, 21), QStringLiteral("0"));
     addCaption(this, QStringLiteral("cm"), 172, 12);
@@ -227,7 +239,10 @@ void TTessaroquintform::buildControls()
     addCaption(this, QStringLiteral("Počet motivů na předloze :"), 4, 112);
     PocetMotivu =
         addField<OrderLineEdit>(this, "PocetMotivu", QRect(132, 108, 57, 21), QStringLiteral("1"));
+}
 
+void TTessaroquintform::buildOptionBoxes()
+{
     QGroupBox *deska = addBox(this, QStringLiteral(" Deska "), QRect(196, 4, 117, 85));
     Jednostranna = addRadio(deska, "Jednostranna", QStringLiteral("&Jenostranná"), 20);
     Oboustranna = addRadio(deska, "Oboustranna", QStringLiteral("&Oboustranná"), 40);
@@ -255,7 +270,10 @@ void TTessaroquintform::buildControls()
         addRadio(potisk, "JednostranyPotisk", QStringLiteral("Jednostranný potisk"), 40);
     OboustrannyPotisk =
         addRadio(potisk, "OboustrannyPotisk", QStringLiteral("Oboustranný potisk"), 60);
+}
 
+void TTessaroquintform::buildMillingAndScoring()
+{
     QGroupBox *frezovani = addBox(this, QStringLiteral(" Frézování "), QRect(464, 4, 125, 149));
     Frezovani = addCheckBox(frezovani, "Frezovani", QStringLiteral("&Frézování"), 20);
     addCaption(frezovani, QStringLiteral("Pojezd frézy :"), 32, 44);
@@ -279,7 +297,10 @@ void TTessaroquintform::buildControls()
     addCaption(drazkovani, QStringLiteral("Y"), 68, 64);
     DrazkaY = addField<SpinField>(drazkovani, "DrazkaY", QRect(80, 60, 37, 22), "1");
     DrazkaY->setEnabled(false);
+}
 
+void TTessaroquintform::buildArtworkAndDigitization()
+{
     QGroupBox *predloha = addBox(this, QStringLiteral(" Typ předlohy "), QRect(4, 132, 189, 125));
     NaPapire = addRadio(predloha, "NaPapire", QStringLiteral("Na papíře"), 20);
     NaPauzaku = addRadio(predloha, "NaPauzaku", QStringLiteral("Na pauzovacím papíře"), 40);
@@ -296,12 +317,11 @@ void TTessaroquintform::buildControls()
     addCaption(digitalizace, QStringLiteral("Počet pinu na DPS :"), 12, 64);
     DigitalizacePocet = addField<OrderLineEdit>(
         digitalizace, "DigitalizacePocet", QRect(116, 62, 53, 21), QStringLiteral("0"));
+}
 
-    // The first button of every group is the initial choice; set before any handler is connected.
-    for (GroupRadioButton *first :
-        {Jednostranna, BezMasky, Lakovani, Nevrtana, BezPotisku, NaPapire})
-        first->setChecked(true);
-
+void TTessaroquintform::buildResults()
+{
+    const QFont bold = boldFont(font());
     const QString zero = QStringLiteral("0,00");
     addCaption(this, QStringLiteral("Zakázka celkem :"), 204, 188, true);
     CenaCelkem = addResultLabel(this, "CenaCelkem", QRect(196, 212, 121, 29), zero);
@@ -349,7 +369,10 @@ void TTessaroquintform::buildControls()
     addCaption(this, QStringLiteral("Plocha celkem :"), 328, 348);
     PlochaCelkem =
         addResultLabel(this, "PlochaCelkem", QRect(408, 348, 62, 13), QStringLiteral("0,00 dm2"));
+}
 
+void TTessaroquintform::buildButtonsAndStatus()
+{
     BitBtn2 = new QPushButton(
         style()->standardIcon(QStyle::SP_MessageBoxInformation), QStringLiteral("Kontakt"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));

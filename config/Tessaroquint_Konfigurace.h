@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <exception>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 class PriceGrid;
@@ -63,6 +64,15 @@ protected:
 
 private:
     void buildControls();
+    // `pages` holds each tab page by its place in the dialog's Page list.
+    void buildGrids(std::span<QWidget *const> pages);
+    void buildNotes(std::span<QWidget *const> pages);
+    void buildSettings(QWidget *page);
+    void addTextSetting(QWidget *page, std::string PriceDataSet::*setting, const QString &caption,
+        int x, int y, int captionWidth, int fieldWidth);
+    void addRoundingSetting(QWidget *page, RoundingSetting PriceDataSet::*setting,
+        const QString &caption, int x, int y, int captionWidth);
+    void buildButtons();
     void connectHandlers();
     // Puts the data set's current content into every grid and field.
     void refreshFromData();
@@ -75,6 +85,12 @@ private:
     void MaterialyJKeyPress(PriceGrid &grid);
     void ExJKeyPress(PriceGrid &grid);
 
+    // A grid with the key handler that Enter in it runs.
+    struct GridField
+    {
+        PriceGrid *grid;
+        void (TKonfiguraceForm::*enterKeyPress)(PriceGrid &grid);
+    };
     struct TextField
     {
         QLineEdit *edit;
@@ -90,7 +106,7 @@ private:
     std::filesystem::path m_dataFilePath;
 
     QTabWidget *m_pages = nullptr;
-    std::vector<PriceGrid *> m_grids;
+    std::vector<GridField> m_grids;
     std::vector<TextField> m_textFields;
     std::vector<RoundingField> m_roundingFields;
     QPushButton *BitBtn2 = nullptr;
