@@ -107,6 +107,9 @@ public:
     void commitOpenEditor();
     // Repaints one cell after the table was written directly.
     void cellChanged(int column, int row);
+    // Typing never moves to another cell: a key that does not start editing the current cell
+    // (there is none) does nothing, where the view would jump to a cell that starts with it.
+    void keyboardSearch(const QString &search) override;
 
 signals:
     // Enter or Return on the grid or in its cell editor, after the edited text is stored.

@@ -76,6 +76,7 @@ private slots:
     void enterInGrid_data();
     void enterInGrid();
     void typedTextThenEnter();
+    void typingEditsOnlyTheCurrentCell();
     void headingCornerShowsItsCell();
     void textTheFileCannotHoldIsRefused();
     void settingsGoStraightIntoDataSet();
@@ -241,6 +242,41 @@ void TestKonfigurace::typedTextThenEnter()
     QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(m_form->prices().MaterialyJ.cell(0, 1), cp1250("Plošný"));
     QCOMPARE(materials->currentRow(), 2);
+}
+
+void TestKonfigurace::typingEditsOnlyTheCurrentCell()
+{
+    // A grid without a current cell, clicked on a band limit, which is a heading and takes no
+    // edit; one of its cells starts with the digit typed.
+    PriceGrid *prices = grid("CenikOboustranne");
+    prices->table().setCell(1, 3, "5,5");
+    prices->priceModel().reload();
+    for (QWidget *w = prices; w->parentWidget(); w = w->parentWidget()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget());
+            tabs && tabs->indexOf(w) >= 0)
+            tabs->setCurrentWidget(w);
+    }
+    QVERIFY(prices->isVisible());
+    QTest::mouseClick(prices->verticalHeader()->viewport(), Qt::LeftButton, {},
+        QPoint(4, prices->verticalHeader()->sectionViewportPosition(2) + 4));
+    prices->setFocus(Qt::MouseFocusReason);
+    const PriceTable before = m_form->prices().CenikOboustranne;
+    typeText(prices, QStringLiteral("5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    QVERIFY(m_form->prices().CenikOboustranne == before);
+    QCOMPARE(m_form->prices().CenikOboustranne.cell(1, 3), std::string("5,5"));
+
+    // With a current cell, a digit starts editing that cell, whatever other cells begin with.
+    selectCell(prices, 2, 7);
+    typeText(prices, QStringLiteral("5"));
+    auto *editor = prices->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(m_form->prices().CenikOboustranne.cell(2, 7), std::string("5.00"));
+    QCOMPARE(m_form->prices().CenikOboustranne.cell(1, 3), std::string("5,5"));
+    QCOMPARE(prices->currentColumn(), 2);
+    QCOMPARE(prices->currentRow(), 8);
 }
 
 void TestKonfigurace::headingCornerShowsItsCell()
