@@ -85,8 +85,9 @@ void SpinField::stepFromButton(int steps)
 
 namespace {
 
-// What a Windows spin edit lets through: digits, signs, the decimal separator and control
-// characters other than Enter. Keys without a character (arrows, Delete, Home) are not typing.
+// What typing lets through: digits, signs, either decimal separator (the reading takes both) and
+// control characters other than Enter. Keys without a character (arrows, Delete, Home) are not
+// typing.
 bool isAllowedTyping(const QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
@@ -102,7 +103,7 @@ bool isAllowedTyping(const QKeyEvent *event)
         const char16_t c = character.unicode();
         const bool control = c < 0x20 || c == 0x7f;
         return (control && c != u'\r') || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-'
-            || c == u',';
+            || c == u',' || c == u'.';
     });
 }
 

@@ -510,7 +510,7 @@ void OrderWindowTest::spinFieldKeepsTypedTextUntilLeft()
 
     clickInto(spin);
     QTest::keyClick(spin, Qt::Key_End);
-    QTest::keyClicks(spin, QStringLiteral("a x."));
+    QTest::keyClicks(spin, QStringLiteral("a x/"));
     QTest::keyClick(spin, Qt::Key_Return);
     QCOMPARE(spin->text(), QStringLiteral("1"));
     QCOMPARE(runs.count(), 0);
@@ -528,12 +528,15 @@ void OrderWindowTest::spinFieldKeepsTypedTextUntilLeft()
     inputs.DrazkaX = "500";
     compareWithResult(program, Calculate(inputs, prices));
 
-    // Text that is no whole number stands when left; the calculation reads it as 1.
-    retype(spin, QStringLiteral("-3,5"));
-    clickInto(program.control<QLineEdit>("X"));
-    QCOMPARE(spin->text(), QStringLiteral("-3,5"));
-    inputs.DrazkaX = "-3,5";
-    compareWithResult(program, Calculate(inputs, prices));
+    // Text that is no whole number stands when left; the calculation reads it as 1. A point
+    // separates decimals as well as a comma does.
+    for (const QString &decimal : {QStringLiteral("-3,5"), QStringLiteral("2.5")}) {
+        retype(spin, decimal);
+        clickInto(program.control<QLineEdit>("X"));
+        QCOMPARE(spin->text(), decimal);
+        inputs.DrazkaX = decimal.toStdString();
+        compareWithResult(program, Calculate(inputs, prices));
+    }
 
     retype(spin, QStringLiteral("-7"));
     QTest::keyClick(spin, Qt::Key_Tab);
