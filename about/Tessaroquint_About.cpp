@@ -4,11 +4,12 @@
 #include "about/vendor.h"
 #include "about/vendor_logo.h"
 #include "program_info.h"
+#include "ui/windows.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
@@ -16,18 +17,9 @@
 
 namespace {
 
-QFont plainFont()
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-        QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(11);
-    return font;
-}
-
 QFont boldFont()
 {
-    QFont font = plainFont();
+    QFont font = DialogFont();
     font.setPixelSize(13);
     font.setBold(true);
     return font;
@@ -46,6 +38,32 @@ Label *addText(QWidget *parent, const char *name, const QString &text, const QRe
     return label;
 }
 
+// The style's abort picture where it has one; else a red disc with a white cross, which says the
+// same at a glance.
+QIcon abortPicture(const QStyle &style)
+{
+    const QIcon standard = style.standardIcon(QStyle::SP_DialogAbortButton);
+    if (!standard.pixmap(16).isNull())
+        return standard;
+    QIcon icon;
+    for (const int size : {16, 32}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 16.0, size / 16.0);
+        painter.setPen(QPen(QColor(0x80, 0x00, 0x00), 1));
+        painter.setBrush(QColor(0xD0, 0x10, 0x10));
+        painter.drawEllipse(QRectF(1, 1, 14, 14));
+        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+        painter.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 } // namespace
 
 TAbout::TAbout(QWidget *parent)
@@ -55,7 +73,7 @@ TAbout::TAbout(QWidget *parent)
       m_openLink([](const QUrl &link) { QDesktopServices::openUrl(link); })
 {
     setWindowTitle(QStringLiteral("O programu"));
-    setFont(plainFont());
+    setFont(DialogFont());
     buildControls();
     connectHandlers();
     setFixedSize(271, 215);
@@ -97,8 +115,7 @@ void TAbout::buildControls()
         link->setCursor(Qt::PointingHandCursor);
     }
 
-    BitBtn1 = new QPushButton(
-        style()->standardIcon(QStyle::SP_DialogAbortButton), QStringLiteral("&Zavřít"), this);
+    BitBtn1 = new QPushButton(abortPicture(*style()), QStringLiteral("&Zavřít"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(12, 176, 245, 25);
     // Neither default nor cancel button: Enter presses it only because it holds the focus.
@@ -154,7 +171,6 @@ void TAbout::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // Centred on the screen, not on the window that opened it.
-    if (QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    CentreOnScreen(*this);
     BitBtn1->setFocus();
 }

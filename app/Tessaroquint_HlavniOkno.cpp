@@ -8,16 +8,14 @@
 #include "pricing/calculation.h"
 #include "pricing/lists.h"
 #include "pricing/plated_through_notice.h"
+#include "ui/windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
@@ -44,13 +42,6 @@ QFont boldFont(const QFont &base, int pixelSize = 0)
     if (pixelSize > 0)
         font.setPixelSize(pixelSize);
     return font;
-}
-
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
 }
 
 // A static caption whose width follows its text.
@@ -110,30 +101,6 @@ QGroupBox *addBox(QWidget *parent, const QString &caption, const QRect &place)
     return box;
 }
 
-// A small board with two tracks and pads, at the title bar's and the task bar's sizes.
-QIcon programIcon()
-{
-    QIcon icon;
-    for (const int size : {16, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.scale(size / 32.0, size / 32.0);
-        painter.fillRect(QRect(2, 4, 28, 24), QColor(0, 128, 0));
-        painter.setPen(QPen(QColor(255, 255, 0), 3));
-        painter.drawLine(7, 10, 25, 10);
-        painter.drawLine(7, 22, 16, 22);
-        painter.drawLine(16, 22, 25, 16);
-        painter.setBrush(QColor(192, 192, 192));
-        painter.setPen(Qt::NoPen);
-        for (const QPoint &pad : {QPoint(7, 10), QPoint(25, 10), QPoint(7, 22), QPoint(25, 16)})
-            painter.drawEllipse(pad, 3, 3);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
 // The raw bytes ride along as item data: the calculation and the case-blind search want the data
 // set's own text, the screen wants UTF-8.
 void fillList(QComboBox *list, const std::vector<std::string> &items)
@@ -174,7 +141,7 @@ TTessaroquintform::TTessaroquintform(QWidget *parent) : QWidget(parent)
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Orientační ceník zakázkových plošných spojů firmy ")
         + VendorDetails().name);
-    setWindowIcon(programIcon());
+    setWindowIcon(ProgramIcon());
     setFont(windowFont());
     setFixedSize(594, 387);
     buildControls();
@@ -188,8 +155,7 @@ TTessaroquintform::TTessaroquintform(QWidget *parent) : QWidget(parent)
     buildTabOrder();
     // Connected only now, so building the controls with their initial texts runs nothing.
     connectHandlers();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this);
 }
 
 TTessaroquintform::~TTessaroquintform() = default;
@@ -217,28 +183,28 @@ void TTessaroquintform::buildControls()
 
 void TTessaroquintform::buildOrderFields()
 {
-    addCaption(this, QStringLiteral("Rozměr X :"), 4, 12);
     X = addField<OrderLineEdit>(this, "X", QRect(80, 8, 85, 21), QStringLiteral("0"));
+    addCaption(this, QStringLiteral("Rozměr X :"), 4, 12);
     addCaption(this, QStringLiteral("cm"), 172, 12);
-    addCaption(this, QStringLiteral("Rozměr Y :"), 4, 32);
     Y = addField<OrderLineEdit>(this, "Y", QRect(80, 28, 85, 21), QStringLiteral("0"));
+    addCaption(this, QStringLiteral("Rozměr Y :"), 4, 32);
     addCaption(this, QStringLiteral("cm"), 172, 32);
-    addCaption(this, QStringLiteral("Počet kusů :"), 4, 52);
     Pocet = addField<OrderLineEdit>(this, "Pocet", QRect(80, 48, 85, 21), QStringLiteral("1"));
+    addCaption(this, QStringLiteral("Počet kusů :"), 4, 52);
     addCaption(this, QStringLiteral("ks"), 172, 52);
 
-    addCaption(this, QStringLiteral("Materiál : "), 4, 72);
     Material = new QComboBox(this);
     Material->setObjectName(QStringLiteral("Material"));
     Material->setGeometry(80, 68, 109, 21);
-    addCaption(this, QStringLiteral("Termín výroby:"), 4, 92);
+    addCaption(this, QStringLiteral("Materiál : "), 4, 72);
     Termin = new QComboBox(this);
     Termin->setObjectName(QStringLiteral("Termin"));
     Termin->setGeometry(80, 88, 109, 21);
+    addCaption(this, QStringLiteral("Termín výroby:"), 4, 92);
 
-    addCaption(this, QStringLiteral("Počet motivů na předloze :"), 4, 112);
     PocetMotivu =
         addField<OrderLineEdit>(this, "PocetMotivu", QRect(132, 108, 57, 21), QStringLiteral("1"));
+    addCaption(this, QStringLiteral("Počet motivů na předloze :"), 4, 112);
 }
 
 void TTessaroquintform::buildOptionBoxes()
@@ -281,9 +247,9 @@ void TTessaroquintform::buildMillingAndScoring()
     const char *cutterNames[] = {"FR1", "FR2", "FR3"};
     for (int i = 0; i < 3; ++i) {
         const int top = 66 + 24 * i;
-        addCaption(frezovani, QStringLiteral("%1 mm").arg(i + 1), 12, top + 2);
         *cutters[i] =
             addField<OrderLineEdit>(frezovani, cutterNames[i], QRect(40, top, 53, 21), "0");
+        addCaption(frezovani, QStringLiteral("%1 mm").arg(i + 1), 12, top + 2);
         (*cutters[i])->setEnabled(false);
         addCaption(frezovani, QStringLiteral("cm"), 100, top + 2);
     }
@@ -291,11 +257,11 @@ void TTessaroquintform::buildMillingAndScoring()
     QGroupBox *drazkovani = addBox(this, QStringLiteral("Drážkování"), QRect(464, 156, 125, 89));
     Drazkovani = addCheckBox(drazkovani, "Drazkovani", QStringLiteral("&Drážkování"), 20);
     addCaption(drazkovani, QStringLiteral("Rozložení na přířezu :"), 12, 44);
-    addCaption(drazkovani, QStringLiteral("X"), 12, 64);
     DrazkaX = addField<SpinField>(drazkovani, "DrazkaX", QRect(24, 60, 37, 22), "1");
+    addCaption(drazkovani, QStringLiteral("X"), 12, 64);
     DrazkaX->setEnabled(false);
-    addCaption(drazkovani, QStringLiteral("Y"), 68, 64);
     DrazkaY = addField<SpinField>(drazkovani, "DrazkaY", QRect(80, 60, 37, 22), "1");
+    addCaption(drazkovani, QStringLiteral("Y"), 68, 64);
     DrazkaY->setEnabled(false);
 }
 
@@ -314,9 +280,9 @@ void TTessaroquintform::buildArtworkAndDigitization()
         digitalizace, "DigitalizaceVrtacky", QStringLiteral("Digitalizace dat pro vrtačku"), 20);
     DigitalizaceVse =
         addCheckBox(digitalizace, "DigitalizaceVse", QStringLiteral("Digitalizace celé DPS"), 40);
-    addCaption(digitalizace, QStringLiteral("Počet pinu na DPS :"), 12, 64);
     DigitalizacePocet = addField<OrderLineEdit>(
         digitalizace, "DigitalizacePocet", QRect(116, 62, 53, 21), QStringLiteral("0"));
+    addCaption(digitalizace, QStringLiteral("Počet pinu na DPS :"), 12, 64);
 }
 
 void TTessaroquintform::buildResults()
@@ -327,7 +293,7 @@ void TTessaroquintform::buildResults()
     CenaCelkem = addResultLabel(this, "CenaCelkem", QRect(196, 212, 121, 29), zero);
     CenaCelkem->setFont(boldFont(font(), 19));
     CenaCelkem->setAlignment(Qt::AlignCenter);
-    setTextColour(CenaCelkem, QColor(255, 0, 0));
+    SetTextColour(CenaCelkem, QColor(255, 0, 0));
 
     struct PriceRow
     {
@@ -354,7 +320,7 @@ void TTessaroquintform::buildResults()
             label->setFont(bold);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
-        setTextColour(withVat, QColor(0, 0, 255));
+        SetTextColour(withVat, QColor(0, 0, 255));
         *row.withVatLabel = withVat;
         *row.withoutVatLabel = withoutVat;
     }

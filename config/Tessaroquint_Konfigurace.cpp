@@ -4,6 +4,7 @@
 #include "config/price_grid.h"
 #include "data/cp1250.h"
 #include "data/price_data_file.h"
+#include "ui/windows.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -136,27 +137,11 @@ public:
     }
 };
 
-QFont dialogFont()
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-        QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(11);
-    return font;
-}
-
 QLabel *addLabel(QWidget *parent, const QString &text, const QRect &place)
 {
     auto *label = new QLabel(text, parent);
     label->setGeometry(place);
     return label;
-}
-
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
 }
 
 // The setting's name in the data set, which is also its field's object name.
@@ -203,7 +188,7 @@ TKonfiguraceForm::TKonfiguraceForm(QWidget *parent)
       m_dataFilePath(DefaultDataFilePath())
 {
     setWindowTitle(QStringLiteral("Konfigurace"));
-    setFont(dialogFont());
+    setFont(DialogFont());
     buildControls();
     connectHandlers();
     setFixedSize(618, 400);
@@ -287,7 +272,7 @@ void TKonfiguraceForm::buildGrids(std::span<QWidget *const> pages)
             // The recommended counts are looked up by the area of one motif along the heading row.
             QLabel *arrow = addLabel(parent, QStringLiteral("Plocha jednoho motivu =====>"),
                 QRect(place.left() + 58, place.top() - 2, 200, 14));
-            setTextColour(arrow, NoteBlue);
+            SetTextColour(arrow, NoteBlue);
             place.adjust(0, 14, 0, 0);
         }
         auto *grid =
@@ -305,7 +290,7 @@ void TKonfiguraceForm::buildNotes(std::span<QWidget *const> pages)
                        "musí být standartní termín !!"),
         QRect(8, 294, 590, 30));
     termNote->setWordWrap(true);
-    setTextColour(termNote, NoteRed);
+    SetTextColour(termNote, NoteRed);
     addLabel(pages[Materialy],
         QStringLiteral("Index ceníku : 1...Jednostrané DPS  2..Oboustranné DPS   "
                        "3...JednostranéFólie   4...Oboustranné fólie   5...Prokovené DPS"),
@@ -316,11 +301,10 @@ void TKonfiguraceForm::buildNotes(std::span<QWidget *const> pages)
 void TKonfiguraceForm::addTextSetting(QWidget *page, std::string PriceDataSet::*setting,
     const QString &caption, int x, int y, int captionWidth, int fieldWidth)
 {
-    if (!caption.isEmpty())
-        addLabel(page, caption, QRect(x, y, captionWidth, SettingHeight));
     auto *edit = new QLineEdit(page);
     edit->setObjectName(settingName(setting));
     edit->setGeometry(x + captionWidth, y, fieldWidth, SettingHeight);
+    addLabel(page, caption, QRect(x, y, captionWidth, SettingHeight));
     edit->setValidator(new Cp1250Validator(edit));
     m_textFields.push_back({edit, setting});
 }
@@ -328,10 +312,10 @@ void TKonfiguraceForm::addTextSetting(QWidget *page, std::string PriceDataSet::*
 void TKonfiguraceForm::addRoundingSetting(QWidget *page, RoundingSetting PriceDataSet::*setting,
     const QString &caption, int x, int y, int captionWidth)
 {
-    addLabel(page, caption, QRect(x, y, captionWidth, SettingHeight));
     auto *list = new QComboBox(page);
     list->setObjectName(settingName(setting));
     list->setGeometry(x + captionWidth, y, 94, SettingHeight);
+    addLabel(page, caption, QRect(x, y, captionWidth, SettingHeight));
     list->setEditable(false);
     for (std::string_view label : RoundingLabels)
         list->addItem(QString::fromUtf8(label.data(), qsizetype(label.size())));
@@ -399,7 +383,7 @@ void TKonfiguraceForm::buildSettings(QWidget *page)
     }
     QLabel *sumNote = addLabel(page, QStringLiteral("Přirážky se sčítají !!!"),
         QRect(4, lineY(7, SurchargeGap), 200, SettingHeight));
-    setTextColour(sumNote, NoteRed);
+    SetTextColour(sumNote, NoteRed);
 
     constexpr int VatGap = SurchargeGap + 4;
     struct Vat

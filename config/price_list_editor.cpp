@@ -2,9 +2,11 @@
 
 #include "config/Tessaroquint_Konfigurace.h"
 #include "data/price_data_file.h"
+#include "ui/windows.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QIcon>
 
 int RunPriceListEditor(const std::filesystem::path &dataFile)
 {
@@ -12,6 +14,9 @@ int RunPriceListEditor(const std::filesystem::path &dataFile)
 
     TKonfiguraceForm form;
     form.setDataFilePath(dataFile);
+    form.setWindowIcon(ProgramIcon());
+    // With no window to open over, the dialog opens centred on the screen.
+    CentreOnScreen(form);
     try {
         const DataFileLoadReport report = form.LoadPriceData();
         if (!report.isComplete())

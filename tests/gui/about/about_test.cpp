@@ -25,6 +25,7 @@ private slots:
     void closing_data();
     void closing();
     void showsVersionClearOfOtherControls();
+    void zavritShowsItsPicture();
     void screenshot();
 
 private:
@@ -142,6 +143,21 @@ void TestAbout::showsVersionClearOfOtherControls()
         if (other != version)
             QVERIFY2(!text.intersects(other->geometry()), qPrintable(other->objectName()));
     }
+}
+
+void TestAbout::zavritShowsItsPicture()
+{
+    auto *button = m_about->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
+    QVERIFY(button);
+    const QImage picture = button->icon().pixmap(button->iconSize()).toImage();
+    QVERIFY(!picture.isNull());
+    int drawn = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            drawn += qAlpha(picture.pixel(x, y)) > 128;
+    }
+    QVERIFY2(drawn * 4 >= picture.width() * picture.height(),
+        qPrintable(QStringLiteral("%1 pixels drawn").arg(drawn)));
 }
 
 void TestAbout::screenshot()

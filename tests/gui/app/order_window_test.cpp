@@ -137,6 +137,7 @@ private slots:
     void platedThroughNoticeEndsOnDoubleSided();
     void boardSwitchKeepsChoicesIgnoringCase();
     void buttonsAndDialogs();
+    void contactDialogOpensCentredEveryTime();
     void screenshots();
 };
 
@@ -781,6 +782,27 @@ void OrderWindowTest::buttonsAndDialogs()
 
     QTest::mouseClick(program.control<QPushButton>("BitBtn4"), Qt::LeftButton);
     QTRY_VERIFY(!program.window.isVisible());
+}
+
+void OrderWindowTest::contactDialogOpensCentredEveryTime()
+{
+    ProgramUnderTest program(defaultDataFile());
+    QVERIFY(program.start());
+    QList<QRect> places;
+    ModalCloser closer([&](QWidget *box) {
+        places << box->frameGeometry();
+        QTest::keyClick(box->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::Key_Return);
+    });
+    for (int i = 0; i < 3; ++i)
+        clickButton(program.control<QPushButton>("BitBtn2"));
+
+    QCOMPARE(closer.count(), 3);
+    const QPoint centre = program.about.screen()->availableGeometry().center();
+    for (const QRect &place : places) {
+        QVERIFY2((place.center() - centre).manhattanLength() <= 2,
+            qPrintable(
+                QStringLiteral("centre %1,%2").arg(place.center().x()).arg(place.center().y())));
+    }
 }
 
 void OrderWindowTest::screenshots()

@@ -6,10 +6,12 @@
 #include "config/price_list_editor.h"
 #include "data/price_data_file.h"
 #include "tests/support/qt/modal_closer.h"
+#include "ui/windows.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fstream>
@@ -24,6 +26,7 @@ private slots:
     void fileIsLoadedAndSaveWritesIt();
     void boxesBeforeTheDialog_data();
     void boxesBeforeTheDialog();
+    void opensCentredWithTheProgramIcon();
 };
 
 void TestPriceListEditor::missingFileIsReportedThenEmptyDataSetEdited()
@@ -165,6 +168,36 @@ void TestPriceListEditor::boxesBeforeTheDialog()
         QVERIFY2(seen[i].text.startsWith(boxes[i].arg(path)), qPrintable(seen[i].text));
         QCOMPARE(seen[i].icon, static_cast<int>(QMessageBox::Information));
     }
+}
+
+void TestPriceListEditor::opensCentredWithTheProgramIcon()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::filesystem::path file =
+        std::filesystem::path(dir.path().toStdString()) / DataFileName;
+    SavePriceData(PriceDataSet(), file);
+
+    QRect place;
+    QRect screen;
+    QIcon icon;
+    ModalCloser closer([&](QWidget *form) {
+        place = form->frameGeometry();
+        screen = form->screen()->availableGeometry();
+        icon = form->windowIcon();
+        QTest::keyClick(form, Qt::Key_Escape);
+    });
+    QCOMPARE(RunPriceListEditor(file), 0);
+
+    QCOMPARE(closer.count(), 1);
+    QVERIFY2((place.center() - screen.center()).manhattanLength() <= 2,
+        qPrintable(QStringLiteral("centre %1,%2 on a screen centred at %3,%4")
+                       .arg(place.center().x())
+                       .arg(place.center().y())
+                       .arg(screen.center().x())
+                       .arg(screen.center().y())));
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.pixmap(32).toImage(), ProgramIcon().pixmap(32).toImage());
 }
 
 QTEST_MAIN(TestPriceListEditor)
