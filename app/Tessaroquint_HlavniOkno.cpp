@@ -348,8 +348,10 @@ void TTessaroquintform::buildButtonsAndStatus()
         style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Konec"), this);
     BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
     BitBtn4->setGeometry(484, 312, 105, 47);
+    // Enter presses the focused one, as Space does. Outside a dialog an auto-default button is
+    // no default button: Enter elsewhere in the window presses neither.
     for (QPushButton *button : {BitBtn2, BitBtn4}) {
-        button->setAutoDefault(false);
+        button->setAutoDefault(true);
         button->setDefault(false);
     }
 

@@ -137,6 +137,8 @@ private slots:
     void platedThroughNoticeEndsOnDoubleSided();
     void boardSwitchKeepsChoicesIgnoringCase();
     void buttonsAndDialogs();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void contactDialogOpensCentredEveryTime();
     void screenshots();
 };
@@ -782,6 +784,42 @@ void OrderWindowTest::buttonsAndDialogs()
 
     QTest::mouseClick(program.control<QPushButton>("BitBtn4"), Qt::LeftButton);
     QTRY_VERIFY(!program.window.isVisible());
+}
+
+void OrderWindowTest::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Kontakt, Return") << "BitBtn2" << int(Qt::Key_Return);
+    QTest::newRow("Kontakt, keypad Enter") << "BitBtn2" << int(Qt::Key_Enter);
+    QTest::newRow("Konec, Return") << "BitBtn4" << int(Qt::Key_Return);
+}
+
+void OrderWindowTest::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    ProgramUnderTest program(defaultDataFile());
+    QVERIFY(program.start());
+    // Kontakt and Konec follow the last field in the tab order.
+    clickInto(program.control<QLineEdit>("PocetMotivu"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (button == QStringLiteral("BitBtn4"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(program.focusName(), button);
+
+    ModalCloser closer(ModalCloser::closeWindow());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+
+    if (button == QStringLiteral("BitBtn2")) {
+        QCOMPARE(closer.count(), 1);
+        QCOMPARE(closer.box().className, QStringLiteral("TAbout"));
+        QVERIFY(program.window.isVisible());
+    } else {
+        QCOMPARE(closer.count(), 0);
+        QTRY_VERIFY(!program.window.isVisible());
+    }
 }
 
 void OrderWindowTest::contactDialogOpensCentredEveryTime()
