@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QToolButton>
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 void OrderLineEdit::focusInEvent(QFocusEvent *event)
 {
@@ -212,4 +215,55 @@ void GroupRadioButton::moveInBox(bool forward)
     // A radio button reached this way selects itself as it takes the focus. Selecting it again
     // here would reopen the plated-through notice after that handler has moved the selection on.
     candidate->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+namespace {
+
+std::pair<QString, qsizetype> splitAccelerator(const QString &caption)
+{
+    QString shown;
+    qsizetype letter = -1;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size()) {
+            ++i;
+            if (caption[i] != u'&' && letter < 0)
+                letter = shown.size();
+        }
+        shown += caption[i];
+    }
+    return {shown, letter};
+}
+
+} // namespace
+
+void GroupRadioButton::paintEvent(QPaintEvent *event)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const auto [shown, letter] = splitAccelerator(option.text);
+    const QFontMetrics metrics(font());
+    // The font puts the underline where a letter with a tail below the baseline draws that tail.
+    const bool tailHidesUnderline = letter >= 0
+        && metrics.boundingRect(shown.at(letter)).bottom() >= metrics.underlinePos()
+        && style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this);
+    if (!tailHidesUnderline) {
+        QRadioButton::paintEvent(event);
+        return;
+    }
+
+    // The caption without its mark, as the style lays it out, then the line below the tail.
+    option.text = shown;
+    QStylePainter painter(this);
+    painter.drawControl(QStyle::CE_RadioButton, option);
+    const QRect contents = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+    const QRect line = metrics.boundingRect(contents,
+        int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter)), shown);
+    const int baseline = line.top() + metrics.ascent();
+    const int x = line.left() + metrics.horizontalAdvance(shown.left(letter));
+    const QChar character = shown.at(letter);
+    const QRect ink = metrics.boundingRect(character).translated(x, baseline);
+    const int left = std::min(ink.left(), x);
+    const int right = std::max(ink.right(), x + metrics.horizontalAdvance(character) - 1);
+    const int top = std::min(ink.bottom() + 2, height() - metrics.lineWidth());
+    painter.fillRect(QRect(left, top, right - left + 1, metrics.lineWidth()),
+        option.palette.color(QPalette::WindowText));
 }

@@ -59,7 +59,8 @@ private:
 };
 
 // A radio button whose group keeps one tab stop, the selected button of its box; the arrow keys
-// walk the focusable controls of the box, selecting a button they reach.
+// walk the focusable controls of the box, selecting a button they reach. An accelerator letter
+// whose tail would hide the underline ("J") is underlined below the tail.
 class GroupRadioButton : public QRadioButton
 {
     Q_OBJECT
@@ -70,6 +71,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void moveInBox(bool forward);

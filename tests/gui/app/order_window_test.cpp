@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -140,6 +142,7 @@ private slots:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void contactDialogOpensCentredEveryTime();
+    void acceleratorUnderlineShowsBelowItsLetter();
     void screenshots();
 };
 
@@ -841,6 +844,51 @@ void OrderWindowTest::contactDialogOpensCentredEveryTime()
             qPrintable(
                 QStringLiteral("centre %1,%2").arg(place.center().x()).arg(place.center().y())));
     }
+}
+
+namespace {
+
+int longestRowRun(const QImage &image, const std::function<bool(int x, int y)> &inRun)
+{
+    int longest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            run = inRun(x, y) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+} // namespace
+
+void OrderWindowTest::acceleratorUnderlineShowsBelowItsLetter()
+{
+    ProgramUnderTest program(defaultDataFile());
+    QVERIFY(program.start());
+    auto *radio = program.control<QRadioButton>("Jednostranna");
+    QVERIFY(radio->text().startsWith(QStringLiteral("&J")));
+
+    // The same button without the accelerator mark, in the same font: where the two pictures
+    // differ, the underline shows.
+    QWidget holder;
+    holder.setFont(radio->font());
+    QRadioButton plain(QString(radio->text()).remove(QLatin1Char('&')), &holder);
+    plain.setAutoExclusive(false);
+    plain.setChecked(radio->isChecked());
+    plain.resize(radio->size());
+    const QImage marked = radio->grab().toImage();
+    const QImage unmarked = plain.grab().toImage();
+    QCOMPARE(marked.size(), unmarked.size());
+
+    const int visible = longestRowRun(
+        marked, [&](int x, int y) { return marked.pixel(x, y) != unmarked.pixel(x, y); });
+    const int letterWidth = QFontMetrics(radio->font()).boundingRect(QLatin1Char('J')).width();
+    QVERIFY2(visible >= letterWidth,
+        qPrintable(QStringLiteral("%1 px of underline under a %2 px letter")
+                       .arg(visible)
+                       .arg(letterWidth)));
 }
 
 void OrderWindowTest::screenshots()
