@@ -90,6 +90,8 @@ void TAbout::buildControls()
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     SpeedButton1->setIconSize(QSize(45, 41));
     SpeedButton1->setIcon(QIcon(VendorLogo(45, 41)));
+    // A picture has no caption: this tells a screen reader what it shows.
+    SpeedButton1->setAccessibleName(QStringLiteral("Logo firmy ") + VendorDetails().name);
 
     // Under the logo, in the plain font: which program a customer asks the firm about.
     auto *version =

@@ -183,28 +183,29 @@ void TTessaroquintform::buildControls()
 
 void TTessaroquintform::buildOrderFields()
 {
+    // Each field is the buddy of the caption before it, which so names it for a screen reader.
     X = addField<OrderLineEdit>(this, "X", QRect(80, 8, 85, 21), QStringLiteral("0"));
-    addCaption(this, QStringLiteral("Rozměr X :"), 4, 12);
+    addCaption(this, QStringLiteral("Rozměr X :"), 4, 12)->setBuddy(X);
     addCaption(this, QStringLiteral("cm"), 172, 12);
     Y = addField<OrderLineEdit>(this, "Y", QRect(80, 28, 85, 21), QStringLiteral("0"));
-    addCaption(this, QStringLiteral("Rozměr Y :"), 4, 32);
+    addCaption(this, QStringLiteral("Rozměr Y :"), 4, 32)->setBuddy(Y);
     addCaption(this, QStringLiteral("cm"), 172, 32);
     Pocet = addField<OrderLineEdit>(this, "Pocet", QRect(80, 48, 85, 21), QStringLiteral("1"));
-    addCaption(this, QStringLiteral("Počet kusů :"), 4, 52);
+    addCaption(this, QStringLiteral("Počet kusů :"), 4, 52)->setBuddy(Pocet);
     addCaption(this, QStringLiteral("ks"), 172, 52);
 
     Material = new QComboBox(this);
     Material->setObjectName(QStringLiteral("Material"));
     Material->setGeometry(80, 68, 109, 21);
-    addCaption(this, QStringLiteral("Materiál : "), 4, 72);
+    addCaption(this, QStringLiteral("Materiál : "), 4, 72)->setBuddy(Material);
     Termin = new QComboBox(this);
     Termin->setObjectName(QStringLiteral("Termin"));
     Termin->setGeometry(80, 88, 109, 21);
-    addCaption(this, QStringLiteral("Termín výroby:"), 4, 92);
+    addCaption(this, QStringLiteral("Termín výroby:"), 4, 92)->setBuddy(Termin);
 
     PocetMotivu =
         addField<OrderLineEdit>(this, "PocetMotivu", QRect(132, 108, 57, 21), QStringLiteral("1"));
-    addCaption(this, QStringLiteral("Počet motivů na předloze :"), 4, 112);
+    addCaption(this, QStringLiteral("Počet motivů na předloze :"), 4, 112)->setBuddy(PocetMotivu);
 }
 
 void TTessaroquintform::buildOptionBoxes()
@@ -229,6 +230,8 @@ void TTessaroquintform::buildOptionBoxes()
     StrojneVrtana = addRadio(vrtani, "StrojneVrtana", QStringLiteral("&Strojně vrtaná"), 60);
     RucneVrtanaOtvoru = addField<OrderLineEdit>(
         vrtani, "RucneVrtanaOtvoru", QRect(108, 38, 33, 21), QStringLiteral("0"));
+    // Its caption is the radio button before it, which cannot be a label's buddy.
+    RucneVrtanaOtvoru->setAccessibleName(QString(RucneVrtana->text()).remove(QLatin1Char('&')));
 
     QGroupBox *potisk = addBox(this, QStringLiteral(" Potisk "), QRect(316, 160, 145, 85));
     BezPotisku = addRadio(potisk, "BezPotisku", QStringLiteral("Bez potisku"), 20);
@@ -249,7 +252,8 @@ void TTessaroquintform::buildMillingAndScoring()
         const int top = 66 + 24 * i;
         *cutters[i] =
             addField<OrderLineEdit>(frezovani, cutterNames[i], QRect(40, top, 53, 21), "0");
-        addCaption(frezovani, QStringLiteral("%1 mm").arg(i + 1), 12, top + 2);
+        addCaption(frezovani, QStringLiteral("%1 mm").arg(i + 1), 12, top + 2)
+            ->setBuddy(*cutters[i]);
         (*cutters[i])->setEnabled(false);
         addCaption(frezovani, QStringLiteral("cm"), 100, top + 2);
     }
@@ -258,10 +262,10 @@ void TTessaroquintform::buildMillingAndScoring()
     Drazkovani = addCheckBox(drazkovani, "Drazkovani", QStringLiteral("&Drážkování"), 20);
     addCaption(drazkovani, QStringLiteral("Rozložení na přířezu :"), 12, 44);
     DrazkaX = addField<SpinField>(drazkovani, "DrazkaX", QRect(24, 60, 37, 22), "1");
-    addCaption(drazkovani, QStringLiteral("X"), 12, 64);
+    addCaption(drazkovani, QStringLiteral("X"), 12, 64)->setBuddy(DrazkaX);
     DrazkaX->setEnabled(false);
     DrazkaY = addField<SpinField>(drazkovani, "DrazkaY", QRect(80, 60, 37, 22), "1");
-    addCaption(drazkovani, QStringLiteral("Y"), 68, 64);
+    addCaption(drazkovani, QStringLiteral("Y"), 68, 64)->setBuddy(DrazkaY);
     DrazkaY->setEnabled(false);
 }
 
@@ -282,7 +286,8 @@ void TTessaroquintform::buildArtworkAndDigitization()
         addCheckBox(digitalizace, "DigitalizaceVse", QStringLiteral("Digitalizace celé DPS"), 40);
     DigitalizacePocet = addField<OrderLineEdit>(
         digitalizace, "DigitalizacePocet", QRect(116, 62, 53, 21), QStringLiteral("0"));
-    addCaption(digitalizace, QStringLiteral("Počet pinu na DPS :"), 12, 64);
+    addCaption(digitalizace, QStringLiteral("Počet pinu na DPS :"), 12, 64)
+        ->setBuddy(DigitalizacePocet);
 }
 
 void TTessaroquintform::buildResults()

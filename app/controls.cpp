@@ -53,6 +53,8 @@ SpinField::SpinField(QWidget *parent)
     }
     m_up->setArrowType(Qt::UpArrow);
     m_down->setArrowType(Qt::DownArrow);
+    m_up->setAccessibleName(QStringLiteral("Zvýšit"));
+    m_down->setAccessibleName(QStringLiteral("Snížit"));
     connect(m_up, &QToolButton::clicked, this, [this] { stepFromButton(1); });
     connect(m_down, &QToolButton::clicked, this, [this] { stepFromButton(-1); });
 }
@@ -216,8 +218,11 @@ void GroupRadioButton::moveInBox(bool forward)
     // here would reopen the plated-through notice after that handler has moved the selection on.
     candidate->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
+
 namespace {
 
+// The caption as shown, and the position in it of the accelerator letter; -1 when it has none.
+// "&&" stands for a plain "&".
 std::pair<QString, qsizetype> splitAccelerator(const QString &caption)
 {
     QString shown;

@@ -144,6 +144,22 @@ QLabel *addLabel(QWidget *parent, const QString &text, const QRect &place)
     return label;
 }
 
+// The captions of the tabs and the frame a grid sits in, outermost first: what tells the grids
+// apart for a screen reader, as the page and the frame do for the eye.
+QString captionPath(QWidget *grid)
+{
+    QStringList captions;
+    for (QWidget *w = grid; w->parentWidget(); w = w->parentWidget()) {
+        if (const auto *frame = qobject_cast<const QGroupBox *>(w))
+            captions.prepend(frame->title());
+        // A tab page sits in the tab widget's stack.
+        if (const auto *tabs = qobject_cast<const QTabWidget *>(w->parentWidget()->parentWidget());
+            tabs && tabs->indexOf(w) >= 0)
+            captions.prepend(tabs->tabText(tabs->indexOf(w)));
+    }
+    return captions.join(QStringLiteral(", "));
+}
+
 // The setting's name in the data set, which is also its field's object name.
 template <typename Member> QString settingName(Member member)
 {
@@ -278,6 +294,7 @@ void TKonfiguraceForm::buildGrids(std::span<QWidget *const> pages)
         auto *grid =
             new PriceGrid(m_prices.*spec.table, spec.fixedFirstColumn, spec.columnWidth, parent);
         grid->setGeometry(place);
+        grid->setAccessibleName(captionPath(grid));
         m_grids.push_back({grid, keyPressFor(spec.enter)});
     }
 }
@@ -304,7 +321,8 @@ void TKonfiguraceForm::addTextSetting(QWidget *page, std::string PriceDataSet::*
     auto *edit = new QLineEdit(page);
     edit->setObjectName(settingName(setting));
     edit->setGeometry(x + captionWidth, y, fieldWidth, SettingHeight);
-    addLabel(page, caption, QRect(x, y, captionWidth, SettingHeight));
+    // The field is the caption's buddy, which so names it for a screen reader.
+    addLabel(page, caption, QRect(x, y, captionWidth, SettingHeight))->setBuddy(edit);
     edit->setValidator(new Cp1250Validator(edit));
     m_textFields.push_back({edit, setting});
 }
@@ -315,7 +333,7 @@ void TKonfiguraceForm::addRoundingSetting(QWidget *page, RoundingSetting PriceDa
     auto *list = new QComboBox(page);
     list->setObjectName(settingName(setting));
     list->setGeometry(x + captionWidth, y, 94, SettingHeight);
-    addLabel(page, caption, QRect(x, y, captionWidth, SettingHeight));
+    addLabel(page, caption, QRect(x, y, captionWidth, SettingHeight))->setBuddy(list);
     list->setEditable(false);
     for (std::string_view label : RoundingLabels)
         list->addItem(QString::fromUtf8(label.data(), qsizetype(label.size())));

@@ -2,6 +2,7 @@
 // "&Zavřít", Enter on it and the close box close it.
 
 #include "about/Tessaroquint_About.h"
+#include "tests/support/qt/accessibility.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -26,6 +27,7 @@ private slots:
     void closing();
     void showsVersionClearOfOtherControls();
     void zavritShowsItsPicture();
+    void buttonsAreNamed();
     void screenshot();
 
 private:
@@ -158,6 +160,17 @@ void TestAbout::zavritShowsItsPicture()
     }
     QVERIFY2(drawn * 4 >= picture.width() * picture.height(),
         qPrintable(QStringLiteral("%1 pixels drawn").arg(drawn)));
+}
+
+void TestAbout::buttonsAreNamed()
+{
+    // The logo has no caption of its own; the button says what it closes.
+    QCOMPARE(AccessibleName(m_about->findChild<QWidget *>(QStringLiteral("BitBtn1"))),
+        QStringLiteral("Zavřít"));
+    const QString logo =
+        AccessibleName(m_about->findChild<QWidget *>(QStringLiteral("SpeedButton1")));
+    const QString vendor = m_about->findChild<QLabel *>(QStringLiteral("StaticText1"))->text();
+    QVERIFY2(logo.contains(vendor), qPrintable(logo));
 }
 
 void TestAbout::screenshot()

@@ -2,6 +2,7 @@
 // event wiring, focus and keys, the spin fields, board type switching and the notice box.
 
 #include "tests/gui/app/window_harness.h"
+#include "tests/support/qt/accessibility.h"
 
 #include "app/controls.h"
 #include "data/cp1250.h"
@@ -143,6 +144,7 @@ private slots:
     void enterPressesTheFocusedButton();
     void contactDialogOpensCentredEveryTime();
     void acceleratorUnderlineShowsBelowItsLetter();
+    void everyInputIsNamedByItsCaption();
     void screenshots();
 };
 
@@ -889,6 +891,48 @@ void OrderWindowTest::acceleratorUnderlineShowsBelowItsLetter()
         qPrintable(QStringLiteral("%1 px of underline under a %2 px letter")
                        .arg(visible)
                        .arg(letterWidth)));
+}
+
+void OrderWindowTest::everyInputIsNamedByItsCaption()
+{
+    ProgramUnderTest program(defaultDataFile());
+    QVERIFY(program.start());
+
+    // A field by the caption before it, as a sighted user reads it.
+    QList<QWidget *> fields;
+    for (QWidget *control : program.window.findChildren<QWidget *>()) {
+        const bool field = qobject_cast<QLineEdit *>(control) || qobject_cast<QComboBox *>(control);
+        if (field && control->window() == &program.window)
+            fields << control;
+    }
+    QCOMPARE(fields.size(), 13);
+    for (QWidget *field : fields) {
+        const QString caption = CaptionBefore(field);
+        QVERIFY2(!caption.isEmpty(), qPrintable(field->objectName()));
+        QCOMPARE(AccessibleCaption(field), caption);
+        if (qobject_cast<QLineEdit *>(field))
+            QCOMPARE(AccessibleName(field), caption);
+    }
+    QCOMPARE(AccessibleName(program.control<QLineEdit>("X")), QStringLiteral("Rozměr X :"));
+    QCOMPARE(AccessibleName(program.control<QLineEdit>("RucneVrtanaOtvoru")),
+        QStringLiteral("Ručne Otvorů :"));
+    QCOMPARE(AccessibleName(program.control<QLineEdit>("DrazkaY")), QStringLiteral("Y"));
+
+    // A button by its caption; a spin field's arrows by what they do.
+    int arrows = 0;
+    for (QAbstractButton *button : program.window.findChildren<QAbstractButton *>()) {
+        if (button->window() != &program.window)
+            continue;
+        QString expected = QString(button->text()).remove(QLatin1Char('&'));
+        if (auto *arrow = qobject_cast<QToolButton *>(button)) {
+            ++arrows;
+            expected = arrow->arrowType() == Qt::UpArrow ? QStringLiteral("Zvýšit")
+                                                         : QStringLiteral("Snížit");
+        }
+        QVERIFY2(!expected.isEmpty(), qPrintable(button->objectName()));
+        QCOMPARE(AccessibleName(button), expected);
+    }
+    QCOMPARE(arrows, 4);
 }
 
 void OrderWindowTest::screenshots()

@@ -6,6 +6,7 @@
 #include "data/cp1250.h"
 #include "data/price_data_file.h"
 #include "data/price_data_file_testing.h"
+#include "tests/support/qt/accessibility.h"
 #include "tests/support/qt/modal_closer.h"
 
 #include <QApplication>
@@ -91,6 +92,7 @@ private slots:
     void enterPressesFocusedButton();
     void failedSaveKeepsOldFileAndStillCloses();
     void failedCancelReportsAndStillCloses();
+    void everyInputIsNamedByItsCaption();
 
 private:
     PriceGrid *grid(const char *name) const;
@@ -617,6 +619,45 @@ void TestKonfigurace::failedCancelReportsAndStillCloses()
     QCOMPARE(closed.count(), 1);
     // A missing file changes nothing, so the edit is still there.
     QCOMPARE(m_form->prices().CenikJednostranne.cell(1, 1), std::string("55.00"));
+}
+
+void TestKonfigurace::everyInputIsNamedByItsCaption()
+{
+    // A setting by the caption before it, as a sighted user reads it.
+    m_form->findChild<QTabWidget *>(QStringLiteral("pages"))->setCurrentIndex(7);
+    QList<QWidget *> settings;
+    for (QLineEdit *edit : m_form->findChildren<QLineEdit *>())
+        settings << edit;
+    for (QComboBox *list : m_form->findChildren<QComboBox *>())
+        settings << list;
+    QCOMPARE(settings.size(),
+        int(PriceDataSet::textEntries().size() + PriceDataSet::roundingEntries().size()));
+    for (QWidget *setting : settings) {
+        const QString caption = CaptionBefore(setting);
+        QVERIFY2(!caption.isEmpty(), qPrintable(setting->objectName()));
+        QCOMPARE(AccessibleCaption(setting), caption);
+        if (qobject_cast<QLineEdit *>(setting))
+            QCOMPARE(AccessibleName(setting), caption);
+    }
+    QCOMPARE(AccessibleName(m_form->findChild<QWidget *>(QStringLiteral("Plus2"))),
+        QStringLiteral("dm2  přičíst"));
+
+    // A grid by the captions of the tabs and the frame it sits in.
+    const struct
+    {
+        const char *grid;
+        const char *name;
+    } grids[] = {
+        {"CenikJednostranne", "Prodejní ceny, Jednostranné"},
+        {"NCenikFolioveOboustranne", "Nákupní ceny, Fóliové, Oboustranné"},
+        {"ExF", "Termíny, Filmové přelohy"},
+        {"CenikFrezovani", "Drážkování/Frézování, Frézování"},
+    };
+    for (const auto &expected : grids)
+        QCOMPARE(AccessibleName(grid(expected.grid)), QString::fromUtf8(expected.name));
+    for (PriceGrid *each : m_form->findChildren<PriceGrid *>())
+        QVERIFY2(
+            AccessibleName(each).contains(QLatin1String(", ")), qPrintable(each->objectName()));
 }
 
 QTEST_MAIN(TestKonfigurace)
