@@ -193,7 +193,7 @@ void ShowDataFileError(QWidget *parent, const std::exception &error)
 void ShowIncompleteDataFile(
     QWidget *parent, const std::filesystem::path &path, const DataFileLoadReport &report)
 {
-    QMessageBox::information(parent, QCoreApplication::applicationName(),
+    QMessageBox::information(parent, QString::fromLatin1(ApplicationTitle),
         QString::fromStdString(IncompleteDataFileText(path, report)));
 }
 
@@ -572,7 +572,7 @@ void TKonfiguraceForm::BitBtn2Click()
     try {
         const DataFileSaveReport saved = SavePriceData();
         if (!saved.ownerKept())
-            QMessageBox::information(this, QCoreApplication::applicationName(),
+            QMessageBox::information(this, QString::fromLatin1(ApplicationTitle),
                 QString::fromStdString(OwnerNotKeptText(m_dataFilePath, saved)));
     } catch (const std::exception &error) {
         ShowDataFileError(this, error);

@@ -5,8 +5,8 @@
 #include "ui/windows.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QIcon>
+#include <QMessageBox>
 
 int RunPriceListEditor(const std::filesystem::path &dataFile)
 {
@@ -28,7 +28,7 @@ int RunPriceListEditor(const std::filesystem::path &dataFile)
     if (!dataFile.empty()) {
         const DataFileWriteAccess access = CheckDataFileWriteAccess(dataFile);
         if (access.kind != DataFileWriteAccess::Allowed)
-            QMessageBox::information(nullptr, QCoreApplication::applicationName(),
+            QMessageBox::information(nullptr, QString::fromLatin1(ApplicationTitle),
                 QString::fromStdString(CannotSaveText(access)));
     }
     form.exec();
