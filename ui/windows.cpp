@@ -6,25 +6,19 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QWidget>
 
 QIcon ProgramIcon()
 {
+    QSvgRenderer drawing(QStringLiteral(":/tessaroquint.svg"));
     QIcon icon;
-    for (const int size : {16, 32}) {
+    for (const int size : {16, 24, 32, 48, 64}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        painter.scale(size / 32.0, size / 32.0);
-        painter.fillRect(QRect(2, 4, 28, 24), QColor(0, 128, 0));
-        painter.setPen(QPen(QColor(255, 255, 0), 3));
-        painter.drawLine(7, 10, 25, 10);
-        painter.drawLine(7, 22, 16, 22);
-        painter.drawLine(16, 22, 25, 16);
-        painter.setBrush(QColor(192, 192, 192));
-        painter.setPen(Qt::NoPen);
-        for (const QPoint &pad : {QPoint(7, 10), QPoint(25, 10), QPoint(7, 22), QPoint(25, 16)})
-            painter.drawEllipse(pad, 3, 3);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawing.render(&painter);
         painter.end();
         icon.addPixmap(pixmap);
     }

@@ -8,7 +8,7 @@ class QFont;
 class QIcon;
 class QWidget;
 
-// A small board with two tracks and pads, at the title bar's and the task bar's sizes.
+// The program's icon, drawn from the scalable picture the installed program shows on the desktop.
 QIcon ProgramIcon();
 
 // An 11-pixel sans serif; the condensed DejaVu where the system's own is missing.

@@ -196,8 +196,15 @@ void TestPriceListEditor::opensCentredWithTheProgramIcon()
                        .arg(place.center().y())
                        .arg(screen.center().x())
                        .arg(screen.center().y())));
-    QVERIFY(!icon.isNull());
-    QCOMPARE(icon.pixmap(32).toImage(), ProgramIcon().pixmap(32).toImage());
+    const QImage picture = icon.pixmap(32).toImage();
+    QCOMPARE(picture, ProgramIcon().pixmap(32).toImage());
+    int drawn = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            drawn += qAlpha(picture.pixel(x, y)) > 128;
+    }
+    QVERIFY2(drawn * 2 >= picture.width() * picture.height(),
+        qPrintable(QStringLiteral("%1 pixels drawn").arg(drawn)));
 }
 
 QTEST_MAIN(TestPriceListEditor)
