@@ -134,14 +134,23 @@ PriceGrid *TestKonfigurace::grid(const char *name) const
     return found;
 }
 
-void TestKonfigurace::selectCell(PriceGrid *grid, int column, int row)
+namespace {
+
+// Every tab page on the way up, outer and inner, comes to the front.
+void bringToFront(QWidget *control)
 {
-    // Every tab page on the way up, outer and inner, comes to the front.
-    for (QWidget *w = grid; w->parentWidget(); w = w->parentWidget()) {
+    for (QWidget *w = control; w->parentWidget(); w = w->parentWidget()) {
         if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget());
             tabs && tabs->indexOf(w) >= 0)
             tabs->setCurrentWidget(w);
     }
+}
+
+} // namespace
+
+void TestKonfigurace::selectCell(PriceGrid *grid, int column, int row)
+{
+    bringToFront(grid);
     QVERIFY(grid->isVisible());
     grid->setFocus();
     grid->setCurrentCell(column, row);
@@ -253,11 +262,7 @@ void TestKonfigurace::typingEditsOnlyTheCurrentCell()
     PriceGrid *prices = grid("CenikOboustranne");
     prices->table().setCell(1, 3, "5,5");
     prices->priceModel().reload();
-    for (QWidget *w = prices; w->parentWidget(); w = w->parentWidget()) {
-        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget());
-            tabs && tabs->indexOf(w) >= 0)
-            tabs->setCurrentWidget(w);
-    }
+    bringToFront(prices);
     QVERIFY(prices->isVisible());
     QTest::mouseClick(prices->verticalHeader()->viewport(), Qt::LeftButton, {},
         QPoint(4, prices->verticalHeader()->sectionViewportPosition(2) + 4));
