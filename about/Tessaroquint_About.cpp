@@ -1,13 +1,15 @@
 #include "about/Tessaroquint_About.h"
 
 #include "about/link_label.h"
+#include "about/vendor.h"
 #include "about/vendor_logo.h"
 #include "program_info.h"
+#include "ui/windows.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
@@ -15,26 +17,9 @@
 
 namespace {
 
-const QString VendorName = QStringLiteral(TESSAROQUINT_VENDOR_NAME);
-const QString VendorBusiness = QStringLiteral(TESSAROQUINT_VENDOR_BUSINESS);
-const QString VendorStreet = QStringLiteral(TESSAROQUINT_VENDOR_STREET);
-const QString VendorCity = QStringLiteral(TESSAROQUINT_VENDOR_CITY);
-const QString VendorPhone = QStringLiteral(TESSAROQUINT_VENDOR_PHONE);
-const QString VendorEmail = QStringLiteral(TESSAROQUINT_VENDOR_EMAIL);
-const QString VendorWeb = QStringLiteral(TESSAROQUINT_VENDOR_WEB);
-
-QFont plainFont()
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-        QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(11);
-    return font;
-}
-
 QFont boldFont()
 {
-    QFont font = plainFont();
+    QFont font = DialogFont();
     font.setPixelSize(13);
     font.setBold(true);
     return font;
@@ -53,6 +38,32 @@ Label *addText(QWidget *parent, const char *name, const QString &text, const QRe
     return label;
 }
 
+// The style's abort picture where it has one; else a red disc with a white cross, which says the
+// same at a glance.
+QIcon abortPicture(const QStyle &style)
+{
+    const QIcon standard = style.standardIcon(QStyle::SP_DialogAbortButton);
+    if (!standard.pixmap(16).isNull())
+        return standard;
+    QIcon icon;
+    for (const int size : {16, 32}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 16.0, size / 16.0);
+        painter.setPen(QPen(QColor(0x80, 0x00, 0x00), 1));
+        painter.setBrush(QColor(0xD0, 0x10, 0x10));
+        painter.drawEllipse(QRectF(1, 1, 14, 14));
+        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+        painter.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 } // namespace
 
 TAbout::TAbout(QWidget *parent)
@@ -62,7 +73,7 @@ TAbout::TAbout(QWidget *parent)
       m_openLink([](const QUrl &link) { QDesktopServices::openUrl(link); })
 {
     setWindowTitle(QStringLiteral("O programu"));
-    setFont(plainFont());
+    setFont(DialogFont());
     buildControls();
     connectHandlers();
     setFixedSize(271, 215);
@@ -79,6 +90,8 @@ void TAbout::buildControls()
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     SpeedButton1->setIconSize(QSize(45, 41));
     SpeedButton1->setIcon(QIcon(VendorLogo(45, 41)));
+    // A picture has no caption: this tells a screen reader what it shows.
+    SpeedButton1->setAccessibleName(QStringLiteral("Logo firmy ") + VendorDetails().name);
 
     // Under the logo, in the plain font: which program a customer asks the firm about.
     auto *version =
@@ -87,15 +100,16 @@ void TAbout::buildControls()
     version->setGeometry(8, 58, 77, 14);
     version->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    addText<QLabel>(this, "StaticText1", VendorName, QRect(100, 12, 104, 20));
-    addText<QLabel>(this, "StaticText3", VendorBusiness, QRect(100, 32, 164, 20));
-    addText<QLabel>(this, "StaticText2", VendorStreet, QRect(100, 52, 99, 20));
-    addText<QLabel>(this, "StaticText4", VendorCity, QRect(48, 72, 89, 20));
-    addText<QLabel>(this, "StaticText5", QStringLiteral("Tel/Fax/Zázn. : ") + VendorPhone,
+    const Vendor &vendor = VendorDetails();
+    addText<QLabel>(this, "StaticText1", vendor.name, QRect(100, 12, 104, 20));
+    addText<QLabel>(this, "StaticText3", vendor.business, QRect(100, 32, 164, 20));
+    addText<QLabel>(this, "StaticText2", vendor.street, QRect(100, 52, 99, 20));
+    addText<QLabel>(this, "StaticText4", vendor.city, QRect(48, 72, 89, 20));
+    addText<QLabel>(this, "StaticText5", QStringLiteral("Tel/Fax/Zázn. : ") + vendor.phone,
         QRect(24, 104, 236, 20));
     addText<QLabel>(this, "StaticText6", QStringLiteral("e-mail :"), QRect(24, 124, 56, 20));
-    StaticText7 = addText<LinkLabel>(this, "StaticText7", VendorEmail, QRect(80, 124, 122, 20));
-    StaticText8 = addText<LinkLabel>(this, "StaticText8", VendorWeb, QRect(24, 144, 191, 20));
+    StaticText7 = addText<LinkLabel>(this, "StaticText7", vendor.email, QRect(80, 124, 122, 20));
+    StaticText8 = addText<LinkLabel>(this, "StaticText8", vendor.web, QRect(24, 144, 191, 20));
     for (LinkLabel *link : {StaticText7, StaticText8}) {
         QPalette palette = link->palette();
         palette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
@@ -103,8 +117,7 @@ void TAbout::buildControls()
         link->setCursor(Qt::PointingHandCursor);
     }
 
-    BitBtn1 = new QPushButton(
-        style()->standardIcon(QStyle::SP_DialogAbortButton), QStringLiteral("&Zavřít"), this);
+    BitBtn1 = new QPushButton(abortPicture(*style()), QStringLiteral("&Zavřít"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(12, 176, 245, 25);
     // Neither default nor cancel button: Enter presses it only because it holds the focus.
@@ -124,7 +137,7 @@ QUrl TAbout::mailLink() const
     // QUrl percent-encodes the subject's blank and its š and ý as UTF-8 on the way out.
     QUrl link;
     link.setScheme(QStringLiteral("mailto"));
-    link.setPath(VendorEmail);
+    link.setPath(VendorDetails().email);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("subject"), QStringLiteral("Plošný spoj"));
     link.setQuery(query);
@@ -133,7 +146,7 @@ QUrl TAbout::mailLink() const
 
 QUrl TAbout::webLink() const
 {
-    return QUrl(VendorWeb);
+    return QUrl(VendorDetails().web);
 }
 
 void TAbout::StaticText7Click()
@@ -160,7 +173,6 @@ void TAbout::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // Centred on the screen, not on the window that opened it.
-    if (QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    CentreOnScreen(*this);
     BitBtn1->setFocus();
 }

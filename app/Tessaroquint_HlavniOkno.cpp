@@ -1,21 +1,21 @@
 #include "app/Tessaroquint_HlavniOkno.h"
 
 #include "about/Tessaroquint_About.h"
+#include "about/vendor.h"
 #include "app/controls.h"
 #include "config/Tessaroquint_Konfigurace.h"
 #include "data/cp1250.h"
 #include "pricing/calculation.h"
 #include "pricing/lists.h"
+#include "pricing/plated_through_notice.h"
+#include "ui/windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
@@ -25,13 +25,8 @@
 
 namespace {
 
-// Two lines held as one string with a lone carriage return between them, as the notice was
-// always written; the box shows it as two lines.
-constexpr char16_t ProkovenaNotice[] =
-    u"Ceny prokovených desek zatím nejsou v tomto ceníku obsaženy,\rrádi Vám je sdělíme na dotaz.";
-
-// The window was laid out for an 11-pixel sans serif. The condensed DejaVu keeps every caption
-// inside the box it was measured for.
+// Every caption stands in a fixed rectangle sized for an 11-pixel sans serif; only a condensed face
+// keeps the widest of them inside its box.
 QFont windowFont()
 {
     QFont font(QStringLiteral("DejaVu Sans Condensed"));
@@ -47,13 +42,6 @@ QFont boldFont(const QFont &base, int pixelSize = 0)
     if (pixelSize > 0)
         font.setPixelSize(pixelSize);
     return font;
-}
-
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
 }
 
 // A static caption whose width follows its text.
@@ -113,30 +101,6 @@ QGroupBox *addBox(QWidget *parent, const QString &caption, const QRect &place)
     return box;
 }
 
-// A small board with two tracks and pads, in the 16 colours of the old icon.
-QIcon programIcon()
-{
-    QIcon icon;
-    for (const int size : {16, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.scale(size / 32.0, size / 32.0);
-        painter.fillRect(QRect(2, 4, 28, 24), QColor(0, 128, 0));
-        painter.setPen(QPen(QColor(255, 255, 0), 3));
-        painter.drawLine(7, 10, 25, 10);
-        painter.drawLine(7, 22, 16, 22);
-        painter.drawLine(16, 22, 25, 16);
-        painter.setBrush(QColor(192, 192, 192));
-        painter.setPen(Qt::NoPen);
-        for (const QPoint &pad : {QPoint(7, 10), QPoint(25, 10), QPoint(7, 22), QPoint(25, 16)})
-            painter.drawEllipse(pad, 3, 3);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
 // The raw bytes ride along as item data: the calculation and the case-blind search want the data
 // set's own text, the screen wants UTF-8.
 void fillList(QComboBox *list, const std::vector<std::string> &items)
@@ -175,8 +139,9 @@ TTessaroquintform::TTessaroquintform(QWidget *parent) : QWidget(parent)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Orientační ceník zakázkových plošných spojů firmy Velmorand"));
-    setWindowIcon(programIcon());
+    setWindowTitle(QStringLiteral("Orientační ceník zakázkových plošných spojů firmy ")
+        + VendorDetails().name);
+    setWindowIcon(ProgramIcon());
     setFont(windowFont());
     setFixedSize(594, 387);
     buildControls();
@@ -190,8 +155,7 @@ TTessaroquintform::TTessaroquintform(QWidget *parent) : QWidget(parent)
     buildTabOrder();
     // Connected only now, so building the controls with their initial texts runs nothing.
     connectHandlers();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this);
 }
 
 TTessaroquintform::~TTessaroquintform() = default;
@@ -205,31 +169,47 @@ void TTessaroquintform::attach(TKonfiguraceForm &konfigurace, TAbout &about)
 
 void TTessaroquintform::buildControls()
 {
-    const QFont bold = boldFont(font());
+    buildOrderFields();
+    buildOptionBoxes();
+    buildMillingAndScoring();
+    buildArtworkAndDigitization();
+    // The first button of every group is the initial choice; set before any handler is connected.
+    for (GroupRadioButton *first :
+        {Jednostranna, BezMasky, Lakovani, Nevrtana, BezPotisku, NaPapire})
+        first->setChecked(true);
+    buildResults();
+    buildButtonsAndStatus();
+}
 
-    addCaption(this, QStringLiteral("Rozměr X :"), 4, 12);
+void TTessaroquintform::buildOrderFields()
+{
+    // Each field is the buddy of the caption before it, which so names it for a screen reader.
     X = addField<OrderLineEdit>(this, "X", QRect(80, 8, 85, 21), QStringLiteral("0"));
+    addCaption(this, QStringLiteral("Rozměr X :"), 4, 12)->setBuddy(X);
     addCaption(this, QStringLiteral("cm"), 172, 12);
-    addCaption(this, QStringLiteral("Rozměr Y :"), 4, 32);
     Y = addField<OrderLineEdit>(this, "Y", QRect(80, 28, 85, 21), QStringLiteral("0"));
+    addCaption(this, QStringLiteral("Rozměr Y :"), 4, 32)->setBuddy(Y);
     addCaption(this, QStringLiteral("cm"), 172, 32);
-    addCaption(this, QStringLiteral("Počet kusů :"), 4, 52);
     Pocet = addField<OrderLineEdit>(this, "Pocet", QRect(80, 48, 85, 21), QStringLiteral("1"));
+    addCaption(this, QStringLiteral("Počet kusů :"), 4, 52)->setBuddy(Pocet);
     addCaption(this, QStringLiteral("ks"), 172, 52);
 
-    addCaption(this, QStringLiteral("Materiál : "), 4, 72);
     Material = new QComboBox(this);
     Material->setObjectName(QStringLiteral("Material"));
     Material->setGeometry(80, 68, 109, 21);
-    addCaption(this, QStringLiteral("Termín výroby:"), 4, 92);
+    addCaption(this, QStringLiteral("Materiál : "), 4, 72)->setBuddy(Material);
     Termin = new QComboBox(this);
     Termin->setObjectName(QStringLiteral("Termin"));
     Termin->setGeometry(80, 88, 109, 21);
+    addCaption(this, QStringLiteral("Termín výroby:"), 4, 92)->setBuddy(Termin);
 
-    addCaption(this, QStringLiteral("Počet motivů na předloze :"), 4, 112);
     PocetMotivu =
         addField<OrderLineEdit>(this, "PocetMotivu", QRect(132, 108, 57, 21), QStringLiteral("1"));
+    addCaption(this, QStringLiteral("Počet motivů na předloze :"), 4, 112)->setBuddy(PocetMotivu);
+}
 
+void TTessaroquintform::buildOptionBoxes()
+{
     QGroupBox *deska = addBox(this, QStringLiteral(" Deska "), QRect(196, 4, 117, 85));
     Jednostranna = addRadio(deska, "Jednostranna", QStringLiteral("&Jenostranná"), 20);
     Oboustranna = addRadio(deska, "Oboustranna", QStringLiteral("&Oboustranná"), 40);
@@ -250,6 +230,8 @@ void TTessaroquintform::buildControls()
     StrojneVrtana = addRadio(vrtani, "StrojneVrtana", QStringLiteral("&Strojně vrtaná"), 60);
     RucneVrtanaOtvoru = addField<OrderLineEdit>(
         vrtani, "RucneVrtanaOtvoru", QRect(108, 38, 33, 21), QStringLiteral("0"));
+    // Its caption is the radio button before it, which cannot be a label's buddy.
+    RucneVrtanaOtvoru->setAccessibleName(QString(RucneVrtana->text()).remove(QLatin1Char('&')));
 
     QGroupBox *potisk = addBox(this, QStringLiteral(" Potisk "), QRect(316, 160, 145, 85));
     BezPotisku = addRadio(potisk, "BezPotisku", QStringLiteral("Bez potisku"), 20);
@@ -257,7 +239,10 @@ void TTessaroquintform::buildControls()
         addRadio(potisk, "JednostranyPotisk", QStringLiteral("Jednostranný potisk"), 40);
     OboustrannyPotisk =
         addRadio(potisk, "OboustrannyPotisk", QStringLiteral("Oboustranný potisk"), 60);
+}
 
+void TTessaroquintform::buildMillingAndScoring()
+{
     QGroupBox *frezovani = addBox(this, QStringLiteral(" Frézování "), QRect(464, 4, 125, 149));
     Frezovani = addCheckBox(frezovani, "Frezovani", QStringLiteral("&Frézování"), 20);
     addCaption(frezovani, QStringLiteral("Pojezd frézy :"), 32, 44);
@@ -265,9 +250,10 @@ void TTessaroquintform::buildControls()
     const char *cutterNames[] = {"FR1", "FR2", "FR3"};
     for (int i = 0; i < 3; ++i) {
         const int top = 66 + 24 * i;
-        addCaption(frezovani, QStringLiteral("%1 mm").arg(i + 1), 12, top + 2);
         *cutters[i] =
             addField<OrderLineEdit>(frezovani, cutterNames[i], QRect(40, top, 53, 21), "0");
+        addCaption(frezovani, QStringLiteral("%1 mm").arg(i + 1), 12, top + 2)
+            ->setBuddy(*cutters[i]);
         (*cutters[i])->setEnabled(false);
         addCaption(frezovani, QStringLiteral("cm"), 100, top + 2);
     }
@@ -275,13 +261,16 @@ void TTessaroquintform::buildControls()
     QGroupBox *drazkovani = addBox(this, QStringLiteral("Drážkování"), QRect(464, 156, 125, 89));
     Drazkovani = addCheckBox(drazkovani, "Drazkovani", QStringLiteral("&Drážkování"), 20);
     addCaption(drazkovani, QStringLiteral("Rozložení na přířezu :"), 12, 44);
-    addCaption(drazkovani, QStringLiteral("X"), 12, 64);
     DrazkaX = addField<SpinField>(drazkovani, "DrazkaX", QRect(24, 60, 37, 22), "1");
+    addCaption(drazkovani, QStringLiteral("X"), 12, 64)->setBuddy(DrazkaX);
     DrazkaX->setEnabled(false);
-    addCaption(drazkovani, QStringLiteral("Y"), 68, 64);
     DrazkaY = addField<SpinField>(drazkovani, "DrazkaY", QRect(80, 60, 37, 22), "1");
+    addCaption(drazkovani, QStringLiteral("Y"), 68, 64)->setBuddy(DrazkaY);
     DrazkaY->setEnabled(false);
+}
 
+void TTessaroquintform::buildArtworkAndDigitization()
+{
     QGroupBox *predloha = addBox(this, QStringLiteral(" Typ předlohy "), QRect(4, 132, 189, 125));
     NaPapire = addRadio(predloha, "NaPapire", QStringLiteral("Na papíře"), 20);
     NaPauzaku = addRadio(predloha, "NaPauzaku", QStringLiteral("Na pauzovacím papíře"), 40);
@@ -295,21 +284,21 @@ void TTessaroquintform::buildControls()
         digitalizace, "DigitalizaceVrtacky", QStringLiteral("Digitalizace dat pro vrtačku"), 20);
     DigitalizaceVse =
         addCheckBox(digitalizace, "DigitalizaceVse", QStringLiteral("Digitalizace celé DPS"), 40);
-    addCaption(digitalizace, QStringLiteral("Počet pinu na DPS :"), 12, 64);
     DigitalizacePocet = addField<OrderLineEdit>(
         digitalizace, "DigitalizacePocet", QRect(116, 62, 53, 21), QStringLiteral("0"));
+    addCaption(digitalizace, QStringLiteral("Počet pinu na DPS :"), 12, 64)
+        ->setBuddy(DigitalizacePocet);
+}
 
-    // The first button of every group is the initial choice; set before any handler is connected.
-    for (GroupRadioButton *first :
-        {Jednostranna, BezMasky, Lakovani, Nevrtana, BezPotisku, NaPapire})
-        first->setChecked(true);
-
+void TTessaroquintform::buildResults()
+{
+    const QFont bold = boldFont(font());
     const QString zero = QStringLiteral("0,00");
     addCaption(this, QStringLiteral("Zakázka celkem :"), 204, 188, true);
     CenaCelkem = addResultLabel(this, "CenaCelkem", QRect(196, 212, 121, 29), zero);
     CenaCelkem->setFont(boldFont(font(), 19));
     CenaCelkem->setAlignment(Qt::AlignCenter);
-    setTextColour(CenaCelkem, QColor(255, 0, 0));
+    SetTextColour(CenaCelkem, QColor(255, 0, 0));
 
     struct PriceRow
     {
@@ -336,7 +325,7 @@ void TTessaroquintform::buildControls()
             label->setFont(bold);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
-        setTextColour(withVat, QColor(0, 0, 255));
+        SetTextColour(withVat, QColor(0, 0, 255));
         *row.withVatLabel = withVat;
         *row.withoutVatLabel = withoutVat;
     }
@@ -351,7 +340,10 @@ void TTessaroquintform::buildControls()
     addCaption(this, QStringLiteral("Plocha celkem :"), 328, 348);
     PlochaCelkem =
         addResultLabel(this, "PlochaCelkem", QRect(408, 348, 62, 13), QStringLiteral("0,00 dm2"));
+}
 
+void TTessaroquintform::buildButtonsAndStatus()
+{
     BitBtn2 = new QPushButton(
         style()->standardIcon(QStyle::SP_MessageBoxInformation), QStringLiteral("Kontakt"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
@@ -361,8 +353,10 @@ void TTessaroquintform::buildControls()
         style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Konec"), this);
     BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
     BitBtn4->setGeometry(484, 312, 105, 47);
+    // Enter presses the focused one, as Space does. Outside a dialog an auto-default button is
+    // no default button: Enter elsewhere in the window presses neither.
     for (QPushButton *button : {BitBtn2, BitBtn4}) {
-        button->setAutoDefault(false);
+        button->setAutoDefault(true);
         button->setDefault(false);
     }
 
@@ -484,8 +478,7 @@ void TTessaroquintform::FormShow()
         report = m_konfigurace->LoadPriceData();
     } catch (const std::exception &error) {
         // The window opens anyway, with empty lists, and keeps working on what the load left.
-        QMessageBox::critical(this, QString::fromLatin1(ApplicationTitle),
-            QString::fromStdString(error.what()) + QLatin1Char('.'));
+        ShowDataFileError(this, error);
         return;
     }
     JednostrannaClick();
@@ -533,7 +526,8 @@ void TTessaroquintform::OboustrannaClick()
 void TTessaroquintform::ProkovenaClick()
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Informace"),
-        QString::fromUtf16(ProkovenaNotice).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+        QString::fromUtf8(PlatedThroughNotice.data(), qsizetype(PlatedThroughNotice.size()))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n')),
         QMessageBox::NoButton, this);
     QPushButton *ok = box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);

@@ -24,9 +24,6 @@ class PriceTable;
 class TAbout;
 class TKonfiguraceForm;
 
-// Title of the error box and the application's name.
-inline constexpr char ApplicationTitle[] = "Tessaroquint";
-
 class TTessaroquintform : public QWidget
 {
     Q_OBJECT
@@ -63,7 +60,14 @@ private:
     void ProkovenaClick();
     void BitBtn2Click();
 
+    // Each control by rectangle, one part of the window at a time.
     void buildControls();
+    void buildOrderFields();
+    void buildOptionBoxes();
+    void buildMillingAndScoring();
+    void buildArtworkAndDigitization();
+    void buildResults();
+    void buildButtonsAndStatus();
     void connectHandlers();
     void buildTabOrder();
 

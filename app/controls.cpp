@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QToolButton>
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 void OrderLineEdit::focusInEvent(QFocusEvent *event)
 {
@@ -50,6 +53,8 @@ SpinField::SpinField(QWidget *parent)
     }
     m_up->setArrowType(Qt::UpArrow);
     m_down->setArrowType(Qt::DownArrow);
+    m_up->setAccessibleName(QStringLiteral("Zvýšit"));
+    m_down->setAccessibleName(QStringLiteral("Snížit"));
     connect(m_up, &QToolButton::clicked, this, [this] { stepFromButton(1); });
     connect(m_down, &QToolButton::clicked, this, [this] { stepFromButton(-1); });
 }
@@ -85,8 +90,9 @@ void SpinField::stepFromButton(int steps)
 
 namespace {
 
-// What a Windows spin edit lets through: digits, signs, the decimal separator and control
-// characters other than Enter. Keys without a character (arrows, Delete, Home) are not typing.
+// What typing lets through: digits, signs, either decimal separator (the reading takes both) and
+// control characters other than Enter. Keys without a character (arrows, Delete, Home) are not
+// typing.
 bool isAllowedTyping(const QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
@@ -102,7 +108,7 @@ bool isAllowedTyping(const QKeyEvent *event)
         const char16_t c = character.unicode();
         const bool control = c < 0x20 || c == 0x7f;
         return (control && c != u'\r') || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-'
-            || c == u',';
+            || c == u',' || c == u'.';
     });
 }
 
@@ -211,4 +217,58 @@ void GroupRadioButton::moveInBox(bool forward)
     // A radio button reached this way selects itself as it takes the focus. Selecting it again
     // here would reopen the plated-through notice after that handler has moved the selection on.
     candidate->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+namespace {
+
+// The caption as shown, and the position in it of the accelerator letter; -1 when it has none.
+// "&&" stands for a plain "&".
+std::pair<QString, qsizetype> splitAccelerator(const QString &caption)
+{
+    QString shown;
+    qsizetype letter = -1;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size()) {
+            ++i;
+            if (caption[i] != u'&' && letter < 0)
+                letter = shown.size();
+        }
+        shown += caption[i];
+    }
+    return {shown, letter};
+}
+
+} // namespace
+
+void GroupRadioButton::paintEvent(QPaintEvent *event)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const auto [shown, letter] = splitAccelerator(option.text);
+    const QFontMetrics metrics(font());
+    // The font puts the underline where a letter with a tail below the baseline draws that tail.
+    const bool tailHidesUnderline = letter >= 0
+        && metrics.boundingRect(shown.at(letter)).bottom() >= metrics.underlinePos()
+        && style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this);
+    if (!tailHidesUnderline) {
+        QRadioButton::paintEvent(event);
+        return;
+    }
+
+    // The caption without its mark, as the style lays it out, then the line below the tail.
+    option.text = shown;
+    QStylePainter painter(this);
+    painter.drawControl(QStyle::CE_RadioButton, option);
+    const QRect contents = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+    const QRect line = metrics.boundingRect(contents,
+        int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter)), shown);
+    const int baseline = line.top() + metrics.ascent();
+    const int x = line.left() + metrics.horizontalAdvance(shown.left(letter));
+    const QChar character = shown.at(letter);
+    const QRect ink = metrics.boundingRect(character).translated(x, baseline);
+    const int left = std::min(ink.left(), x);
+    const int right = std::max(ink.right(), x + metrics.horizontalAdvance(character) - 1);
+    const int top = std::min(ink.bottom() + 2, height() - metrics.lineWidth());
+    painter.fillRect(QRect(left, top, right - left + 1, metrics.lineWidth()),
+        option.palette.color(QPalette::WindowText));
 }

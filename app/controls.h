@@ -1,9 +1,9 @@
 #pragma once
 
-// The order window's own kinds of control. They keep the habits of the Windows controls the
-// price list was designed with: fields that select their text when entered from the keyboard, a
-// spin field that lets any allowed text stand until it is left, and radio groups in which only
-// the selected button is a tab stop.
+// The order window's own kinds of control, for what its users rely on and Qt's controls do
+// otherwise: fields that select their text when entered from the keyboard, a spin field that lets
+// any allowed text stand until it is left, and radio groups in which only the selected button is
+// a tab stop.
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -58,8 +58,9 @@ private:
     QToolButton *m_down = nullptr;
 };
 
-// A radio button of a Windows-style group: only the selected button of its box is a tab stop,
-// and the arrow keys walk the focusable controls of the box, selecting a button they reach.
+// A radio button whose group keeps one tab stop, the selected button of its box; the arrow keys
+// walk the focusable controls of the box, selecting a button they reach. An accelerator letter
+// whose tail would hide the underline ("J") is underlined below the tail.
 class GroupRadioButton : public QRadioButton
 {
     Q_OBJECT
@@ -70,6 +71,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void moveInBox(bool forward);

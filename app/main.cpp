@@ -1,6 +1,4 @@
-#include "about/Tessaroquint_About.h"
-#include "app/Tessaroquint_HlavniOkno.h"
-#include "config/Tessaroquint_Konfigurace.h"
+#include "app/start_up.h"
 #include "program_info.h"
 
 #include <QApplication>
@@ -40,13 +38,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QString::fromLatin1(TessaroquintVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(TessaroquintAppId));
 
-    // Created once and in this order: the order window first, as the main window; it is shown
-    // only once both dialogs exist, because showing it loads the prices through KonfiguraceForm.
-    TTessaroquintform Tessaroquintform;
-    TKonfiguraceForm KonfiguraceForm(&Tessaroquintform);
-    TAbout About(&Tessaroquintform);
-    Tessaroquintform.attach(KonfiguraceForm, About);
-
-    Tessaroquintform.show();
+    ProgramWindows windows;
+    windows.Tessaroquintform.show();
     return application.exec();
 }

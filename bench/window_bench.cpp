@@ -2,9 +2,7 @@
 // as a keystroke triggers it, and the program's start until its window is shown. Both read the
 // default Tessaroquint.DAT beside this program, as the program does.
 
-#include "about/Tessaroquint_About.h"
-#include "app/Tessaroquint_HlavniOkno.h"
-#include "config/Tessaroquint_Konfigurace.h"
+#include "app/start_up.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,22 +41,12 @@ int startUntilShown(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
-    TTessaroquintform Tessaroquintform;
-    TKonfiguraceForm KonfiguraceForm(&Tessaroquintform);
-    TAbout About(&Tessaroquintform);
-    Tessaroquintform.attach(KonfiguraceForm, About);
-    Tessaroquintform.show();
+    ProgramWindows windows;
+    windows.Tessaroquintform.show();
     QApplication::processEvents();
     std::printf("%lld\n", static_cast<long long>(monotonicNanoseconds()));
     return 0;
 }
-
-struct Windows
-{
-    TTessaroquintform Tessaroquintform;
-    TKonfiguraceForm KonfiguraceForm{&Tessaroquintform};
-    TAbout About{&Tessaroquintform};
-};
 
 template <typename T> T *control(QWidget &window, const char *name)
 {
@@ -75,9 +63,8 @@ template <typename T> T *control(QWidget &window, const char *name)
 // apart.
 void runXChange(benchmark::State &state, bool paint)
 {
-    Windows windows;
+    ProgramWindows windows;
     TTessaroquintform &window = windows.Tessaroquintform;
-    window.attach(windows.KonfiguraceForm, windows.About);
     window.show();
     QApplication::processEvents();
 

@@ -4,10 +4,10 @@
 #include "config/price_grid.h"
 #include "data/cp1250.h"
 #include "data/price_data_file.h"
+#include "ui/windows.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,6 +45,7 @@ enum Page {
     Terminy,
     Materialy,
     DrazkovaniFrezovani,
+    Ostatni,
     PageCount
 };
 
@@ -114,13 +115,16 @@ constexpr GridSpec Grids[] = {
         {200, FrameTop, 404, FrameHeight}, 94, true, EnterRule::Prices},
 };
 
+constexpr int SettingHeight = 20;
+
 constexpr int PriceDecimals = 2;
 constexpr int CoefficientDecimals = 5;
 
 const QColor NoteRed(0xFF, 0x00, 0x00);
 const QColor NoteBlue(0x00, 0x00, 0xFF);
 
-// Narrower tab padding than the platform's, so that the eight outer tabs share one row.
+// Narrower tab padding than the platform's, so that the eight outer tabs fit one row at the
+// dialog's font.
 class CompactTabStyle : public QProxyStyle
 {
 public:
@@ -133,15 +137,6 @@ public:
     }
 };
 
-QFont dialogFont()
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-        QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(11);
-    return font;
-}
-
 QLabel *addLabel(QWidget *parent, const QString &text, const QRect &place)
 {
     auto *label = new QLabel(text, parent);
@@ -149,11 +144,20 @@ QLabel *addLabel(QWidget *parent, const QString &text, const QRect &place)
     return label;
 }
 
-void setTextColour(QWidget *widget, const QColor &colour)
+// The captions of the tabs and the frame a grid sits in, outermost first: what tells the grids
+// apart for a screen reader, as the page and the frame do for the eye.
+QString captionPath(QWidget *grid)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
+    QStringList captions;
+    for (QWidget *w = grid; w->parentWidget(); w = w->parentWidget()) {
+        if (const auto *frame = qobject_cast<const QGroupBox *>(w))
+            captions.prepend(frame->title());
+        // A tab page sits in the tab widget's stack.
+        if (const auto *tabs = qobject_cast<const QTabWidget *>(w->parentWidget()->parentWidget());
+            tabs && tabs->indexOf(w) >= 0)
+            captions.prepend(tabs->tabText(tabs->indexOf(w)));
+    }
+    return captions.join(QStringLiteral(", "));
 }
 
 // The setting's name in the data set, which is also its field's object name.
@@ -181,14 +185,15 @@ void moveDown(PriceGrid &grid, int column, int row)
 
 void ShowDataFileError(QWidget *parent, const std::exception &error)
 {
-    QMessageBox::critical(parent, QCoreApplication::applicationName(),
+    // The description is the system's text, in the encoding of its locale.
+    QMessageBox::critical(parent, QString::fromLatin1(ApplicationTitle),
         QString::fromLocal8Bit(error.what()) + QLatin1Char('.'));
 }
 
 void ShowIncompleteDataFile(
     QWidget *parent, const std::filesystem::path &path, const DataFileLoadReport &report)
 {
-    QMessageBox::information(parent, QCoreApplication::applicationName(),
+    QMessageBox::information(parent, QString::fromLatin1(ApplicationTitle),
         QString::fromStdString(IncompleteDataFileText(path, report)));
 }
 
@@ -199,7 +204,7 @@ TKonfiguraceForm::TKonfiguraceForm(QWidget *parent)
       m_dataFilePath(DefaultDataFilePath())
 {
     setWindowTitle(QStringLiteral("Konfigurace"));
-    setFont(dialogFont());
+    setFont(DialogFont());
     buildControls();
     connectHandlers();
     setFixedSize(618, 400);
@@ -217,7 +222,7 @@ void TKonfiguraceForm::buildControls()
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pages"));
     m_pages->setGeometry(0, 0, 617, 361);
-    // Eight tabs in one row across the dialog, as with the narrow system font they were made for.
+    // The eight outer tabs share one row across the dialog.
     auto *compactTabs = new CompactTabStyle;
     compactTabs->setParent(this);
     m_pages->tabBar()->setStyle(compactTabs);
@@ -246,8 +251,29 @@ void TKonfiguraceForm::buildControls()
     plainPage(QStringLiteral("Termíny"), Terminy);
     plainPage(QStringLiteral("Materiály"), Materialy);
     plainPage(QStringLiteral("Drážkování/Frézování"), DrazkovaniFrezovani);
-    auto *other = new QWidget;
-    m_pages->addTab(other, QStringLiteral("Ostatní"));
+    plainPage(QStringLiteral("Ostatní"), Ostatni);
+
+    buildGrids(pages);
+    buildNotes(pages);
+    buildSettings(pages[Ostatni]);
+    buildButtons();
+
+    m_pages->setCurrentIndex(m_pages->indexOf(pages[DrazkovaniFrezovani]));
+}
+
+void TKonfiguraceForm::buildGrids(std::span<QWidget *const> pages)
+{
+    const auto keyPressFor = [](EnterRule rule) {
+        switch (rule) {
+        case EnterRule::Prices:
+            return &TKonfiguraceForm::CenikDigitalizaceKeyPress;
+        case EnterRule::Materials:
+            return &TKonfiguraceForm::MaterialyJKeyPress;
+        case EnterRule::MoveOnly:
+            break;
+        }
+        return &TKonfiguraceForm::ExJKeyPress;
+    };
 
     for (const GridSpec &spec : Grids) {
         QWidget *parent = pages[spec.page];
@@ -258,83 +284,93 @@ void TKonfiguraceForm::buildControls()
             parent = frame;
             place = QRect(6, 18, spec.place.width() - 12, spec.place.height() - 24);
         }
+        if (spec.table == &PriceDataSet::DoporucenePocty) {
+            // The recommended counts are looked up by the area of one motif along the heading row.
+            QLabel *arrow = addLabel(parent, QStringLiteral("Plocha jednoho motivu =====>"),
+                QRect(place.left() + 58, place.top() - 2, 200, 14));
+            SetTextColour(arrow, NoteBlue);
+            place.adjust(0, 14, 0, 0);
+        }
         auto *grid =
             new PriceGrid(m_prices.*spec.table, spec.fixedFirstColumn, spec.columnWidth, parent);
         grid->setGeometry(place);
-        m_grids.push_back(grid);
+        grid->setAccessibleName(captionPath(grid));
+        m_grids.push_back({grid, keyPressFor(spec.enter)});
     }
+}
 
-    // The recommended counts are looked up by the area of one motif along the heading row.
-    if (PriceGrid *counts = findChild<PriceGrid *>(QStringLiteral("DoporucenePocty"))) {
-        counts->setGeometry(counts->geometry().adjusted(0, 14, 0, 0));
-        QLabel *arrow = addLabel(counts->parentWidget(),
-            QStringLiteral("Plocha jednoho motivu =====>"), QRect(64, 16, 200, 14));
-        setTextColour(arrow, NoteBlue);
-    }
-
+void TKonfiguraceForm::buildNotes(std::span<QWidget *const> pages)
+{
     QLabel *termNote = addLabel(pages[Terminy],
         QStringLiteral("Všechy termíny uvedené u plošných spojů musí být "
                        "uvedeny u filmových předloh !! Poslední položku "
                        "musí být standartní termín !!"),
         QRect(8, 294, 590, 30));
     termNote->setWordWrap(true);
-    setTextColour(termNote, NoteRed);
+    SetTextColour(termNote, NoteRed);
     addLabel(pages[Materialy],
         QStringLiteral("Index ceníku : 1...Jednostrané DPS  2..Oboustranné DPS   "
                        "3...JednostranéFólie   4...Oboustranné fólie   5...Prokovené DPS"),
         QRect(8, 298, 596, 16));
+    addLabel(this, QStringLiteral("Všechny uvedené ceny bez DPH"), QRect(8, 372, 200, 20));
+}
 
-    // "Ostatní": each setting right of its caption, the two halves side by side.
+void TKonfiguraceForm::addTextSetting(QWidget *page, std::string PriceDataSet::*setting,
+    const QString &caption, int x, int y, int captionWidth, int fieldWidth)
+{
+    auto *edit = new QLineEdit(page);
+    edit->setObjectName(settingName(setting));
+    edit->setGeometry(x + captionWidth, y, fieldWidth, SettingHeight);
+    // The field is the caption's buddy, which so names it for a screen reader.
+    addLabel(page, caption, QRect(x, y, captionWidth, SettingHeight))->setBuddy(edit);
+    edit->setValidator(new Cp1250Validator(edit));
+    m_textFields.push_back({edit, setting});
+}
+
+void TKonfiguraceForm::addRoundingSetting(QWidget *page, RoundingSetting PriceDataSet::*setting,
+    const QString &caption, int x, int y, int captionWidth)
+{
+    auto *list = new QComboBox(page);
+    list->setObjectName(settingName(setting));
+    list->setGeometry(x + captionWidth, y, 94, SettingHeight);
+    addLabel(page, caption, QRect(x, y, captionWidth, SettingHeight))->setBuddy(list);
+    list->setEditable(false);
+    for (std::string_view label : RoundingLabels)
+        list->addItem(QString::fromUtf8(label.data(), qsizetype(label.size())));
+    list->setCurrentIndex(-1);
+    m_roundingFields.push_back({list, setting});
+}
+
+void TKonfiguraceForm::buildSettings(QWidget *page)
+{
+    // Each setting right of its caption, the two halves side by side.
     constexpr int LineHeight = 22;
-    constexpr int FieldHeight = 20;
     constexpr int RightHalfX = 312;
     auto lineY = [](int line, int gap) { return 6 + line * LineHeight + gap; };
-    auto textField = [&](std::string PriceDataSet::*setting, const QString &caption, int x, int y,
-                         int captionWidth, int fieldWidth) {
-        if (!caption.isEmpty())
-            addLabel(other, caption, QRect(x, y, captionWidth, FieldHeight));
-        auto *edit = new QLineEdit(other);
-        edit->setObjectName(settingName(setting));
-        edit->setGeometry(x + captionWidth, y, fieldWidth, FieldHeight);
-        edit->setValidator(new Cp1250Validator(edit));
-        m_textFields.push_back({edit, setting});
-        return edit;
-    };
-    auto roundingField = [&](RoundingSetting PriceDataSet::*setting, const QString &caption, int x,
-                             int y, int captionWidth) {
-        addLabel(other, caption, QRect(x, y, captionWidth, FieldHeight));
-        auto *list = new QComboBox(other);
-        list->setObjectName(settingName(setting));
-        list->setGeometry(x + captionWidth, y, 94, FieldHeight);
-        list->setEditable(false);
-        for (std::string_view label : RoundingLabels)
-            list->addItem(QString::fromUtf8(label.data(), qsizetype(label.size())));
-        list->setCurrentIndex(-1);
-        m_roundingFields.push_back({list, setting});
-    };
 
     constexpr int LeftCaption = 214;
     constexpr int RightCaption = 216;
     constexpr int RightRoundingCaption = 200;
     constexpr int Field = 50;
-    textField(&PriceDataSet::MinCenaLak, QStringLiteral("Minimální cena lakované DPS :"), 4,
-        lineY(0, 0), LeftCaption, Field);
-    textField(&PriceDataSet::CenaRucnihoVrtani, QStringLiteral("Cena ručního vrtání :"), RightHalfX,
-        lineY(0, 0), RightCaption, Field);
-    textField(&PriceDataSet::MinCenaFilmu, QStringLiteral("Minimální cena filmové předlohy :"), 4,
-        lineY(1, 0), LeftCaption, Field);
-    textField(&PriceDataSet::TechPripDraz,
+    addTextSetting(page, &PriceDataSet::MinCenaLak, QStringLiteral("Minimální cena lakované DPS :"),
+        4, lineY(0, 0), LeftCaption, Field);
+    addTextSetting(page, &PriceDataSet::CenaRucnihoVrtani, QStringLiteral("Cena ručního vrtání :"),
+        RightHalfX, lineY(0, 0), RightCaption, Field);
+    addTextSetting(page, &PriceDataSet::MinCenaFilmu,
+        QStringLiteral("Minimální cena filmové předlohy :"), 4, lineY(1, 0), LeftCaption, Field);
+    addTextSetting(page, &PriceDataSet::TechPripDraz,
         QStringLiteral("Cena technologické přípravy drážkování :"), 4, lineY(2, 0), LeftCaption,
         Field);
-    addLabel(other, QStringLiteral("/ směr"),
-        QRect(4 + LeftCaption + Field + 4, lineY(2, 0), 36, FieldHeight));
-    textField(&PriceDataSet::TechPripFrez,
+    addLabel(page, QStringLiteral("/ směr"),
+        QRect(4 + LeftCaption + Field + 4, lineY(2, 0), 36, SettingHeight));
+    addTextSetting(page, &PriceDataSet::TechPripFrez,
         QStringLiteral("Cena technologické přípravy frézování :"), RightHalfX, lineY(2, 0),
         RightCaption, Field);
-    roundingField(&PriceDataSet::ZaokrDrazka, QStringLiteral("Cenu drážkování zaokrouhlovat na :"),
-        4, lineY(3, 0), LeftCaption - 32);
-    roundingField(&PriceDataSet::ZaokrFreza, QStringLiteral("Cenu frézování zaokrouhlovat na :"),
-        RightHalfX, lineY(3, 0), RightRoundingCaption);
+    addRoundingSetting(page, &PriceDataSet::ZaokrDrazka,
+        QStringLiteral("Cenu drážkování zaokrouhlovat na :"), 4, lineY(3, 0), LeftCaption - 32);
+    addRoundingSetting(page, &PriceDataSet::ZaokrFreza,
+        QStringLiteral("Cenu frézování zaokrouhlovat na :"), RightHalfX, lineY(3, 0),
+        RightRoundingCaption);
 
     constexpr int SurchargeGap = 6;
     struct Surcharge
@@ -354,17 +390,18 @@ void TKonfiguraceForm::buildControls()
     };
     for (int i = 0; i < 3; ++i) {
         const int y = lineY(4 + i, SurchargeGap);
-        textField(surcharges[i].limit, QStringLiteral("Při ploše DPS menší než "), 4, y, 124, 44);
-        textField(
-            surcharges[i].amount, QStringLiteral("dm2  přičíst"), 4 + 124 + 44 + 4, y, 62, 44);
-        addLabel(
-            other, QStringLiteral("kč"), QRect(4 + 124 + 44 + 4 + 62 + 44 + 4, y, 20, FieldHeight));
-        textField(surcharges[i].index, QString::fromUtf8(surcharges[i].indexCaption), RightHalfX, y,
-            RightCaption, 36);
+        addTextSetting(
+            page, surcharges[i].limit, QStringLiteral("Při ploše DPS menší než "), 4, y, 124, 44);
+        addTextSetting(page, surcharges[i].amount, QStringLiteral("dm2  přičíst"), 4 + 124 + 44 + 4,
+            y, 62, 44);
+        addLabel(page, QStringLiteral("kč"),
+            QRect(4 + 124 + 44 + 4 + 62 + 44 + 4, y, 20, SettingHeight));
+        addTextSetting(page, surcharges[i].index, QString::fromUtf8(surcharges[i].indexCaption),
+            RightHalfX, y, RightCaption, 36);
     }
-    QLabel *sumNote = addLabel(other, QStringLiteral("Přirážky se sčítají !!!"),
-        QRect(4, lineY(7, SurchargeGap), 200, FieldHeight));
-    setTextColour(sumNote, NoteRed);
+    QLabel *sumNote = addLabel(page, QStringLiteral("Přirážky se sčítají !!!"),
+        QRect(4, lineY(7, SurchargeGap), 200, SettingHeight));
+    SetTextColour(sumNote, NoteRed);
 
     constexpr int VatGap = SurchargeGap + 4;
     struct Vat
@@ -386,22 +423,26 @@ void TKonfiguraceForm::buildControls()
     };
     for (int i = 0; i < 4; ++i) {
         const int y = lineY(8 + i, VatGap);
-        textField(vats[i].rate, QString::fromUtf8(vats[i].rateCaption), 4, y, LeftCaption, Field);
-        roundingField(vats[i].rounding, QString::fromUtf8(vats[i].roundingCaption), RightHalfX, y,
-            RightRoundingCaption);
+        addTextSetting(
+            page, vats[i].rate, QString::fromUtf8(vats[i].rateCaption), 4, y, LeftCaption, Field);
+        addRoundingSetting(page, vats[i].rounding, QString::fromUtf8(vats[i].roundingCaption),
+            RightHalfX, y, RightRoundingCaption);
     }
 
     constexpr int PurchaseGap = VatGap + 4;
-    textField(&PriceDataSet::NMinCenaLak,
+    addTextSetting(page, &PriceDataSet::NMinCenaLak,
         QStringLiteral("Mininimální nákupní cena lakované desky :"), 4, lineY(12, PurchaseGap),
         LeftCaption, Field);
-    roundingField(&PriceDataSet::NZaokrDesky, QStringLiteral("Nákupní cenu zaokrouhlovat :"),
-        RightHalfX, lineY(12, PurchaseGap), RightRoundingCaption);
-    textField(&PriceDataSet::NCenaRucnihoVrtani, QStringLiteral("Nákupní cena ručního vrtání :"), 4,
-        lineY(13, PurchaseGap), LeftCaption, Field);
+    addRoundingSetting(page, &PriceDataSet::NZaokrDesky,
+        QStringLiteral("Nákupní cenu zaokrouhlovat :"), RightHalfX, lineY(12, PurchaseGap),
+        RightRoundingCaption);
+    addTextSetting(page, &PriceDataSet::NCenaRucnihoVrtani,
+        QStringLiteral("Nákupní cena ručního vrtání :"), 4, lineY(13, PurchaseGap), LeftCaption,
+        Field);
+}
 
-    addLabel(this, QStringLiteral("Všechny uvedené ceny bez DPH"), QRect(8, 372, 200, 20));
-
+void TKonfiguraceForm::buildButtons()
+{
     UvolniBtn = new QPushButton(QStringLiteral("Uvolni levé sloupce"), this);
     UvolniBtn->setObjectName(QStringLiteral("UvolniBtn"));
     UvolniBtn->setGeometry(318, 368, 120, 25);
@@ -416,29 +457,14 @@ void TKonfiguraceForm::buildControls()
     // Enter belongs to the grids and fields; it must never save or cancel by accident.
     for (QPushButton *button : {UvolniBtn, BitBtn2, BitBtn3})
         button->setAutoDefault(false);
-
-    m_pages->setCurrentIndex(m_pages->indexOf(pages[DrazkovaniFrezovani]));
 }
 
 void TKonfiguraceForm::connectHandlers()
 {
-    // m_grids follows the order of Grids.
-    for (std::size_t i = 0; i < m_grids.size(); ++i) {
-        PriceGrid *grid = m_grids[i];
-        connect(grid, &PriceGrid::escapePressed, this, &TKonfiguraceForm::reject);
-        switch (Grids[i].enter) {
-        case EnterRule::Prices:
-            connect(grid, &PriceGrid::enterPressed, this,
-                [this, grid] { CenikDigitalizaceKeyPress(*grid); });
-            break;
-        case EnterRule::Materials:
-            connect(
-                grid, &PriceGrid::enterPressed, this, [this, grid] { MaterialyJKeyPress(*grid); });
-            break;
-        case EnterRule::MoveOnly:
-            connect(grid, &PriceGrid::enterPressed, this, [this, grid] { ExJKeyPress(*grid); });
-            break;
-        }
+    for (const GridField &field : m_grids) {
+        connect(field.grid, &PriceGrid::escapePressed, this, &TKonfiguraceForm::reject);
+        connect(field.grid, &PriceGrid::enterPressed, this,
+            [this, field] { (this->*field.enterKeyPress)(*field.grid); });
     }
     for (const TextField &field : m_textFields) {
         connect(field.edit, &QLineEdit::textEdited, this,
@@ -462,8 +488,8 @@ void TKonfiguraceForm::connectHandlers()
 
 void TKonfiguraceForm::refreshFromData()
 {
-    for (PriceGrid *grid : m_grids)
-        grid->priceModel().reload();
+    for (const GridField &field : m_grids)
+        field.grid->priceModel().reload();
     for (const TextField &field : m_textFields)
         field.edit->setText(QString::fromStdString(Cp1250ToUtf8(m_prices.*field.setting)));
     for (const RoundingField &field : m_roundingFields) {
@@ -541,12 +567,12 @@ void TKonfiguraceForm::FormClose()
 void TKonfiguraceForm::BitBtn2Click()
 {
     // A mnemonic presses the button without taking the focus from a cell being edited.
-    for (PriceGrid *grid : m_grids)
-        grid->commitOpenEditor();
+    for (const GridField &field : m_grids)
+        field.grid->commitOpenEditor();
     try {
         const DataFileSaveReport saved = SavePriceData();
         if (!saved.ownerKept())
-            QMessageBox::information(this, QCoreApplication::applicationName(),
+            QMessageBox::information(this, QString::fromLatin1(ApplicationTitle),
                 QString::fromStdString(OwnerNotKeptText(m_dataFilePath, saved)));
     } catch (const std::exception &error) {
         ShowDataFileError(this, error);

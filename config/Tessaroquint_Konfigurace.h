@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <exception>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 class PriceGrid;
@@ -18,8 +19,12 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-// The platform's error box for a data file failure: the system's description with a full stop
-// added, under the application's name.
+// The application's name, on the task bar and on the error box, in the order window's program and
+// in the price list editor alike.
+inline constexpr char ApplicationTitle[] = "Tessaroquint";
+
+// The error box for a data file failure, wherever one happens: the system's description with a
+// full stop added, under the application's title.
 void ShowDataFileError(QWidget *parent, const std::exception &error);
 // The information box for a data file that loaded without all its lines.
 void ShowIncompleteDataFile(
@@ -59,6 +64,15 @@ protected:
 
 private:
     void buildControls();
+    // `pages` holds each tab page by its place in the dialog's Page list.
+    void buildGrids(std::span<QWidget *const> pages);
+    void buildNotes(std::span<QWidget *const> pages);
+    void buildSettings(QWidget *page);
+    void addTextSetting(QWidget *page, std::string PriceDataSet::*setting, const QString &caption,
+        int x, int y, int captionWidth, int fieldWidth);
+    void addRoundingSetting(QWidget *page, RoundingSetting PriceDataSet::*setting,
+        const QString &caption, int x, int y, int captionWidth);
+    void buildButtons();
     void connectHandlers();
     // Puts the data set's current content into every grid and field.
     void refreshFromData();
@@ -71,6 +85,12 @@ private:
     void MaterialyJKeyPress(PriceGrid &grid);
     void ExJKeyPress(PriceGrid &grid);
 
+    // A grid with the key handler that Enter in it runs.
+    struct GridField
+    {
+        PriceGrid *grid;
+        void (TKonfiguraceForm::*enterKeyPress)(PriceGrid &grid);
+    };
     struct TextField
     {
         QLineEdit *edit;
@@ -86,7 +106,7 @@ private:
     std::filesystem::path m_dataFilePath;
 
     QTabWidget *m_pages = nullptr;
-    std::vector<PriceGrid *> m_grids;
+    std::vector<GridField> m_grids;
     std::vector<TextField> m_textFields;
     std::vector<RoundingField> m_roundingFields;
     QPushButton *BitBtn2 = nullptr;

@@ -256,6 +256,8 @@ void PriceGrid::updateGeometries()
     m_corner->raise();
 }
 
+void PriceGrid::keyboardSearch(const QString &) { }
+
 void PriceGrid::keyPressEvent(QKeyEvent *event)
 {
     if (isEnter(*event)) {

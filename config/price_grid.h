@@ -47,7 +47,8 @@ public:
     QVariant headerData(
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    PriceTable &table() const { return m_table; }
+    PriceTable &table() { return m_table; }
+    const PriceTable &table() const { return m_table; }
     int firstColumn() const { return m_fixedFirstColumn ? 1 : 0; }
     int tableColumn(const QModelIndex &index) const { return index.column() + firstColumn(); }
     int tableRow(const QModelIndex &index) const { return index.row() + 1; }
@@ -93,8 +94,10 @@ public:
 
     PriceGrid(PriceTable &table, bool fixedFirstColumn, int columnWidth, QWidget *parent = nullptr);
 
-    PriceTableModel &priceModel() const { return *m_model; }
-    PriceTable &table() const { return m_model->table(); }
+    PriceTableModel &priceModel() { return *m_model; }
+    const PriceTableModel &priceModel() const { return *m_model; }
+    PriceTable &table() { return m_model->table(); }
+    const PriceTable &table() const { return m_model->table(); }
 
     // The current cell in table coordinates; -1 when there is none.
     int currentColumn() const;
@@ -104,6 +107,9 @@ public:
     void commitOpenEditor();
     // Repaints one cell after the table was written directly.
     void cellChanged(int column, int row);
+    // Typing never moves to another cell: a key that does not start editing the current cell
+    // (there is none) does nothing, where the view would jump to a cell that starts with it.
+    void keyboardSearch(const QString &search) override;
 
 signals:
     // Enter or Return on the grid or in its cell editor, after the edited text is stored.

@@ -2,17 +2,21 @@
 
 #include "config/Tessaroquint_Konfigurace.h"
 #include "data/price_data_file.h"
+#include "ui/windows.h"
 
 #include <QCoreApplication>
+#include <QIcon>
 #include <QMessageBox>
 
 int RunPriceListEditor(const std::filesystem::path &dataFile)
 {
-    // The error box takes its title from here.
-    QCoreApplication::setApplicationName(QStringLiteral("Tessaroquint"));
+    QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
 
     TKonfiguraceForm form;
     form.setDataFilePath(dataFile);
+    form.setWindowIcon(ProgramIcon());
+    // With no window to open over, the dialog opens centred on the screen.
+    CentreOnScreen(form);
     try {
         const DataFileLoadReport report = form.LoadPriceData();
         if (!report.isComplete())
@@ -24,7 +28,7 @@ int RunPriceListEditor(const std::filesystem::path &dataFile)
     if (!dataFile.empty()) {
         const DataFileWriteAccess access = CheckDataFileWriteAccess(dataFile);
         if (access.kind != DataFileWriteAccess::Allowed)
-            QMessageBox::information(nullptr, QCoreApplication::applicationName(),
+            QMessageBox::information(nullptr, QString::fromLatin1(ApplicationTitle),
                 QString::fromStdString(CannotSaveText(access)));
     }
     form.exec();

@@ -3,6 +3,7 @@
 #include "data/cp1250.h"
 #include "pricing/calculation.h"
 #include "pricing/lists.h"
+#include "pricing/plated_through_notice.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,9 +18,6 @@
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr std::string_view PlatedThroughNotice =
-    "Ceny prokovených desek zatím nejsou v tomto ceníku obsaženy,\rrádi Vám je sdělíme na dotaz.";
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr const char *Blanks = " \t\r\n";

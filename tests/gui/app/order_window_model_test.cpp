@@ -315,7 +315,7 @@ QString stateMismatch(const ProgramUnderTest &program, const Model &model)
 }
 
 // Characters typed into fields: digits, both decimal separators, signs, blanks and letters,
-// one of them Czech; the spin fields refuse all but digits, signs and the comma.
+// one of them Czech; the spin fields refuse all but digits, signs and the decimal separators.
 struct Typed
 {
     Qt::Key key;
@@ -328,7 +328,7 @@ const Typed Typeable[] = {{Qt::Key_0, u'0'}, {Qt::Key_1, u'1'}, {Qt::Key_2, u'2'
 
 bool spinAccepts(char16_t c)
 {
-    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u',';
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u',' || c == u'.';
 }
 
 class Driver

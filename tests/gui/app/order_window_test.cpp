@@ -2,6 +2,7 @@
 // event wiring, focus and keys, the spin fields, board type switching and the notice box.
 
 #include "tests/gui/app/window_harness.h"
+#include "tests/support/qt/accessibility.h"
 
 #include "app/controls.h"
 #include "data/cp1250.h"
@@ -24,6 +25,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -137,6 +140,11 @@ private slots:
     void platedThroughNoticeEndsOnDoubleSided();
     void boardSwitchKeepsChoicesIgnoringCase();
     void buttonsAndDialogs();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void contactDialogOpensCentredEveryTime();
+    void acceleratorUnderlineShowsBelowItsLetter();
+    void everyInputIsNamedByItsCaption();
     void screenshots();
 };
 
@@ -151,6 +159,9 @@ void OrderWindowTest::startUpOnTheDefaultPriceList()
 
     QCOMPARE(program.window.windowTitle(),
         QStringLiteral("Orientační ceník zakázkových plošných spojů firmy Velmorand"));
+    // The firm named in the caption is the one whose contact details the dialog shows.
+    QVERIFY(program.window.windowTitle().endsWith(QLatin1Char(' ')
+        + program.about.findChild<QLabel *>(QStringLiteral("StaticText1"))->text()));
     QCOMPARE(program.window.size(), QSize(594, 387));
     QCOMPARE(program.window.minimumSize(), program.window.maximumSize());
     const QPoint screenCentre = program.window.screen()->availableGeometry().center();
@@ -507,7 +518,7 @@ void OrderWindowTest::spinFieldKeepsTypedTextUntilLeft()
 
     clickInto(spin);
     QTest::keyClick(spin, Qt::Key_End);
-    QTest::keyClicks(spin, QStringLiteral("a x."));
+    QTest::keyClicks(spin, QStringLiteral("a x/"));
     QTest::keyClick(spin, Qt::Key_Return);
     QCOMPARE(spin->text(), QStringLiteral("1"));
     QCOMPARE(runs.count(), 0);
@@ -525,12 +536,15 @@ void OrderWindowTest::spinFieldKeepsTypedTextUntilLeft()
     inputs.DrazkaX = "500";
     compareWithResult(program, Calculate(inputs, prices));
 
-    // Text that is no whole number stands when left; the calculation reads it as 1.
-    retype(spin, QStringLiteral("-3,5"));
-    clickInto(program.control<QLineEdit>("X"));
-    QCOMPARE(spin->text(), QStringLiteral("-3,5"));
-    inputs.DrazkaX = "-3,5";
-    compareWithResult(program, Calculate(inputs, prices));
+    // Text that is no whole number stands when left; the calculation reads it as 1. A point
+    // separates decimals as well as a comma does.
+    for (const QString &decimal : {QStringLiteral("-3,5"), QStringLiteral("2.5")}) {
+        retype(spin, decimal);
+        clickInto(program.control<QLineEdit>("X"));
+        QCOMPARE(spin->text(), decimal);
+        inputs.DrazkaX = decimal.toStdString();
+        compareWithResult(program, Calculate(inputs, prices));
+    }
 
     retype(spin, QStringLiteral("-7"));
     QTest::keyClick(spin, Qt::Key_Tab);
@@ -775,6 +789,150 @@ void OrderWindowTest::buttonsAndDialogs()
 
     QTest::mouseClick(program.control<QPushButton>("BitBtn4"), Qt::LeftButton);
     QTRY_VERIFY(!program.window.isVisible());
+}
+
+void OrderWindowTest::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Kontakt, Return") << "BitBtn2" << int(Qt::Key_Return);
+    QTest::newRow("Kontakt, keypad Enter") << "BitBtn2" << int(Qt::Key_Enter);
+    QTest::newRow("Konec, Return") << "BitBtn4" << int(Qt::Key_Return);
+}
+
+void OrderWindowTest::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    ProgramUnderTest program(defaultDataFile());
+    QVERIFY(program.start());
+    // Kontakt and Konec follow the last field in the tab order.
+    clickInto(program.control<QLineEdit>("PocetMotivu"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (button == QStringLiteral("BitBtn4"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(program.focusName(), button);
+
+    ModalCloser closer(ModalCloser::closeWindow());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+
+    if (button == QStringLiteral("BitBtn2")) {
+        QCOMPARE(closer.count(), 1);
+        QCOMPARE(closer.box().className, QStringLiteral("TAbout"));
+        QVERIFY(program.window.isVisible());
+    } else {
+        QCOMPARE(closer.count(), 0);
+        QTRY_VERIFY(!program.window.isVisible());
+    }
+}
+
+void OrderWindowTest::contactDialogOpensCentredEveryTime()
+{
+    ProgramUnderTest program(defaultDataFile());
+    QVERIFY(program.start());
+    QList<QRect> places;
+    ModalCloser closer([&](QWidget *box) {
+        places << box->frameGeometry();
+        QTest::keyClick(box->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::Key_Return);
+    });
+    for (int i = 0; i < 3; ++i)
+        clickButton(program.control<QPushButton>("BitBtn2"));
+
+    QCOMPARE(closer.count(), 3);
+    const QPoint centre = program.about.screen()->availableGeometry().center();
+    for (const QRect &place : places) {
+        QVERIFY2((place.center() - centre).manhattanLength() <= 2,
+            qPrintable(
+                QStringLiteral("centre %1,%2").arg(place.center().x()).arg(place.center().y())));
+    }
+}
+
+namespace {
+
+int longestRowRun(const QImage &image, const std::function<bool(int x, int y)> &inRun)
+{
+    int longest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            run = inRun(x, y) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+} // namespace
+
+void OrderWindowTest::acceleratorUnderlineShowsBelowItsLetter()
+{
+    ProgramUnderTest program(defaultDataFile());
+    QVERIFY(program.start());
+    auto *radio = program.control<QRadioButton>("Jednostranna");
+    QVERIFY(radio->text().startsWith(QStringLiteral("&J")));
+
+    // The same button without the accelerator mark, in the same font: where the two pictures
+    // differ, the underline shows.
+    QWidget holder;
+    holder.setFont(radio->font());
+    QRadioButton plain(QString(radio->text()).remove(QLatin1Char('&')), &holder);
+    plain.setAutoExclusive(false);
+    plain.setChecked(radio->isChecked());
+    plain.resize(radio->size());
+    const QImage marked = radio->grab().toImage();
+    const QImage unmarked = plain.grab().toImage();
+    QCOMPARE(marked.size(), unmarked.size());
+
+    const int visible = longestRowRun(
+        marked, [&](int x, int y) { return marked.pixel(x, y) != unmarked.pixel(x, y); });
+    const int letterWidth = QFontMetrics(radio->font()).boundingRect(QLatin1Char('J')).width();
+    QVERIFY2(visible >= letterWidth,
+        qPrintable(QStringLiteral("%1 px of underline under a %2 px letter")
+                       .arg(visible)
+                       .arg(letterWidth)));
+}
+
+void OrderWindowTest::everyInputIsNamedByItsCaption()
+{
+    ProgramUnderTest program(defaultDataFile());
+    QVERIFY(program.start());
+
+    // A field by the caption before it, as a sighted user reads it.
+    QList<QWidget *> fields;
+    for (QWidget *control : program.window.findChildren<QWidget *>()) {
+        const bool field = qobject_cast<QLineEdit *>(control) || qobject_cast<QComboBox *>(control);
+        if (field && control->window() == &program.window)
+            fields << control;
+    }
+    QCOMPARE(fields.size(), 13);
+    for (QWidget *field : fields) {
+        const QString caption = CaptionBefore(field);
+        QVERIFY2(!caption.isEmpty(), qPrintable(field->objectName()));
+        QCOMPARE(AccessibleCaption(field), caption);
+        if (qobject_cast<QLineEdit *>(field))
+            QCOMPARE(AccessibleName(field), caption);
+    }
+    QCOMPARE(AccessibleName(program.control<QLineEdit>("X")), QStringLiteral("Rozměr X :"));
+    QCOMPARE(AccessibleName(program.control<QLineEdit>("RucneVrtanaOtvoru")),
+        QStringLiteral("Ručne Otvorů :"));
+    QCOMPARE(AccessibleName(program.control<QLineEdit>("DrazkaY")), QStringLiteral("Y"));
+
+    // A button by its caption; a spin field's arrows by what they do.
+    int arrows = 0;
+    for (QAbstractButton *button : program.window.findChildren<QAbstractButton *>()) {
+        if (button->window() != &program.window)
+            continue;
+        QString expected = QString(button->text()).remove(QLatin1Char('&'));
+        if (auto *arrow = qobject_cast<QToolButton *>(button)) {
+            ++arrows;
+            expected = arrow->arrowType() == Qt::UpArrow ? QStringLiteral("Zvýšit")
+                                                         : QStringLiteral("Snížit");
+        }
+        QVERIFY2(!expected.isEmpty(), qPrintable(button->objectName()));
+        QCOMPARE(AccessibleName(button), expected);
+    }
+    QCOMPARE(arrows, 4);
 }
 
 void OrderWindowTest::screenshots()

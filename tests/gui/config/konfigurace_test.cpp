@@ -6,6 +6,8 @@
 #include "data/cp1250.h"
 #include "data/price_data_file.h"
 #include "data/price_data_file_testing.h"
+#include "tests/support/qt/accessibility.h"
+#include "tests/support/qt/modal_closer.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,7 +20,6 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <fstream>
 #include <memory>
@@ -63,35 +64,6 @@ PriceDataSet filePrices()
     return prices;
 }
 
-// Answers the next modal message box with its default button and keeps its text. Fails instead
-// of hanging when the box never comes.
-class MessageBoxCatcher : public QObject
-{
-public:
-    MessageBoxCatcher()
-    {
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                m_text = box->text();
-                m_seen = true;
-                m_poll.stop();
-                box->accept();
-            } else if (++m_polls > 250) {
-                m_poll.stop();
-            }
-        });
-        m_poll.start(20);
-    }
-    bool seen() const { return m_seen; }
-    QString text() const { return m_text; }
-
-private:
-    QTimer m_poll;
-    QString m_text;
-    bool m_seen = false;
-    int m_polls = 0;
-};
-
 } // namespace
 
 class TestKonfigurace : public QObject
@@ -105,6 +77,7 @@ private slots:
     void enterInGrid_data();
     void enterInGrid();
     void typedTextThenEnter();
+    void typingEditsOnlyTheCurrentCell();
     void headingCornerShowsItsCell();
     void textTheFileCannotHoldIsRefused();
     void settingsGoStraightIntoDataSet();
@@ -119,6 +92,7 @@ private slots:
     void enterPressesFocusedButton();
     void failedSaveKeepsOldFileAndStillCloses();
     void failedCancelReportsAndStillCloses();
+    void everyInputIsNamedByItsCaption();
 
 private:
     PriceGrid *grid(const char *name) const;
@@ -160,14 +134,23 @@ PriceGrid *TestKonfigurace::grid(const char *name) const
     return found;
 }
 
-void TestKonfigurace::selectCell(PriceGrid *grid, int column, int row)
+namespace {
+
+// Every tab page on the way up, outer and inner, comes to the front.
+void bringToFront(QWidget *control)
 {
-    // Every tab page on the way up, outer and inner, comes to the front.
-    for (QWidget *w = grid; w->parentWidget(); w = w->parentWidget()) {
+    for (QWidget *w = control; w->parentWidget(); w = w->parentWidget()) {
         if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget());
             tabs && tabs->indexOf(w) >= 0)
             tabs->setCurrentWidget(w);
     }
+}
+
+} // namespace
+
+void TestKonfigurace::selectCell(PriceGrid *grid, int column, int row)
+{
+    bringToFront(grid);
     QVERIFY(grid->isVisible());
     grid->setFocus();
     grid->setCurrentCell(column, row);
@@ -270,6 +253,37 @@ void TestKonfigurace::typedTextThenEnter()
     QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(m_form->prices().MaterialyJ.cell(0, 1), cp1250("Plošný"));
     QCOMPARE(materials->currentRow(), 2);
+}
+
+void TestKonfigurace::typingEditsOnlyTheCurrentCell()
+{
+    // A grid without a current cell, clicked on a band limit, which is a heading and takes no
+    // edit; one of its cells starts with the digit typed.
+    PriceGrid *prices = grid("CenikOboustranne");
+    prices->table().setCell(1, 3, "5,5");
+    prices->priceModel().reload();
+    bringToFront(prices);
+    QVERIFY(prices->isVisible());
+    QTest::mouseClick(prices->verticalHeader()->viewport(), Qt::LeftButton, {},
+        QPoint(4, prices->verticalHeader()->sectionViewportPosition(2) + 4));
+    prices->setFocus(Qt::MouseFocusReason);
+    const PriceTable before = m_form->prices().CenikOboustranne;
+    typeText(prices, QStringLiteral("5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    QVERIFY(m_form->prices().CenikOboustranne == before);
+    QCOMPARE(m_form->prices().CenikOboustranne.cell(1, 3), std::string("5,5"));
+
+    // With a current cell, a digit starts editing that cell, whatever other cells begin with.
+    selectCell(prices, 2, 7);
+    typeText(prices, QStringLiteral("5"));
+    auto *editor = prices->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(m_form->prices().CenikOboustranne.cell(2, 7), std::string("5.00"));
+    QCOMPARE(m_form->prices().CenikOboustranne.cell(1, 3), std::string("5,5"));
+    QCOMPARE(prices->currentColumn(), 2);
+    QCOMPARE(prices->currentRow(), 8);
 }
 
 void TestKonfigurace::headingCornerShowsItsCell()
@@ -581,12 +595,12 @@ void TestKonfigurace::failedSaveKeepsOldFileAndStillCloses()
     faults.error = ENOSPC;
     {
         ScopedDataFileSaveFaults failing(faults);
-        MessageBoxCatcher box;
+        ModalCloser closer(ModalCloser::pressKey(Qt::Key_Return));
         QTest::mouseClick(
             m_form->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
-        QVERIFY(box.seen());
-        QVERIFY(box.text().endsWith(QLatin1Char('.')));
-        QVERIFY(box.text().size() > 1);
+        QCOMPARE(closer.count(), 1);
+        QVERIFY(closer.box().text.endsWith(QLatin1Char('.')));
+        QVERIFY(closer.box().text.size() > 1);
     }
 
     QVERIFY(!m_form->isVisible());
@@ -601,15 +615,54 @@ void TestKonfigurace::failedCancelReportsAndStillCloses()
     editFirstPriceCell();
     std::filesystem::remove(m_file);
 
-    MessageBoxCatcher box;
+    ModalCloser closer(ModalCloser::pressKey(Qt::Key_Return));
     QTest::mouseClick(m_form->findChild<QPushButton *>(QStringLiteral("BitBtn3")), Qt::LeftButton);
 
-    QVERIFY(box.seen());
-    QCOMPARE(box.text(), QStringLiteral("File not found."));
+    QCOMPARE(closer.count(), 1);
+    QCOMPARE(closer.box().text, QStringLiteral("File not found."));
     QVERIFY(!m_form->isVisible());
     QCOMPARE(closed.count(), 1);
     // A missing file changes nothing, so the edit is still there.
     QCOMPARE(m_form->prices().CenikJednostranne.cell(1, 1), std::string("55.00"));
+}
+
+void TestKonfigurace::everyInputIsNamedByItsCaption()
+{
+    // A setting by the caption before it, as a sighted user reads it.
+    m_form->findChild<QTabWidget *>(QStringLiteral("pages"))->setCurrentIndex(7);
+    QList<QWidget *> settings;
+    for (QLineEdit *edit : m_form->findChildren<QLineEdit *>())
+        settings << edit;
+    for (QComboBox *list : m_form->findChildren<QComboBox *>())
+        settings << list;
+    QCOMPARE(settings.size(),
+        int(PriceDataSet::textEntries().size() + PriceDataSet::roundingEntries().size()));
+    for (QWidget *setting : settings) {
+        const QString caption = CaptionBefore(setting);
+        QVERIFY2(!caption.isEmpty(), qPrintable(setting->objectName()));
+        QCOMPARE(AccessibleCaption(setting), caption);
+        if (qobject_cast<QLineEdit *>(setting))
+            QCOMPARE(AccessibleName(setting), caption);
+    }
+    QCOMPARE(AccessibleName(m_form->findChild<QWidget *>(QStringLiteral("Plus2"))),
+        QStringLiteral("dm2  přičíst"));
+
+    // A grid by the captions of the tabs and the frame it sits in.
+    const struct
+    {
+        const char *grid;
+        const char *name;
+    } grids[] = {
+        {"CenikJednostranne", "Prodejní ceny, Jednostranné"},
+        {"NCenikFolioveOboustranne", "Nákupní ceny, Fóliové, Oboustranné"},
+        {"ExF", "Termíny, Filmové přelohy"},
+        {"CenikFrezovani", "Drážkování/Frézování, Frézování"},
+    };
+    for (const auto &expected : grids)
+        QCOMPARE(AccessibleName(grid(expected.grid)), QString::fromUtf8(expected.name));
+    for (PriceGrid *each : m_form->findChildren<PriceGrid *>())
+        QVERIFY2(
+            AccessibleName(each).contains(QLatin1String(", ")), qPrintable(each->objectName()));
 }
 
 QTEST_MAIN(TestKonfigurace)

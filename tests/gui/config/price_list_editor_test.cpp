@@ -5,62 +5,17 @@
 #include "config/price_grid.h"
 #include "config/price_list_editor.h"
 #include "data/price_data_file.h"
+#include "tests/support/qt/modal_closer.h"
+#include "ui/windows.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <fstream>
-#include <functional>
 #include <iterator>
-#include <memory>
-
-namespace {
-
-// Hands each modal window the program opens, in turn, to the next step; a step closes its window.
-// Fails instead of hanging when a window never comes or stays open.
-class ModalSteps : public QObject
-{
-public:
-    using Step = std::function<void(QWidget *)>;
-
-    explicit ModalSteps(QList<Step> steps) : m_steps(std::move(steps))
-    {
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal == m_handled) {
-                if (++m_idlePolls > 250 && modal) {
-                    m_stuck = true;
-                    modal->close();
-                }
-                return;
-            }
-            m_idlePolls = 0;
-            m_handled = modal;
-            if (m_steps.isEmpty()) {
-                m_unexpected = true;
-                modal->close();
-                return;
-            }
-            m_steps.takeFirst()(modal);
-        });
-        m_poll.start(20);
-    }
-    bool allTaken() const { return m_steps.isEmpty() && !m_unexpected && !m_stuck; }
-
-private:
-    QTimer m_poll;
-    QList<Step> m_steps;
-    QPointer<QWidget> m_handled;
-    int m_idlePolls = 0;
-    bool m_unexpected = false;
-    bool m_stuck = false;
-};
-
-} // namespace
 
 class TestPriceListEditor : public QObject
 {
@@ -71,6 +26,7 @@ private slots:
     void fileIsLoadedAndSaveWritesIt();
     void boxesBeforeTheDialog_data();
     void boxesBeforeTheDialog();
+    void opensCentredWithTheProgramIcon();
 };
 
 void TestPriceListEditor::missingFileIsReportedThenEmptyDataSetEdited()
@@ -80,42 +36,34 @@ void TestPriceListEditor::missingFileIsReportedThenEmptyDataSetEdited()
     const std::filesystem::path file =
         std::filesystem::path(dir.path().toStdString()) / DataFileName;
 
-    QString text, title;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    qsizetype buttonCount = 0;
     bool dialogShown = false;
     bool emptyDataSet = false;
     QString shownRate;
-    ModalSteps steps({
-        [&](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            QVERIFY(box);
-            text = box->text();
-            title = box->windowTitle();
-            icon = box->icon();
+    ModalCloser closer([&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             buttons = box->standardButtons();
-            buttonCount = box->buttons().size();
             QTest::keyClick(box, Qt::Key_Return);
-        },
-        [&](QWidget *modal) {
-            auto *form = qobject_cast<TKonfiguraceForm *>(modal);
-            QVERIFY(form);
+        } else if (auto *form = qobject_cast<TKonfiguraceForm *>(modal)) {
             dialogShown = form->isVisible();
             emptyDataSet = form->prices() == PriceDataSet();
             shownRate = form->findChild<QLineEdit *>(QStringLiteral("SazbaDPS"))->text();
             form->close();
-        },
+        }
     });
 
     QCOMPARE(RunPriceListEditor(file), 0);
 
-    QVERIFY(steps.allTaken());
-    QCOMPARE(text, QStringLiteral("File not found."));
-    QCOMPARE(title, QStringLiteral("Tessaroquint"));
-    QCOMPARE(icon, QMessageBox::Critical);
+    QVERIFY(!closer.stuck());
+    QCOMPARE(closer.count(), 2);
+    const SeenBox error = closer.all().at(0);
+    QCOMPARE(error.className, QStringLiteral("QMessageBox"));
+    QCOMPARE(closer.all().at(1).className, QStringLiteral("TKonfiguraceForm"));
+    QCOMPARE(error.text, QStringLiteral("File not found."));
+    QCOMPARE(error.title, QStringLiteral("Tessaroquint"));
+    QCOMPARE(error.icon, static_cast<int>(QMessageBox::Critical));
     QCOMPARE(buttons, QMessageBox::Ok);
-    QCOMPARE(buttonCount, 1);
+    QCOMPARE(error.buttons, QStringList{QStringLiteral("OK")});
     QVERIFY(dialogShown);
     QVERIFY(emptyDataSet);
     QCOMPARE(shownRate, QStringLiteral("Edit1"));
@@ -136,20 +84,20 @@ void TestPriceListEditor::fileIsLoadedAndSaveWritesIt()
     SavePriceData(prices, file);
 
     QString shownPrice;
-    ModalSteps steps({
-        [&](QWidget *modal) {
-            auto *form = qobject_cast<TKonfiguraceForm *>(modal);
-            QVERIFY(form);
+    ModalCloser closer([&](QWidget *modal) {
+        if (auto *form = qobject_cast<TKonfiguraceForm *>(modal)) {
             auto *films = form->findChild<PriceGrid *>(QStringLiteral("CenikFilmy"));
             shownPrice = films->model()->data(films->priceModel().cellIndex(1, 1)).toString();
             form->prices().CenikFilmy.setCell(1, 1, "50");
             form->findChild<QAbstractButton *>(QStringLiteral("BitBtn2"))->click();
-        },
+        }
     });
 
     QCOMPARE(RunPriceListEditor(file), 0);
 
-    QVERIFY(steps.allTaken());
+    QVERIFY(!closer.stuck());
+    QCOMPARE(closer.count(), 1);
+    QCOMPARE(closer.box().className, QStringLiteral("TKonfiguraceForm"));
     QCOMPARE(shownPrice, QStringLiteral("45"));
     PriceDataSet saved;
     LoadPriceData(saved, file);
@@ -199,36 +147,64 @@ void TestPriceListEditor::boxesBeforeTheDialog()
     if (readOnly)
         std::filesystem::permissions(file, std::filesystem::perms::owner_read);
 
-    QStringList seen;
-    QList<QMessageBox::Icon> icons;
     bool dialogShown = false;
-    QList<ModalSteps::Step> steps;
-    for (qsizetype i = 0; i < boxes.size(); ++i) {
-        steps << [&](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            QVERIFY(box);
-            seen << box->text();
-            icons << box->icon();
-            QTest::keyClick(box, Qt::Key_Return);
-        };
-    }
-    steps << [&](QWidget *modal) {
-        auto *form = qobject_cast<TKonfiguraceForm *>(modal);
-        QVERIFY(form);
-        dialogShown = form->isVisible();
-        form->close();
-    };
-    ModalSteps run(steps);
+    ModalCloser closer([&](QWidget *modal) {
+        if (auto *form = qobject_cast<TKonfiguraceForm *>(modal)) {
+            dialogShown = form->isVisible();
+            form->close();
+        } else {
+            QTest::keyClick(modal, Qt::Key_Return);
+        }
+    });
 
     QCOMPARE(RunPriceListEditor(file), 0);
-    QVERIFY(run.allTaken());
+    QVERIFY(!closer.stuck());
     QVERIFY(dialogShown);
-    QCOMPARE(seen.size(), boxes.size());
+    const QList<SeenBox> &seen = closer.all();
+    QCOMPARE(seen.size(), boxes.size() + 1);
+    QCOMPARE(seen.last().className, QStringLiteral("TKonfiguraceForm"));
     const QString path = QString::fromStdString(file.string());
     for (qsizetype i = 0; i < boxes.size(); ++i) {
-        QVERIFY2(seen[i].startsWith(boxes[i].arg(path)), qPrintable(seen[i]));
-        QCOMPARE(icons[i], QMessageBox::Information);
+        QVERIFY2(seen[i].text.startsWith(boxes[i].arg(path)), qPrintable(seen[i].text));
+        QCOMPARE(seen[i].icon, static_cast<int>(QMessageBox::Information));
     }
+}
+
+void TestPriceListEditor::opensCentredWithTheProgramIcon()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::filesystem::path file =
+        std::filesystem::path(dir.path().toStdString()) / DataFileName;
+    SavePriceData(PriceDataSet(), file);
+
+    QRect place;
+    QRect screen;
+    QIcon icon;
+    ModalCloser closer([&](QWidget *form) {
+        place = form->frameGeometry();
+        screen = form->screen()->availableGeometry();
+        icon = form->windowIcon();
+        QTest::keyClick(form, Qt::Key_Escape);
+    });
+    QCOMPARE(RunPriceListEditor(file), 0);
+
+    QCOMPARE(closer.count(), 1);
+    QVERIFY2((place.center() - screen.center()).manhattanLength() <= 2,
+        qPrintable(QStringLiteral("centre %1,%2 on a screen centred at %3,%4")
+                       .arg(place.center().x())
+                       .arg(place.center().y())
+                       .arg(screen.center().x())
+                       .arg(screen.center().y())));
+    const QImage picture = icon.pixmap(32).toImage();
+    QCOMPARE(picture, ProgramIcon().pixmap(32).toImage());
+    int drawn = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            drawn += qAlpha(picture.pixel(x, y)) > 128;
+    }
+    QVERIFY2(drawn * 2 >= picture.width() * picture.height(),
+        qPrintable(QStringLiteral("%1 pixels drawn").arg(drawn)));
 }
 
 QTEST_MAIN(TestPriceListEditor)

@@ -1,7 +1,6 @@
-// Pictures of every page of the configuration dialog and of the contact dialog, written into the
-// build folder for a look against the intended layout.
+// Pictures of every page of the configuration dialog, written into the build folder for a look
+// against the intended layout.
 
-#include "about/Tessaroquint_About.h"
 #include "config/Tessaroquint_Konfigurace.h"
 #include "data/price_data_file.h"
 
@@ -56,11 +55,6 @@ void TestScreenshots::everyPage()
             save(&form, name, QSize(618, 400));
         }
     }
-
-    TAbout about;
-    about.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&about));
-    save(&about, QStringLiteral("about"), QSize(271, 215));
 }
 
 QTEST_MAIN(TestScreenshots)

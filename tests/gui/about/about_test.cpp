@@ -2,6 +2,7 @@
 // "&Zavřít", Enter on it and the close box close it.
 
 #include "about/Tessaroquint_About.h"
+#include "tests/support/qt/accessibility.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,6 +26,9 @@ private slots:
     void closing_data();
     void closing();
     void showsVersionClearOfOtherControls();
+    void zavritShowsItsPicture();
+    void buttonsAreNamed();
+    void screenshot();
 
 private:
     std::unique_ptr<TAbout> m_about;
@@ -141,6 +145,40 @@ void TestAbout::showsVersionClearOfOtherControls()
         if (other != version)
             QVERIFY2(!text.intersects(other->geometry()), qPrintable(other->objectName()));
     }
+}
+
+void TestAbout::zavritShowsItsPicture()
+{
+    auto *button = m_about->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
+    QVERIFY(button);
+    const QImage picture = button->icon().pixmap(button->iconSize()).toImage();
+    QVERIFY(!picture.isNull());
+    int drawn = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            drawn += qAlpha(picture.pixel(x, y)) > 128;
+    }
+    QVERIFY2(drawn * 4 >= picture.width() * picture.height(),
+        qPrintable(QStringLiteral("%1 pixels drawn").arg(drawn)));
+}
+
+void TestAbout::buttonsAreNamed()
+{
+    // The logo has no caption of its own; the button says what it closes.
+    QCOMPARE(AccessibleName(m_about->findChild<QWidget *>(QStringLiteral("BitBtn1"))),
+        QStringLiteral("Zavřít"));
+    const QString logo =
+        AccessibleName(m_about->findChild<QWidget *>(QStringLiteral("SpeedButton1")));
+    const QString vendor = m_about->findChild<QLabel *>(QStringLiteral("StaticText1"))->text();
+    QVERIFY2(logo.contains(vendor), qPrintable(logo));
+}
+
+void TestAbout::screenshot()
+{
+    const QPixmap picture = m_about->grab();
+    QCOMPARE(picture.size(), QSize(271, 215));
+    const QString path = QStringLiteral(TESSAROQUINT_SCREENSHOT_DIR "/about.png");
+    QVERIFY2(picture.save(path), qPrintable(path));
 }
 
 QTEST_MAIN(TestAbout)

@@ -1,0 +1,7 @@
+#include "app/start_up.h"
+
+ProgramWindows::ProgramWindows(const std::filesystem::path &dataFile)
+{
+    KonfiguraceForm.setDataFilePath(dataFile);
+    Tessaroquintform.attach(KonfiguraceForm, About);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// What the windows of the order program and of the price list editor share: the program's icon, the
+// dialogs' font, coloured texts, and the place a window opens at.
+
+class QColor;
+class QFont;
+class QIcon;
+class QWidget;
+
+// The program's icon, drawn from the scalable picture the installed program shows on the desktop.
+QIcon ProgramIcon();
+
+// An 11-pixel sans serif; the condensed DejaVu where the system's own is missing.
+QFont DialogFont();
+
+void SetTextColour(QWidget *widget, const QColor &colour);
+
+// Centres the window's client area on its screen. By the client area, not the frame: the frame is
+// unknown before the first showing, and a window placed by it would open elsewhere the next time.
+void CentreOnScreen(QWidget &window);
