@@ -124,7 +124,7 @@ private:
     void smallAreaSurcharges();
     bool productionTerm();
     void result();
-    void checkOrderOptions();
+    void checkOrderOptions(OrderResult::NoPriceReason reason);
 
     bool expressTerm() const { return m_in.Termin.index != m_in.Termin.count - 1; }
     bool digitizationOrdered() const { return m_in.DigitalizaceVrtacky || m_in.DigitalizaceVse; }
@@ -173,7 +173,7 @@ OrderResult CalculationRun::run()
     // Figures beyond the extended range cannot be priced; such an order ends like any other
     // that has no price.
     if (!std::isfinite(m_areaPerPiece) || !std::isfinite(m_totalArea)) {
-        checkOrderOptions();
+        checkOrderOptions(OrderResult::NoPriceReason::OutOfRange);
         return m_result;
     }
     if (!boardUnitPrice())
@@ -274,7 +274,7 @@ bool CalculationRun::boardUnitPrice()
         rate = 0;
 
     if (rate == 0) {
-        checkOrderOptions();
+        checkOrderOptions(OrderResult::NoPriceReason::NoBoardRate);
         return false;
     }
 
@@ -363,7 +363,7 @@ bool CalculationRun::scoring()
                 0, static_cast<long double>(nx) * nearest * static_cast<long double>(ny));
         }
         m_result.Info = std::move(message);
-        checkOrderOptions();
+        checkOrderOptions(OrderResult::NoPriceReason::ScoringLayout);
         return false;
     }
 
@@ -481,7 +481,8 @@ bool CalculationRun::productionTerm()
         surchargeRow = selected + 1;
     } else {
         if (selected <= 0) {
-            checkOrderOptions();
+            checkOrderOptions(selected < 0 ? OrderResult::NoPriceReason::NoTerm
+                                           : OrderResult::NoPriceReason::FirstTermNeedsOwnMasters);
             return false;
         }
         surchargeRow = selected;
@@ -544,7 +545,7 @@ void CalculationRun::result()
     const long double total = withFilm + digitization.gross;
     if (!std::isfinite(total) || !std::isfinite(board.gross) || !std::isfinite(preparation.gross)
         || !std::isfinite(film.gross) || !std::isfinite(digitization.gross)) {
-        checkOrderOptions();
+        checkOrderOptions(OrderResult::NoPriceReason::OutOfRange);
         return;
     }
 
@@ -578,8 +579,9 @@ void CalculationRun::result()
 
 // Explains why the order has no price; the run ends right after it. Each check that holds
 // replaces the message before it, so the last one stays.
-void CalculationRun::checkOrderOptions()
+void CalculationRun::checkOrderOptions(OrderResult::NoPriceReason reason)
 {
+    m_result.noPriceReason = reason;
     std::string &info = m_result.Info;
     if (!m_in.NaFilmu && !m_in.NaPauzaku && m_in.Termin.index == 0)
         info = "Ze zvolené předlohy nelze v tomto terminu desku vyrobit bez předchozí domluvy !";
