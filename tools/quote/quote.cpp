@@ -410,7 +410,30 @@ void appendNamed(std::string &out, std::string_view name, const std::string *tex
         out += "null";
 }
 
-// Every label in the window's words, then the selected list items.
+// What the window would leave unsaid about an order without a price.
+std::string_view reasonText(OrderResult::NoPriceReason reason)
+{
+    using Reason = OrderResult::NoPriceReason;
+    switch (reason) {
+    case Reason::None:
+        break;
+    case Reason::OutOfRange:
+        return "a figure of the order is beyond the range of numbers the calculation holds";
+    case Reason::NoBoardRate:
+        return "the price list has no price per dm2 for this board with these options";
+    case Reason::ScoringLayout:
+        return "the piece count does not fill whole scoring panels";
+    case Reason::NoTerm:
+        return "no production term is selected";
+    case Reason::FirstTermNeedsOwnMasters:
+        return "the first term is only for own film or tracing paper masters without "
+               "digitization";
+    }
+    return {};
+}
+
+// Every label in the window's words, then the selected list items, then a reason where the
+// window shows the error mark without a message.
 std::string priceAnswer(const OrderResult &result, const std::array<BoardList, 2> &lists)
 {
     std::string answer = "{";
@@ -419,6 +442,10 @@ std::string priceAnswer(const OrderResult &result, const std::array<BoardList, 2
     for (std::size_t i = 0; i < lists.size(); ++i) {
         const std::optional<std::string> item = lists[i].shown();
         appendNamed(answer, OrderInputs::listEntries()[i].name, item ? &*item : nullptr);
+    }
+    if (result.noPriceReason != OrderResult::NoPriceReason::None && result.Info.empty()) {
+        const std::string reason(reasonText(result.noPriceReason));
+        appendNamed(answer, "reason", &reason);
     }
     answer += '}';
     return answer;
