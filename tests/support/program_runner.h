@@ -16,6 +16,9 @@ struct ProgramRun
     int signal = 0; // the signal that ended it, else 0
     std::string out;
     std::string err;
+    // The largest resident set of the child, from its start as a copy of the test process, so
+    // compare two runs rather than read one alone.
+    long peakMemoryKb = 0;
 };
 
 struct RunOptions
@@ -37,7 +40,9 @@ struct RunOptions
 ProgramRun runProgram(const std::filesystem::path &program,
     const std::vector<std::string> &arguments, const RunOptions &options = {});
 
-// A program talked to line by line through pipes, for what must happen between two lines.
+// A program talked to line by line through pipes, for what must happen between two lines. The
+// test process ignores SIGPIPE from then on, so that writing to a program that has ended fails
+// instead of ending the test.
 class RunningProgram
 {
 public:
