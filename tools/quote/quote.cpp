@@ -21,7 +21,6 @@ using Json = nlohmann::json;
 constexpr std::string_view PlatedThroughNotice =
     "Ceny prokovených desek zatím nejsou v tomto ceníku obsaženy,\rrádi Vám je sdělíme na dotaz.";
 
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr const char *Blanks = " \t\r\n";
 
 // A field value as the order needs it. Numbers keep the text they were written with, since the
@@ -66,6 +65,7 @@ std::optional<FieldTarget> findField(std::string_view name)
     return std::nullopt;
 }
 
+// Answers escape as they always have, DEL included, which nlohmann's dump leaves as it is.
 void appendJsonString(std::string &out, std::string_view text)
 {
     static constexpr char hex[] = "0123456789abcdef";

@@ -8,12 +8,6 @@
 #include <ostream>
 #include <unistd.h>
 
-namespace {
-
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
-} // namespace
-
 OrderLineInput::Result OrderLineInput::finishLine(std::string &line)
 {
     const bool tooLong = m_tooLong;
