@@ -116,7 +116,9 @@ ProgramRun runProgram(const std::filesystem::path &program,
         redirect(outFd, 1);
         redirect(::fileno(err), 2);
         ::signal(SIGPIPE, options.ignoreSigpipe ? SIG_IGN : SIG_DFL);
-        ::execv(list[0], list.data());
+        if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0)
+            ::_exit(127);
+        ::execvp(list[0], list.data());
         ::_exit(127);
     }
     int raw = 0;
@@ -160,7 +162,7 @@ RunningProgram::RunningProgram(
         ::dup2(fromProgram[1], 1);
         ::dup2(::fileno(m_errors), 2);
         ::signal(SIGPIPE, SIG_DFL);
-        ::execv(list[0], list.data());
+        ::execvp(list[0], list.data());
         ::_exit(127);
     }
     ::close(toProgram[0]);

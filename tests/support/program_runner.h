@@ -35,8 +35,10 @@ struct RunOptions
     Output output = Output::Captured;
     std::filesystem::path outputFile;
     bool ignoreSigpipe = false; // as services run; writes to a gone reader then fail instead
+    std::filesystem::path workingDirectory; // the test's own when empty
 };
 
+// A program named without a folder is looked up on PATH.
 ProgramRun runProgram(const std::filesystem::path &program,
     const std::vector<std::string> &arguments, const RunOptions &options = {});
 

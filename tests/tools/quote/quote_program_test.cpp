@@ -95,7 +95,7 @@ TEST_F(QuoteProgram, DataFileThatCannotBeLoadedExitsWithOneNamingIt)
 
     // The default file is the one beside the program, and the message says which it tried.
     const std::filesystem::path copy = m_folder.path("tessaroquint-quote");
-    std::filesystem::copy_file(QUOTE_PROGRAM, copy);
+    std::filesystem::copy_file(TESSAROQUINT_QUOTE_PROGRAM, copy);
     outcome = runProgram(copy, {});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.err,
@@ -216,7 +216,8 @@ TEST_F(QuoteProgram, FailedWriteStopsWithTheCause)
         options.output = c.output;
         options.outputFile = "/dev/full";
         options.ignoreSigpipe = true;
-        const ProgramRun outcome = runProgram(QUOTE_PROGRAM, {"--data", m_dataFile}, options);
+        const ProgramRun outcome =
+            runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile}, options);
         EXPECT_EQ(outcome.signal, 0);
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_EQ(outcome.err,
@@ -228,7 +229,8 @@ TEST_F(QuoteProgram, FailedReadOfTheOrdersIsReported)
 {
     RunOptions options;
     options.inputFile = m_folder.path();
-    const ProgramRun outcome = runProgram(QUOTE_PROGRAM, {"--data", m_dataFile}, options);
+    const ProgramRun outcome =
+        runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile}, options);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "tessaroquint-quote: cannot read the orders: Is a directory\n");
@@ -269,9 +271,10 @@ TEST_F(QuoteProgram, OverlongLineIsAnsweredAndSkippedWithoutBeingHeld)
     writeFile(small, order + "\n");
     RunOptions options;
     options.inputFile = small;
-    const ProgramRun baseline = runProgram(QUOTE_PROGRAM, {"--data", m_dataFile}, options);
+    const ProgramRun baseline =
+        runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile}, options);
     options.inputFile = big;
-    outcome = runProgram(QUOTE_PROGRAM, {"--data", m_dataFile}, options);
+    outcome = runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile}, options);
     EXPECT_EQ(outcome.exitCode, 0);
     answers = lines(outcome.out);
     ASSERT_EQ(answers.size(), 2u);
@@ -299,7 +302,7 @@ TEST_F(QuoteProgram, ByteOrderMarkBeforeTheFirstOrderIsSkipped)
 TEST_F(QuoteProgram, HangUpReloadsTheDataFile)
 {
     const std::string order = "{\"X\": 10, \"Y\": 10, \"PovrchovaUprava\": \"Pasivace\"}\n";
-    RunningProgram program(QUOTE_PROGRAM, {"--data", m_dataFile});
+    RunningProgram program(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile});
     const auto price = [&] {
         EXPECT_TRUE(program.write(order));
         const std::optional<std::string> answer = program.readLine();
