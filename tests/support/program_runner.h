@@ -2,7 +2,8 @@
 
 // Runs a program under test as a child process with its arguments handed over as they are (no
 // shell, so nothing needs quoting), its output captured, and its standard streams set up as a
-// test needs them: a full disk, a closed output, a reader that has gone.
+// test needs them: a full disk, a closed output, a reader that has gone. POSIX only, as are the
+// stream and signal behaviours these tests check.
 
 #include <cstdio>
 #include <filesystem>

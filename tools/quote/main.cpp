@@ -18,9 +18,22 @@ constexpr std::string_view ProgramName = "tessaroquint-quote";
 
 volatile std::sig_atomic_t g_reloadRequested = 0;
 
-void requestReload(int)
+[[maybe_unused]] void requestReload(int)
 {
     g_reloadRequested = 1;
+}
+
+// SIGHUP asks for the data file again. Without SA_RESTART it also ends a wait for input, so the
+// reload and its message come at once rather than with the next order. Windows has no such
+// signal; there the list stays as loaded.
+void reloadOnHangUp()
+{
+#ifdef SIGHUP
+    struct sigaction reload = {};
+    reload.sa_handler = requestReload;
+    sigemptyset(&reload.sa_mask);
+    sigaction(SIGHUP, &reload, nullptr);
+#endif
 }
 
 struct Arguments
@@ -144,13 +157,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // SIGHUP asks for the data file again. Without SA_RESTART it also ends a wait for input, so
-    // the reload and its message come at once rather than with the next order.
-    struct sigaction reload = {};
-    reload.sa_handler = requestReload;
-    sigemptyset(&reload.sa_mask);
-    sigaction(SIGHUP, &reload, nullptr);
-
+    reloadOnHangUp();
     const auto currentPrices = [&]() -> const PriceDataSet & {
         if (g_reloadRequested) {
             g_reloadRequested = 0;
