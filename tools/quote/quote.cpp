@@ -463,8 +463,8 @@ std::string QuoteUsage()
     return "Usage: tessaroquint-quote [--data FILE]\n"
            "Prices orders read from standard input, one JSON object per line, and writes one JSON\n"
            "answer per order line to standard output.\n"
-           "  --data FILE  the price data file; by default Tessaroquint.DAT in the program's "
-           "folder\n"
+           "  --data FILE  the price data file; by default Tessaroquint.DAT in the program's\n"
+           "               folder, else the one installed with the program\n"
            "  --fields     print the fields of an order and of an answer as JSON and exit\n"
            "  -h, --help   show this help and exit\n"
            "  --version    show the version and exit\n";
