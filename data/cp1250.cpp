@@ -52,8 +52,37 @@ std::optional<char> byteFor(char32_t cp)
     return static_cast<char>(0x80 + (found - HighHalf.begin()));
 }
 
-// Strict decoding: no overlong forms, no surrogates, nothing above U+10FFFF.
-std::optional<char32_t> decodeOne(std::string_view text, std::size_t &pos)
+} // namespace
+
+std::string Cp1250ToUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        appendUtf8(out, byte < 0x80 ? char32_t{byte} : HighHalf[byte - 0x80]);
+    }
+    return out;
+}
+
+std::optional<std::string> Utf8ToCp1250(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const auto cp = DecodeUtf8(utf8, pos);
+        if (!cp)
+            return std::nullopt;
+        const auto byte = byteFor(*cp);
+        if (!byte)
+            return std::nullopt;
+        out += *byte;
+    }
+    return out;
+}
+
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t &pos)
 {
     const auto lead = static_cast<std::uint8_t>(text[pos]);
     int length = 0;
@@ -85,38 +114,9 @@ std::optional<char32_t> decodeOne(std::string_view text, std::size_t &pos)
             return std::nullopt;
         cp = (cp << 6) | (next & 0x3F);
     }
+    // Nothing overlong, nothing above U+10FFFF, no surrogates.
     if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
         return std::nullopt;
     pos += length;
     return cp;
-}
-
-} // namespace
-
-std::string Cp1250ToUtf8(std::string_view bytes)
-{
-    std::string out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        appendUtf8(out, byte < 0x80 ? char32_t{byte} : HighHalf[byte - 0x80]);
-    }
-    return out;
-}
-
-std::optional<std::string> Utf8ToCp1250(std::string_view utf8)
-{
-    std::string out;
-    out.reserve(utf8.size());
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        const auto cp = decodeOne(utf8, pos);
-        if (!cp)
-            return std::nullopt;
-        const auto byte = byteFor(*cp);
-        if (!byte)
-            return std::nullopt;
-        out += *byte;
-    }
-    return out;
 }

@@ -11,3 +11,7 @@
 std::string Cp1250ToUtf8(std::string_view bytes);
 // nullopt when the text is not valid UTF-8 or holds a character Windows-1250 cannot hold.
 std::optional<std::string> Utf8ToCp1250(std::string_view utf8);
+
+// The code point of the UTF-8 sequence at `pos`, which then moves past it; nullopt, with `pos`
+// unchanged, when no well-formed sequence starts there (overlong forms and surrogates are not).
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t &pos);

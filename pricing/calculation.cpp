@@ -125,7 +125,7 @@ private:
     void smallAreaSurcharges();
     bool productionTerm();
     void result();
-    void checkOrderOptions();
+    void checkOrderOptions(OrderResult::NoPriceReason reason);
 
     bool expressTerm() const { return m_in.Termin.index != m_in.Termin.count - 1; }
     bool digitizationOrdered() const { return m_in.DigitalizaceVrtacky || m_in.DigitalizaceVse; }
@@ -174,7 +174,7 @@ OrderResult CalculationRun::run()
     // Figures beyond the extended range cannot be priced; such an order ends like any other
     // that has no price.
     if (!Editace::IsFinite(m_areaPerPiece) || !Editace::IsFinite(m_totalArea)) {
-        checkOrderOptions();
+        checkOrderOptions(OrderResult::NoPriceReason::OutOfRange);
         return m_result;
     }
     if (!boardUnitPrice())
@@ -275,7 +275,7 @@ bool CalculationRun::boardUnitPrice()
         rate = 0;
 
     if (rate == 0) {
-        checkOrderOptions();
+        checkOrderOptions(OrderResult::NoPriceReason::NoBoardRate);
         return false;
     }
 
@@ -362,7 +362,7 @@ bool CalculationRun::scoring()
             message += Editace::NumberToText(0, Extended(nx) * nearest * Extended(ny));
         }
         m_result.Info = std::move(message);
-        checkOrderOptions();
+        checkOrderOptions(OrderResult::NoPriceReason::ScoringLayout);
         return false;
     }
 
@@ -479,7 +479,8 @@ bool CalculationRun::productionTerm()
         surchargeRow = selected + 1;
     } else {
         if (selected <= 0) {
-            checkOrderOptions();
+            checkOrderOptions(selected < 0 ? OrderResult::NoPriceReason::NoTerm
+                                           : OrderResult::NoPriceReason::FirstTermNeedsOwnMasters);
             return false;
         }
         surchargeRow = selected;
@@ -542,7 +543,7 @@ void CalculationRun::result()
     if (!Editace::IsFinite(total) || !Editace::IsFinite(board.gross)
         || !Editace::IsFinite(preparation.gross) || !Editace::IsFinite(film.gross)
         || !Editace::IsFinite(digitization.gross)) {
-        checkOrderOptions();
+        checkOrderOptions(OrderResult::NoPriceReason::OutOfRange);
         return;
     }
 
@@ -576,8 +577,9 @@ void CalculationRun::result()
 
 // Explains why the order has no price; the run ends right after it. Each check that holds
 // replaces the message before it, so the last one stays.
-void CalculationRun::checkOrderOptions()
+void CalculationRun::checkOrderOptions(OrderResult::NoPriceReason reason)
 {
+    m_result.noPriceReason = reason;
     std::string &info = m_result.Info;
     if (!m_in.NaFilmu && !m_in.NaPauzaku && m_in.Termin.index == 0)
         info = "Ze zvolené předlohy nelze v tomto terminu desku vyrobit bez předchozí domluvy !";

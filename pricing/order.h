@@ -135,6 +135,18 @@ struct OrderResult
     std::optional<std::string> PocetPredloh;
     std::string Info; // the status panel
 
+    // Why the run ended without a price (Cena then holds the error mark). The window shows no
+    // such thing: its Info explains most ends, but not all of them.
+    enum class NoPriceReason {
+        None, // priced
+        OutOfRange, // a figure beyond the extended range
+        NoBoardRate, // the board price table gives 0 per dm2 for this board and these options
+        ScoringLayout, // the piece count does not fill whole scoring panels
+        NoTerm, // nothing selected in a term list that has items
+        FirstTermNeedsOwnMasters, // the first term without own film or tracing-paper masters
+    };
+    NoPriceReason noPriceReason = NoPriceReason::None;
+
     bool operator==(const OrderResult &other) const = default;
 
     // Named access, in the order the batch calculator's answer lists them: each label by its

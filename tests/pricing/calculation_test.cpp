@@ -113,8 +113,11 @@ OrderInputs machineDrilledOrder()
     return order;
 }
 
-void expectFailed(const OrderResult &result)
+using NoPriceReason = OrderResult::NoPriceReason;
+
+void expectFailed(const OrderResult &result, NoPriceReason reason)
 {
+    EXPECT_EQ(result.noPriceReason, reason);
     EXPECT_EQ(result.Cena, "Chyba! ");
     for (const std::string *label :
         {&result.CenaBD, &result.CenaFilm, &result.CenaFilmBD, &result.CenaDigit,
@@ -210,7 +213,7 @@ TEST(BoardPriceTable, PlatedThroughColumnsLandInTheMachineDrilledColumns)
     // Not machine drilled, a plated-through board has no price at all.
     setDrilling(order, 'N');
     const OrderResult result = Calculate(order, prices);
-    expectFailed(result);
+    expectFailed(result, NoPriceReason::NoBoardRate);
     EXPECT_EQ(result.Info, "Prokovená deska se musí strojně vrtat !!");
 }
 
@@ -505,7 +508,7 @@ TEST(OptionConflicts, EarlyEndShowsTheLastMessageAndTheErrorMark)
         OrderInputs order = baseOrder();
         c.setUp(order);
         const OrderResult result = Calculate(order, prices);
-        expectFailed(result);
+        expectFailed(result, NoPriceReason::NoBoardRate);
         EXPECT_EQ(result.Info, c.info);
         EXPECT_EQ(result.Plocha, "1.00 dm2");
     }
@@ -621,7 +624,7 @@ TEST(Scoring, PieceCountThatDoesNotFillPanelsEndsTheRun)
         order.DrazkaY = c.ny;
         order.Pocet = c.pocet;
         const OrderResult result = Calculate(order, basePrices());
-        expectFailed(result);
+        expectFailed(result, NoPriceReason::ScoringLayout);
         EXPECT_EQ(result.Info, message + c.nearest);
     }
 
@@ -889,14 +892,14 @@ TEST(ProductionTerm, FirstTermOrNoneWithFilmsEndsTheRun)
     order.DigitalizacePocet = "10";
     selectTerm(order, 0);
     OrderResult result = Calculate(order, prices);
-    expectFailed(result);
+    expectFailed(result, NoPriceReason::FirstTermNeedsOwnMasters);
     EXPECT_EQ(result.Info, ""); // tracing paper: check 1 does not hold
 
     // Nothing selected in a list that has items is an express term as well.
     order = baseOrder();
     order.Termin = {-1, 3, ""};
     result = Calculate(order, prices);
-    expectFailed(result);
+    expectFailed(result, NoPriceReason::NoTerm);
     EXPECT_EQ(result.Info, "");
 
     // An empty list is the standard term.
@@ -1108,6 +1111,7 @@ TEST(Calculation, ReadsThePricesAfreshAtEveryRun)
     PriceDataSet prices = basePrices();
     const OrderInputs order = baseOrder();
     EXPECT_EQ(Calculate(order, prices).Cena, "2.00");
+    EXPECT_EQ(Calculate(order, prices).noPriceReason, NoPriceReason::None);
     prices.CenikJednostranne.setCell(2, 1, "2,5");
     EXPECT_EQ(Calculate(order, prices).Cena, "2.50");
     prices.SazbaDPS = "25";
@@ -1117,7 +1121,7 @@ TEST(Calculation, ReadsThePricesAfreshAtEveryRun)
 TEST(Calculation, EmptyDataSetEndsEveryRunWithTheErrorMark)
 {
     const OrderResult result = Calculate(OrderInputs{}, PriceDataSet{});
-    expectFailed(result);
+    expectFailed(result, NoPriceReason::NoBoardRate);
     EXPECT_EQ(result.Plocha, "0.00 dm2");
     EXPECT_EQ(result.Info, "");
 }
@@ -1133,7 +1137,7 @@ TEST(Calculation, FiguresBeyondTheExtendedRangeHaveNoPrice)
     order.X = "1e3000";
     order.Y = "1e3000";
     OrderResult result = Calculate(order, prices);
-    expectFailed(result);
+    expectFailed(result, NoPriceReason::OutOfRange);
     EXPECT_EQ(result.Plocha, "");
     EXPECT_EQ(result.PlochaCelkem, "");
 
@@ -1142,7 +1146,7 @@ TEST(Calculation, FiguresBeyondTheExtendedRangeHaveNoPrice)
     order.Y = "1";
     prices.CenikJednostranne.setCell(2, 1, "1e4000");
     result = Calculate(order, prices);
-    expectFailed(result);
+    expectFailed(result, NoPriceReason::OutOfRange);
     EXPECT_EQ(result.Plocha.substr(0, 4), "1000");
 
     // Whole figures that add up beyond the range.
@@ -1151,7 +1155,7 @@ TEST(Calculation, FiguresBeyondTheExtendedRangeHaveNoPrice)
     order.Y = "10";
     order.Pocet = "1e4000";
     result = Calculate(order, prices);
-    expectFailed(result);
+    expectFailed(result, NoPriceReason::OutOfRange);
 }
 
 #if defined(TESSAROQUINT_NATIVE_EXTENDED)

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,14 +116,18 @@ ProgramRun runProgram(const std::filesystem::path &program,
         redirect(outFd, 1);
         redirect(::fileno(err), 2);
         ::signal(SIGPIPE, options.ignoreSigpipe ? SIG_IGN : SIG_DFL);
-        ::execv(list[0], list.data());
+        if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0)
+            ::_exit(127);
+        ::execvp(list[0], list.data());
         ::_exit(127);
     }
     int raw = 0;
-    while (::waitpid(child, &raw, 0) < 0 && errno == EINTR) { }
+    rusage usage{};
+    while (::wait4(child, &raw, 0, &usage) < 0 && errno == EINTR) { }
 
     ProgramRun run;
     status(run, raw);
+    run.peakMemoryKb = usage.ru_maxrss;
     run.out = readAll(out);
     run.err = readAll(err);
     if (in)
@@ -144,6 +149,8 @@ RunningProgram::RunningProgram(
     int fromProgram[2];
     if (::pipe2(toProgram, O_CLOEXEC) != 0 || ::pipe2(fromProgram, O_CLOEXEC) != 0)
         fail("pipe");
+    // A program that has ended must fail the test's next write, not end the test with SIGPIPE.
+    ::signal(SIGPIPE, SIG_IGN);
     m_errors = scratchFile();
     std::string programName;
     std::vector<char *> list = argv(program, arguments, programName);
@@ -154,7 +161,8 @@ RunningProgram::RunningProgram(
         ::dup2(toProgram[0], 0);
         ::dup2(fromProgram[1], 1);
         ::dup2(::fileno(m_errors), 2);
-        ::execv(list[0], list.data());
+        ::signal(SIGPIPE, SIG_DFL);
+        ::execvp(list[0], list.data());
         ::_exit(127);
     }
     ::close(toProgram[0]);
@@ -221,9 +229,11 @@ ProgramRun RunningProgram::finish()
     }
     if (m_pid > 0) {
         int raw = 0;
-        while (::waitpid(m_pid, &raw, 0) < 0 && errno == EINTR) { }
+        rusage usage{};
+        while (::wait4(m_pid, &raw, 0, &usage) < 0 && errno == EINTR) { }
         m_pid = -1;
         status(run, raw);
+        run.peakMemoryKb = usage.ru_maxrss;
     }
     if (m_output >= 0) {
         char buffer[4096];

@@ -2,7 +2,8 @@
 
 // Runs a program under test as a child process with its arguments handed over as they are (no
 // shell, so nothing needs quoting), its output captured, and its standard streams set up as a
-// test needs them: a full disk, a closed output, a reader that has gone.
+// test needs them: a full disk, a closed output, a reader that has gone. POSIX only, as are the
+// stream and signal behaviours these tests check.
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,9 @@ struct ProgramRun
     int signal = 0; // the signal that ended it, else 0
     std::string out;
     std::string err;
+    // The largest resident set of the child, from its start as a copy of the test process, so
+    // compare two runs rather than read one alone.
+    long peakMemoryKb = 0;
 };
 
 struct RunOptions
@@ -32,12 +36,16 @@ struct RunOptions
     Output output = Output::Captured;
     std::filesystem::path outputFile;
     bool ignoreSigpipe = false; // as services run; writes to a gone reader then fail instead
+    std::filesystem::path workingDirectory; // the test's own when empty
 };
 
+// A program named without a folder is looked up on PATH.
 ProgramRun runProgram(const std::filesystem::path &program,
     const std::vector<std::string> &arguments, const RunOptions &options = {});
 
-// A program talked to line by line through pipes, for what must happen between two lines.
+// A program talked to line by line through pipes, for what must happen between two lines. The
+// test process ignores SIGPIPE from then on, so that writing to a program that has ended fails
+// instead of ending the test.
 class RunningProgram
 {
 public:

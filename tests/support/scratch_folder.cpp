@@ -1,19 +1,24 @@
 #include "tests/support/scratch_folder.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
-#include <stdlib.h>
 
 ScratchFolder::ScratchFolder()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tessaroquint-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error(
-            "cannot create a scratch folder: " + std::string(std::strerror(errno)));
-    m_path = pattern;
+    // A name nobody else holds: create_directory says whether this call made the folder.
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate = std::filesystem::temp_directory_path()
+            / ("tessaroquint-" + std::to_string(random() % 1000000000000));
+        if (std::filesystem::create_directory(candidate)) {
+            m_path = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a scratch folder");
 }
 
 ScratchFolder::~ScratchFolder()

@@ -3,12 +3,14 @@
 #include "data/price_data_file.h"
 #include "tools/cenik/price_list_check.h"
 #include "tools/cenik/price_list_json.h"
+#include "tools/common/tool_output.h"
 
-#include <fstream>
-#include <iterator>
+#include "data/platform.h"
+
 #include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -17,7 +19,8 @@ constexpr const char *ProgramName = "tessaroquint-cenik";
 
 void report(std::ostream &err, const std::filesystem::path &file, const std::string &message)
 {
-    err << ProgramName << ": " << file.string() << ": " << message << '\n';
+    err << ProgramName << ": " << EscapeControls(file.string()) << ": " << EscapeControls(message)
+        << '\n';
 }
 
 struct Loaded
@@ -38,6 +41,42 @@ std::optional<Loaded> load(const std::filesystem::path &dataFile, std::ostream &
     return loaded;
 }
 
+// The whole file, read without trusting its size: a folder, a device or a file beyond the limit
+// gives a message in `problem` instead.
+std::optional<std::string> readPriceListText(
+    const std::filesystem::path &file, std::string &problem)
+{
+    std::optional<platform::InputFile> input;
+    try {
+        input.emplace(file);
+    } catch (const std::system_error &error) {
+        problem = "soubor nelze otevřít: " + platform::DescribeError(error.code());
+        return std::nullopt;
+    }
+    if (input->type() == platform::FileType::Directory) {
+        problem = "soubor nelze přečíst: "
+            + platform::DescribeError(std::make_error_code(std::errc::is_a_directory));
+        return std::nullopt;
+    }
+    if (input->type() != platform::FileType::Regular) {
+        problem = "není obyčejný soubor";
+        return std::nullopt;
+    }
+    std::string text;
+    try {
+        text = input->read(MaxPriceListBytes + 1);
+    } catch (const std::system_error &error) {
+        problem = "soubor nelze přečíst: " + platform::DescribeError(error.code());
+        return std::nullopt;
+    }
+    if (text.size() > MaxPriceListBytes) {
+        problem = "soubor je větší než " + std::to_string(MaxPriceListBytes / (1024 * 1024))
+            + " MB, to není ceník";
+        return std::nullopt;
+    }
+    return text;
+}
+
 } // namespace
 
 int exportCommand(const std::filesystem::path &dataFile, std::ostream &out, std::ostream &err)
@@ -53,20 +92,16 @@ int exportCommand(const std::filesystem::path &dataFile, std::ostream &out, std:
 int importCommand(
     const std::filesystem::path &jsonFile, const std::filesystem::path &dataFile, std::ostream &err)
 {
-    std::ifstream in(jsonFile, std::ios::binary);
-    if (!in) {
-        report(err, jsonFile, "soubor nelze otevřít");
-        return 1;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        report(err, jsonFile, "soubor nelze přečíst");
+    std::string problem;
+    const std::optional<std::string> text = readPriceListText(jsonFile, problem);
+    if (!text) {
+        report(err, jsonFile, problem);
         return 1;
     }
     try {
-        const DataFileSaveReport saved = SavePriceData(importPriceList(text), dataFile);
+        const DataFileSaveReport saved = SavePriceData(importPriceList(*text), dataFile);
         if (!saved.ownerKept())
-            err << ProgramName << ": " << OwnerNotKeptText(dataFile, saved) << '\n';
+            err << ProgramName << ": " << EscapeControls(OwnerNotKeptText(dataFile, saved)) << '\n';
     } catch (const PriceListError &error) {
         report(err, jsonFile, error.what());
         return 1;
@@ -90,7 +125,7 @@ int checkCommand(const std::filesystem::path &dataFile, std::ostream &out, std::
     for (auto &finding : checkPriceList(loaded->prices))
         findings.push_back(std::move(finding));
     for (const auto &finding : findings)
-        out << finding << '\n';
+        out << EscapeControls(finding) << '\n';
     out.flush();
     return findings.empty() ? 0 : 1;
 }

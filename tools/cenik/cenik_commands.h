@@ -2,10 +2,16 @@
 
 // The three commands of tessaroquint-cenik on files, apart from the argument handling. Each
 // returns the exit status: 0 done (for check: nothing found), 1 bad input or a finding.
-// Diagnostics go to `err` in Czech, prefixed with the program and file name.
+// Diagnostics go to `err` in Czech, prefixed with the program and file name, with control
+// characters escaped; so are the findings of check. A failed write to `out` stops the output;
+// the caller reports it.
 
+#include <cstddef>
 #include <filesystem>
 #include <iosfwd>
+
+// The largest JSON price list import reads; a real one is about 12 kB.
+inline constexpr std::size_t MaxPriceListBytes = 8 * 1024 * 1024;
 
 int exportCommand(const std::filesystem::path &dataFile, std::ostream &out, std::ostream &err);
 // Nothing is written unless the whole JSON file is accepted; the write itself is atomic.

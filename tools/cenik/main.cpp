@@ -1,6 +1,8 @@
 #include "program_info.h"
 #include "tools/cenik/cenik_commands.h"
+#include "tools/common/tool_output.h"
 
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,31 +18,53 @@ constexpr const char *Usage = R"(Použití:
       vypíše po řádcích, co v ceníku způsobí chybné chování okna;
       když něco najde, skončí s kódem 1
   tessaroquint-cenik --help
-      vypíše tento návod
+      vypíše tento návod (také -h)
   tessaroquint-cenik --version
       vypíše verzi programu
 )";
 
 int usageError(const std::string &message)
 {
-    std::cerr << "tessaroquint-cenik: " << message << "\n\n" << Usage;
+    std::cerr << "tessaroquint-cenik: " << EscapeControls(message) << "\n\n" << Usage;
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+bool isHelp(const std::string &arg)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    for (const auto &arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            std::cout << Usage;
-            return 0;
-        }
-        if (arg == "--version") {
-            std::cout << "tessaroquint-cenik " << TessaroquintVersion << '\n';
-            return 0;
-        }
+    return arg == "--help" || arg == "-h";
+}
+
+// Runs the command on standard output, which stops at its first failed write; that failure is
+// reported here and overrides the command's own status.
+template <typename Command> int withOutput(Command command)
+{
+    DescriptorOutput out(1);
+    int status = command(out);
+    out.flush();
+    if (out.error()) {
+        std::cerr << "tessaroquint-cenik: nelze zapisovat na standardní výstup: "
+                  << ErrorText(out.error()) << '\n';
+        status = 1;
+    }
+    return status;
+}
+
+int run(const std::vector<std::string> &args)
+{
+    // Help and version wherever they are asked for, except as the file name of -o.
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o")
+            ++i;
+        else if (isHelp(args[i]))
+            return withOutput([](std::ostream &out) {
+                out << Usage;
+                return 0;
+            });
+        else if (args[i] == "--version")
+            return withOutput([](std::ostream &out) {
+                out << "tessaroquint-cenik " << TessaroquintVersion << '\n';
+                return 0;
+            });
     }
     if (args.empty())
         return usageError("chybí příkaz");
@@ -48,15 +72,18 @@ int main(int argc, char **argv)
     if (command == "export" || command == "check") {
         if (args.size() != 2 || args[1].empty() || args[1][0] == '-')
             return usageError("příkaz " + command + " očekává právě jeden datový soubor");
-        return command == "export" ? exportCommand(args[1], std::cout, std::cerr)
-                                   : checkCommand(args[1], std::cout, std::cerr);
+        return withOutput([&](std::ostream &out) {
+            return command == "export" ? exportCommand(args[1], out, std::cerr)
+                                       : checkCommand(args[1], out, std::cerr);
+        });
     }
     if (command == "import") {
         std::string jsonFile;
         std::string dataFile;
         for (std::size_t i = 1; i < args.size(); ++i) {
             if (args[i] == "-o") {
-                if (i + 1 == args.size() || !dataFile.empty())
+                if (i + 1 == args.size() || !dataFile.empty() || args[i + 1].empty()
+                    || args[i + 1][0] == '-')
                     return usageError("volba -o očekává jeden datový soubor");
                 dataFile = args[++i];
             } else if (!args[i].empty() && args[i][0] != '-' && jsonFile.empty()) {
@@ -70,4 +97,17 @@ int main(int argc, char **argv)
         return importCommand(jsonFile, dataFile, std::cerr);
     }
     return usageError("neznámý příkaz \"" + command + "\"");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    try {
+        return run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception &error) {
+        // Whatever the commands did not foresee ends with a message rather than an abort.
+        std::cerr << "tessaroquint-cenik: " << EscapeControls(error.what()) << '\n';
+        return 1;
+    }
 }

@@ -96,20 +96,18 @@ std::string named(std::string_view name)
 // The first character of a UTF-8 text that Windows-1250 cannot hold, shown with its code point.
 std::string firstUnencodable(const std::string &utf8)
 {
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        const std::string character = utf8.substr(i, length);
+    std::size_t position = 0;
+    while (position < utf8.size()) {
+        const std::size_t start = position;
+        const std::optional<char32_t> codePoint = DecodeUtf8(utf8, position);
+        if (!codePoint)
+            break; // the JSON parser hands over valid UTF-8 only
+        const std::string character = utf8.substr(start, position - start);
         if (!Utf8ToCp1250(character)) {
-            char32_t codePoint = length == 1 ? lead : lead & (0x3F >> (length - 1));
-            for (std::size_t k = 1; k < character.size(); ++k)
-                codePoint = (codePoint << 6) | (static_cast<unsigned char>(character[k]) & 0x3F);
             char number[16];
-            std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(codePoint));
+            std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(*codePoint));
             return "\"" + character + "\" (" + number + ")";
         }
-        i += length;
     }
     return "?";
 }

@@ -1,8 +1,11 @@
 #include "tools/common/tool_output.h"
 
+#include "data/cp1250.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 
 int WriteAll(int fd, std::string_view bytes)
@@ -24,66 +27,34 @@ std::string ErrorText(int error)
     return std::strerror(error);
 }
 
-namespace {
-
-// Length of the well-formed UTF-8 sequence at the start of `text`, 0 when there is none.
-std::size_t utf8Length(std::string_view text)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF)
-            return 0;
-    }
-    return length;
-}
-
-} // namespace
-
 std::string EscapeControls(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
     char escape[8];
-    while (!text.empty()) {
-        const auto byte = static_cast<unsigned char>(text[0]);
-        const std::size_t length = utf8Length(text);
-        if (byte == '\n') {
-            out += "\\n";
-        } else if (byte == '\r') {
-            out += "\\r";
-        } else if (byte == '\t') {
-            out += "\\t";
-        } else if (length == 0 || byte < 0x20 || byte == 0x7F) {
-            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        const std::optional<char32_t> cp = DecodeUtf8(text, pos);
+        if (!cp) {
+            std::snprintf(
+                escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(text[pos++]));
             out += escape;
-        } else if (length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) {
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(text[1]));
+        } else if (*cp == '\n') {
+            out += "\\n";
+        } else if (*cp == '\r') {
+            out += "\\r";
+        } else if (*cp == '\t') {
+            out += "\\t";
+        } else if (*cp < 0x20 || *cp == 0x7F) {
+            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(*cp));
+            out += escape;
+        } else if (*cp >= 0x80 && *cp < 0xA0) {
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(*cp));
             out += escape;
         } else {
-            out.append(text.substr(0, length));
+            out.append(text.substr(start, pos - start));
         }
-        text.remove_prefix(length == 0 ? 1 : length);
     }
     return out;
 }

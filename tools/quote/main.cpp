@@ -1,8 +1,10 @@
 #include "data/price_data_file.h"
 #include "program_info.h"
+#include "tools/common/tool_output.h"
 #include "tools/quote/quote.h"
+#include "tools/quote/serve.h"
 
-#include <cstdio>
+#include <csignal>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -12,72 +14,163 @@
 
 namespace {
 
-int usageError()
+constexpr std::string_view ProgramName = "tessaroquint-quote";
+
+volatile std::sig_atomic_t g_reloadRequested = 0;
+
+[[maybe_unused]] void requestReload(int)
 {
-    std::cerr << QuoteUsage();
-    return 2;
+    g_reloadRequested = 1;
+}
+
+// SIGHUP asks for the data file again. Without SA_RESTART it also ends a wait for input, so the
+// reload and its message come at once rather than with the next order. Windows has no such
+// signal; there the list stays as loaded.
+void reloadOnHangUp()
+{
+#ifdef SIGHUP
+    struct sigaction reload = {};
+    reload.sa_handler = requestReload;
+    sigemptyset(&reload.sa_mask);
+    sigaction(SIGHUP, &reload, nullptr);
+#endif
+}
+
+struct Arguments
+{
+    enum class Action { Serve, Help, Version, Fields };
+    Action action = Action::Serve;
+    std::optional<std::string> dataPath;
+    std::string error; // what was wrong with the command line, empty when nothing
+};
+
+Arguments readArguments(int argc, char *argv[])
+{
+    Arguments arguments;
+    const auto fail = [&](std::string message) {
+        arguments.error = std::move(message);
+        return arguments;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            arguments.action = Arguments::Action::Help;
+            return arguments;
+        }
+        if (argument == "--version") {
+            arguments.action = Arguments::Action::Version;
+            return arguments;
+        }
+        if (argument == "--fields") {
+            arguments.action = Arguments::Action::Fields;
+            return arguments;
+        }
+        std::optional<std::string> value;
+        if (argument == "--data") {
+            // The next argument is the file, unless it looks like an option: "--data --help"
+            // is more likely a slip than a file named "--help" (write --data=--help for that).
+            if (i + 1 == argc)
+                return fail("--data needs a file name");
+            if (std::string_view(argv[i + 1]).starts_with('-'))
+                return fail("--data needs a file name, not the option " + std::string(argv[i + 1]));
+            value = argv[++i];
+        } else if (argument.starts_with("--data=")) {
+            value = std::string(argument.substr(7));
+            if (value->empty())
+                return fail("--data needs a file name");
+        } else if (argument.starts_with('-')) {
+            return fail("unknown option " + std::string(argument));
+        } else {
+            return fail("unexpected argument " + std::string(argument)
+                + " (orders come on standard input)");
+        }
+        if (arguments.dataPath)
+            return fail("--data given twice");
+        arguments.dataPath = std::move(value);
+    }
+    return arguments;
+}
+
+void report(const std::filesystem::path &file, std::string_view message)
+{
+    std::cerr << ProgramName << ": ";
+    // An empty path: the program's folder, and with it the default file, could not be found.
+    if (!file.empty())
+        std::cerr << EscapeControls(file.string()) << ": ";
+    std::cerr << EscapeControls(message) << '\n';
+}
+
+bool load(PriceDataSet &prices, const std::filesystem::path &file, std::string &error)
+{
+    try {
+        const DataFileLoadReport loaded = LoadPriceData(prices, file);
+        // Priced all the same, as the window does, but a client should know the prices may be
+        // off.
+        if (!loaded.isComplete()) {
+            std::cerr << ProgramName << ": warning: " << EscapeControls(file.string())
+                      << ": the file holds only " << loaded.completeLines << " of its "
+                      << DataFileLineCount
+                      << " lines; missing prices and settings read as empty, missing roundings as "
+                         "\"Haléře\"\n";
+        }
+    } catch (const std::exception &failure) {
+        // The window's words, which its error box ends with a full stop.
+        error = std::string(failure.what()) + ".";
+        return false;
+    }
+    return true;
+}
+
+int printed(std::string_view text)
+{
+    if (const int error = WriteAll(1, text)) {
+        std::cerr << ProgramName << ": cannot write to standard output: " << ErrorText(error)
+                  << '\n';
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    std::optional<std::string> dataPath;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--help" || argument == "-h") {
-            std::cout << QuoteUsage();
-            return 0;
-        }
-        if (argument == "--fields") {
-            std::cout << QuoteFields();
-            return 0;
-        }
-        if (argument == "--version") {
-            std::cout << "tessaroquint-quote " << TessaroquintVersion << '\n';
-            return 0;
-        }
-        if (dataPath)
-            return usageError();
-        if (argument == "--data" && i + 1 < argc)
-            dataPath = argv[++i];
-        else if (argument.starts_with("--data="))
-            dataPath = std::string(argument.substr(7));
-        else
-            return usageError();
-        if (dataPath->empty())
-            return usageError();
+    const Arguments arguments = readArguments(argc, argv);
+    if (!arguments.error.empty()) {
+        std::cerr << ProgramName << ": " << EscapeControls(arguments.error) << "\n\n"
+                  << QuoteUsage();
+        return 2;
     }
+    if (arguments.action == Arguments::Action::Help)
+        return printed(QuoteUsage());
+    if (arguments.action == Arguments::Action::Version)
+        return printed(std::string(ProgramName) + " " + TessaroquintVersion + "\n");
+    if (arguments.action == Arguments::Action::Fields)
+        return printed(QuoteFields());
 
+    const std::filesystem::path dataFile =
+        arguments.dataPath ? std::filesystem::path(*arguments.dataPath) : DefaultDataFilePath();
     PriceDataSet prices;
-    try {
-        const std::filesystem::path path =
-            dataPath ? std::filesystem::path(*dataPath) : DefaultDataFilePath();
-        const DataFileLoadReport report = LoadPriceData(prices, path);
-        // Priced all the same, as the window does, but a client should know the prices may be off.
-        if (!report.isComplete())
-            std::cerr << "tessaroquint-quote: warning: " << PathText(path)
-                      << ": the file holds only " << report.completeLines << " of its "
-                      << DataFileLineCount
-                      << " lines; missing prices and settings read as empty, missing roundings as "
-                         "\"Haléře\"\n";
-    } catch (const std::exception &error) {
-        // The words of the window's error box, which adds the full stop.
-        std::cerr << error.what() << ".\n";
+    std::string error;
+    if (!load(prices, dataFile, error)) {
+        report(dataFile, error);
         return 1;
     }
 
-    std::ios::sync_with_stdio(false);
-    std::string line;
-    std::string answer;
-    while (std::getline(std::cin, line)) {
-        if (IsBlankLine(line))
-            continue;
-        answer = QuoteLine(line, prices);
-        answer += '\n';
-        // Flushed line by line, so a program feeding orders one at a time gets each answer at once.
-        std::fwrite(answer.data(), 1, answer.size(), stdout);
-        std::fflush(stdout);
-    }
-    return 0;
+    reloadOnHangUp();
+    const auto currentPrices = [&]() -> const PriceDataSet & {
+        if (g_reloadRequested) {
+            g_reloadRequested = 0;
+            // Loaded aside and swapped in whole, so no order sees part of either list.
+            PriceDataSet reloaded;
+            if (load(reloaded, dataFile, error)) {
+                prices = std::move(reloaded);
+                report(dataFile, "price list reloaded");
+            } else {
+                report(dataFile, error + " The price list loaded before stays in use.");
+            }
+        }
+        return prices;
+    };
+    return ServeOrders(0, 1, currentPrices, std::cerr);
 }

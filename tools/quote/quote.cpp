@@ -19,7 +19,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr const char *Blanks = " \t\r\n";
 
 // A field value as the order needs it. Numbers keep the text they were written with, since the
@@ -64,6 +63,7 @@ std::optional<FieldTarget> findField(std::string_view name)
     return std::nullopt;
 }
 
+// Answers escape as they always have, DEL included, which nlohmann's dump leaves as it is.
 void appendJsonString(std::string &out, std::string_view text)
 {
     static constexpr char hex[] = "0123456789abcdef";
@@ -408,7 +408,30 @@ void appendNamed(std::string &out, std::string_view name, const std::string *tex
         out += "null";
 }
 
-// Every label in the window's words, then the selected list items.
+// What the window would leave unsaid about an order without a price.
+std::string_view reasonText(OrderResult::NoPriceReason reason)
+{
+    using Reason = OrderResult::NoPriceReason;
+    switch (reason) {
+    case Reason::None:
+        break;
+    case Reason::OutOfRange:
+        return "a figure of the order is beyond the range of numbers the calculation holds";
+    case Reason::NoBoardRate:
+        return "the price list has no price per dm2 for this board with these options";
+    case Reason::ScoringLayout:
+        return "the piece count does not fill whole scoring panels";
+    case Reason::NoTerm:
+        return "no production term is selected";
+    case Reason::FirstTermNeedsOwnMasters:
+        return "the first term is only for own film or tracing paper masters without "
+               "digitization";
+    }
+    return {};
+}
+
+// Every label in the window's words, then the selected list items, then a reason where the
+// window shows the error mark without a message.
 std::string priceAnswer(const OrderResult &result, const std::array<BoardList, 2> &lists)
 {
     std::string answer = "{";
@@ -417,6 +440,10 @@ std::string priceAnswer(const OrderResult &result, const std::array<BoardList, 2
     for (std::size_t i = 0; i < lists.size(); ++i) {
         const std::optional<std::string> item = lists[i].shown();
         appendNamed(answer, OrderInputs::listEntries()[i].name, item ? &*item : nullptr);
+    }
+    if (result.noPriceReason != OrderResult::NoPriceReason::None && result.Info.empty()) {
+        const std::string reason(reasonText(result.noPriceReason));
+        appendNamed(answer, "reason", &reason);
     }
     answer += '}';
     return answer;
@@ -434,8 +461,8 @@ std::string QuoteUsage()
     return "Usage: tessaroquint-quote [--data FILE]\n"
            "Prices orders read from standard input, one JSON object per line, and writes one JSON\n"
            "answer per order line to standard output.\n"
-           "  --data FILE  the price data file; by default Tessaroquint.DAT in the program's "
-           "folder\n"
+           "  --data FILE  the price data file; by default Tessaroquint.DAT in the program's\n"
+           "               folder, else the one installed with the program\n"
            "  --fields     print the fields of an order and of an answer as JSON and exit\n"
            "  -h, --help   show this help and exit\n"
            "  --version    show the version and exit\n";

@@ -10,8 +10,12 @@
 #include <string_view>
 
 // The answer to one order line, a single-line JSON object without a line break: the labels,
-// status text and selected list items, or {"error": "..."} naming the field at fault.
+// status text and selected list items, and a "reason" where the order has no price and the
+// status text says nothing; or {"error": "..."} naming the field at fault.
 std::string QuoteLine(std::string_view line, const PriceDataSet &prices);
+
+// What text editors may put before the first line of a UTF-8 file.
+inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // A line with nothing but blanks, tabs and carriage returns; such lines get no answer.
 bool IsBlankLine(std::string_view line);

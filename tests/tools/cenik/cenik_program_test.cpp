@@ -6,9 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -51,6 +50,9 @@ TEST_F(CenikProgram, HelpAndUsageErrors)
         {{"import", "a.json", "-o"}, "volba -o očekává jeden datový soubor"},
         {{"import", "a.json", "-o", "b.DAT", "c.json"}, "nečekaný argument \"c.json\""},
         {{"import", "a.json", "-x", "b.DAT"}, "nečekaný argument \"-x\""},
+        {{"import", "a.json", "-o", "--help"}, "volba -o očekává jeden datový soubor"},
+        {{"import", "a.json", "-o", "-h"}, "volba -o očekává jeden datový soubor"},
+        {{"\x1b[31m"}, "neznámý příkaz \"\\x1b[31m\""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
@@ -59,6 +61,7 @@ TEST_F(CenikProgram, HelpAndUsageErrors)
         EXPECT_EQ(usage.out, "");
         EXPECT_NE(usage.err.find(c.message), std::string::npos) << usage.err;
         EXPECT_NE(usage.err.find("Použití:"), std::string::npos);
+        EXPECT_EQ(usage.err.find('\x1b'), std::string::npos);
     }
 }
 
@@ -138,9 +141,97 @@ TEST_F(CenikProgram, CheckListsFindingsAndFailures)
     EXPECT_NE(badJson.err.find("missing.json: soubor nelze otevřít"), std::string::npos);
 }
 
-} // namespace
+// Export and check stop at their first failed write and say why; the exit status alone would
+// not tell a cut-off export from a list with findings.
+TEST_F(CenikProgram, FailedWriteStopsWithTheCause)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    PriceDataSet prices;
+    LoadPriceData(prices, TESSAROQUINT_DEFAULT_DATA_FILE);
+    prices.IndexJ = "9";
+    SavePriceData(prices, path("faulty.DAT"));
+    const struct
+    {
+        const char *name;
+        RunOptions::Output output;
+        const char *cause;
+    } outputs[] = {
+        {"full disk", RunOptions::Output::File, "No space left on device"},
+        {"closed output", RunOptions::Output::Closed, "Bad file descriptor"},
+        {"reader gone, SIGPIPE ignored", RunOptions::Output::GonePipe, "Broken pipe"},
+    };
+    for (const auto &output : outputs) {
+        for (const std::vector<std::string> &arguments :
+            {std::vector<std::string>{"export", TESSAROQUINT_DEFAULT_DATA_FILE},
+                std::vector<std::string>{"check", path("faulty.DAT")},
+                std::vector<std::string>{"--help"}}) {
+            SCOPED_TRACE(std::string(output.name) + ", " + arguments.front());
+            RunOptions options;
+            options.output = output.output;
+            options.outputFile = "/dev/full";
+            options.ignoreSigpipe = true;
+            const ProgramRun outcome = runProgram(TESSAROQUINT_CENIK_PROGRAM, arguments, options);
+            EXPECT_EQ(outcome.signal, 0);
+            EXPECT_EQ(outcome.exitCode, 1);
+            EXPECT_EQ(outcome.err,
+                std::string("tessaroquint-cenik: nelze zapisovat na standardní výstup: ")
+                    + output.cause + "\n");
+        }
+    }
+}
 
-namespace {
+TEST_F(CenikProgram, ImportRefusesWhatIsNoPriceListFile)
+{
+    std::filesystem::create_directory(path("folder.json"));
+    ProgramRun outcome = run({"import", path("folder.json"), "-o", path("x.DAT")});
+    EXPECT_EQ(outcome.signal, 0);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err,
+        "tessaroquint-cenik: " + path("folder.json") + ": soubor nelze přečíst: Is a directory\n");
+
+    // Past the limit the file is not read whole, let alone parsed.
+    {
+        std::ofstream big(path("big.json"), std::ios::binary);
+        big << "[\"";
+        const std::string piece(1024 * 1024, 'x');
+        for (int i = 0; i < 9; ++i)
+            big << piece;
+        big << "\"]";
+    }
+    outcome = run({"import", path("big.json"), "-o", path("x.DAT")});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err,
+        "tessaroquint-cenik: " + path("big.json") + ": soubor je větší než 8 MB, to není ceník\n");
+    EXPECT_FALSE(std::filesystem::exists(path("x.DAT")));
+}
+
+TEST_F(CenikProgram, MessagesShowControlCharactersEscaped)
+{
+    const ProgramRun exported = run({"export", TESSAROQUINT_DEFAULT_DATA_FILE});
+    ASSERT_EQ(exported.exitCode, 0);
+    std::string json = exported.out;
+    json.replace(json.find("\"CenikJednostranne\""), 19, "\"\\u001b[2J\\u009b1m\"");
+    writeFile(path("odd.json"), json);
+    ProgramRun outcome = run({"import", path("odd.json"), "-o", path("x.DAT")});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err,
+        "tessaroquint-cenik: " + path("odd.json") + ": tabulka \"\\x1b[2J\\u009b1m\" neexistuje\n");
+
+    PriceDataSet prices;
+    LoadPriceData(prices, TESSAROQUINT_DEFAULT_DATA_FILE);
+    prices.IndexJ = "\x1b]0;title\x07";
+    SavePriceData(prices, path("odd.DAT"));
+    outcome = run({"check", path("odd.DAT")});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.out.find("\\x1b]0;title\\x07"), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.out.find('\x1b'), std::string::npos);
+
+    outcome = run({"check", path("missing\x1b[2J.DAT")});
+    EXPECT_EQ(outcome.err,
+        "tessaroquint-cenik: " + m_folder.path().string()
+            + "/missing\\x1b[2J.DAT: File not found\n");
+}
 
 TEST_F(CenikProgram, CheckReportsAShortFileAndOneResavedAsUtf8)
 {

@@ -2,69 +2,34 @@
 // is found beside the program even where /proc cannot tell where that is.
 
 #include "data/price_data_file.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::string shellQuoted(const std::string &text)
-{
-    std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-struct Outcome
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
 
 constexpr const char *Order = "{\"X\": 10, \"Y\": 10}\n";
 
 class QuoteDataFile : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    // Runs `program` in the scratch folder with one order on its standard input.
+    ProgramRun run(const fs::path &program, const std::vector<std::string> &arguments)
     {
-        std::string pattern = (fs::path(::testing::TempDir()) / "tq-quote-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    // Runs `command` in the scratch folder with one order on its standard input.
-    Outcome run(const std::string &command)
-    {
-        std::ofstream(m_dir / "in.txt", std::ios::binary) << Order;
-        const std::string line =
-            "cd " + shellQuoted(m_dir.string()) + " && " + command + " <in.txt >out.txt 2>err.txt";
-        const int status = std::system(line.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(m_dir / "out.txt"),
-            readFile(m_dir / "err.txt")};
+        RunOptions options;
+        options.input = Order;
+        options.workingDirectory = m_folder.path();
+        return runProgram(program, arguments, options);
     }
 
-    fs::path m_dir;
+    ScratchFolder m_folder;
 };
 
 TEST_F(QuoteDataFile, ShortFileIsPricedAndReported)
@@ -73,11 +38,10 @@ TEST_F(QuoteDataFile, ShortFileIsPricedAndReported)
     std::size_t cut = 0;
     for (int line = 0; line < 8120; ++line)
         cut = whole.find("\r\n", cut) + 2;
-    const fs::path shortFile = m_dir / "short.DAT";
-    std::ofstream(shortFile, std::ios::binary) << whole.substr(0, cut);
+    const fs::path shortFile = m_folder.path("short.DAT");
+    writeFile(shortFile, whole.substr(0, cut));
 
-    const Outcome outcome =
-        run(shellQuoted(TESSAROQUINT_QUOTE_PROGRAM) + " --data " + shellQuoted(shortFile.string()));
+    const ProgramRun outcome = run(TESSAROQUINT_QUOTE_PROGRAM, {"--data", shortFile.string()});
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.err,
         "tessaroquint-quote: warning: " + shortFile.string()
@@ -85,7 +49,7 @@ TEST_F(QuoteDataFile, ShortFileIsPricedAndReported)
               "empty, missing roundings as \"Haléře\"\n");
     EXPECT_NE(outcome.out.find("\"Cena\""), std::string::npos) << outcome.out;
 
-    const Outcome whole8583 = run(shellQuoted(TESSAROQUINT_QUOTE_PROGRAM));
+    const ProgramRun whole8583 = run(TESSAROQUINT_QUOTE_PROGRAM, {});
     EXPECT_EQ(whole8583.exitCode, 0);
     EXPECT_EQ(whole8583.err, "");
 }
@@ -95,14 +59,13 @@ TEST_F(QuoteDataFile, WithoutProcTheFileBesideTheProgramIsRead)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer runtime cannot start without /proc";
 #endif
-    if (std::system("unshare -m --propagation private true >/dev/null 2>&1") != 0)
+    if (runProgram("unshare", {"-m", "--propagation", "private", "true"}).exitCode != 0)
         GTEST_SKIP() << "no mount namespace for this user";
     // What the program must not take for its own file: the working directory's.
-    fs::create_directory(m_dir / DataFileName);
-    const std::string hideProc =
-        "mount -t tmpfs none /proc && exec " + shellQuoted(TESSAROQUINT_QUOTE_PROGRAM);
-
-    const Outcome outcome = run("unshare -m --propagation private sh -c " + shellQuoted(hideProc));
+    fs::create_directory(m_folder.path(DataFileName));
+    const ProgramRun outcome = run("unshare",
+        {"-m", "--propagation", "private", "sh", "-c", "mount -t tmpfs none /proc && exec \"$0\"",
+            TESSAROQUINT_QUOTE_PROGRAM});
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     EXPECT_NE(outcome.out.find("\"Cena\""), std::string::npos) << outcome.out;

@@ -186,6 +186,46 @@ TEST(QuoteLine, EarlyEndGivesTheErrorMarkAndNoRecommendation)
     EXPECT_EQ(result["Termin"], "Expres");
 }
 
+// The window shows the error mark and no message for these; the answer says why besides.
+TEST(QuoteLine, OrderWithoutPriceOrMessageCarriesAReason)
+{
+    const PriceDataSet prices = quotePrices();
+    const PriceDataSet empty;
+    const struct
+    {
+        const char *name;
+        const PriceDataSet &prices;
+        const char *line;
+        const char *reason;
+    } cases[] = {
+        {"figures beyond the range", prices,
+            R"({"X": "1e3000", "Y": "1e3000", "PovrchovaUprava": "Pasivace"})", "beyond the range"},
+        {"no price for lacquered boards", prices, R"({"X": 10, "Y": 10})", "no price per dm2"},
+        {"empty data file", empty, R"({"X": 10, "Y": 10})", "no price per dm2"},
+        {"no term selected", prices, R"({"X": 10, "Y": 10, "PovrchovaUprava": "Pasivace",
+            "Termin": -1})",
+            "no production term"},
+        {"first term with digitization", prices,
+            R"({"X": 10, "Y": 10, "PovrchovaUprava": "Pasivace", "Termin": 0,
+            "TypPredlohy": "NaPauzaku", "DigitalizaceVrtacky": true, "DigitalizacePocet": 5})",
+            "first term"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const json result = answer(c.line, c.prices);
+        EXPECT_EQ(result["Cena"], "Chyba! ");
+        EXPECT_EQ(result["Info"], "");
+        EXPECT_NE(result.value("reason", "").find(c.reason), std::string::npos) << result;
+    }
+
+    // With a message or a price there is nothing to add.
+    for (const char *line : {R"({"Termin": 0, "Frezovani": true})",
+             R"({"X": 10, "Y": 10, "PovrchovaUprava": "Pasivace"})"}) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(answer(line, prices).contains("reason"));
+    }
+}
+
 TEST(QuoteLine, BadLinesGetAnErrorNamingTheField)
 {
     struct Case
@@ -226,6 +266,9 @@ TEST(QuoteLine, BadLinesGetAnErrorNamingTheField)
         {R"({"Termin": -2})", "Termin: "},
         {R"({"Termin": true})", "Termin: "},
         {R"({"X": 1, "X": 2})", "X: "},
+        // Reading stops at the first unknown or repeated field, whatever follows.
+        {R"({"Foo": 1, "X": nope)", "Foo: not an order field"},
+        {R"({"X": 1, "X": 2 [[[[)", "X: given more than once"},
     };
     const PriceDataSet prices = quotePrices();
     for (const Case &c : cases) {

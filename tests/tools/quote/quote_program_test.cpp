@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,16 +80,34 @@ TEST_F(QuoteProgram, AnswersEveryOrderLineInOrderAndSkipsBlankLines)
     EXPECT_EQ(json::parse(answers[5])["Cena"], "Chyba! ");
 }
 
-TEST_F(QuoteProgram, DataFileThatCannotBeLoadedExitsWithOne)
+TEST_F(QuoteProgram, DataFileThatCannotBeLoadedExitsWithOneNamingIt)
 {
-    ProgramRun outcome = run({"--data", m_folder.path("missing.DAT").string()}, "{}\n");
+    const std::string missing = m_folder.path("missing.DAT").string();
+    ProgramRun outcome = run({"--data", missing}, "{}\n");
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err, "File not found.\n");
+    EXPECT_EQ(outcome.err, "tessaroquint-quote: " + missing + ": File not found.\n");
     EXPECT_EQ(outcome.out, "");
 
     outcome = run({"--data=" + m_folder.path().string()}, "{}\n");
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_NE(outcome.err, "");
+    EXPECT_EQ(outcome.err.rfind("tessaroquint-quote: " + m_folder.path().string() + ": ", 0), 0u)
+        << outcome.err;
+
+    // The default file is the one beside the program, and the message says which it tried.
+    const std::filesystem::path copy = m_folder.path("tessaroquint-quote");
+    std::filesystem::copy_file(TESSAROQUINT_QUOTE_PROGRAM, copy);
+    outcome = runProgram(copy, {});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err,
+        "tessaroquint-quote: " + m_folder.path("Tessaroquint.DAT").string()
+            + ": File not found.\n");
+
+    // A name that would steer the terminal is shown escaped.
+    outcome = run({"--data", m_folder.path("\x1b[2J\nmissing.DAT").string()}, "{}\n");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos);
+    EXPECT_NE(outcome.err.find("\\x1b[2J\\nmissing.DAT: File not found."), std::string::npos)
+        << outcome.err;
 }
 
 TEST_F(QuoteProgram, CommandLine)
@@ -99,14 +120,30 @@ TEST_F(QuoteProgram, CommandLine)
             << outcome.out;
     }
 
-    const std::vector<std::vector<std::string>> bad = {
-        {"--data"}, {"--bogus"}, {"input.txt"}, {"--data", "a", "--data", "b"}, {"--data="}};
-    for (const auto &arguments : bad) {
-        SCOPED_TRACE(arguments.front());
-        const ProgramRun outcome = run(arguments, "{}\n");
+    const struct
+    {
+        std::vector<std::string> arguments;
+        const char *message;
+    } bad[] = {
+        {{"--data"}, "--data needs a file name"},
+        {{"--data="}, "--data needs a file name"},
+        {{"--data", "--help"}, "--data needs a file name, not the option --help"},
+        {{"--data", "-h"}, "--data needs a file name, not the option -h"},
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"input.txt"}, "unexpected argument input.txt"},
+        {{"--data", "a", "--data", "b"}, "--data given twice"},
+        {{"--data=a", "--data", "b"}, "--data given twice"},
+        {{"\x1b[31mred"}, "unexpected argument \\x1b[31mred"},
+    };
+    for (const auto &c : bad) {
+        SCOPED_TRACE(c.message);
+        const ProgramRun outcome = run(c.arguments, "{}\n");
         EXPECT_EQ(outcome.exitCode, 2);
         EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err.rfind(std::string("tessaroquint-quote: ") + c.message, 0), 0u)
+            << outcome.err;
         EXPECT_NE(outcome.err.find("Usage: tessaroquint-quote"), std::string::npos);
+        EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos);
     }
 }
 
@@ -152,6 +189,144 @@ TEST_F(QuoteProgram, ReadsTheDefaultDataFileBesideTheProgram)
     EXPECT_EQ(implicit.exitCode, 0);
     EXPECT_EQ(implicit.out, explicitFile.out);
     EXPECT_FALSE(json::parse(implicit.out).contains("error"));
+}
+
+// The first failed write ends the program with the cause, before it prices anything more.
+TEST_F(QuoteProgram, FailedWriteStopsWithTheCause)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    std::string orders;
+    for (int i = 0; i < 2000; ++i)
+        orders += "{\"X\": 10, \"Y\": 10}\n";
+    const struct
+    {
+        const char *name;
+        RunOptions::Output output;
+        const char *cause;
+    } cases[] = {
+        {"full disk", RunOptions::Output::File, "No space left on device"},
+        {"closed output", RunOptions::Output::Closed, "Bad file descriptor"},
+        {"reader gone, SIGPIPE ignored", RunOptions::Output::GonePipe, "Broken pipe"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options;
+        options.input = orders;
+        options.output = c.output;
+        options.outputFile = "/dev/full";
+        options.ignoreSigpipe = true;
+        const ProgramRun outcome =
+            runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile}, options);
+        EXPECT_EQ(outcome.signal, 0);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.err,
+            std::string("tessaroquint-quote: cannot write the answers: ") + c.cause + "\n");
+    }
+}
+
+TEST_F(QuoteProgram, FailedReadOfTheOrdersIsReported)
+{
+    RunOptions options;
+    options.inputFile = m_folder.path();
+    const ProgramRun outcome =
+        runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile}, options);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "tessaroquint-quote: cannot read the orders: Is a directory\n");
+}
+
+// A line beyond 1 MB gets an error answer and is never held whole; the next line is read.
+TEST_F(QuoteProgram, OverlongLineIsAnsweredAndSkippedWithoutBeingHeld)
+{
+    const auto orderOfLength = [](std::size_t length) {
+        const std::string frame = "{\"X\": \"\"}";
+        std::string line = frame;
+        line.insert(7, length - frame.size(), '9');
+        return line;
+    };
+    const std::string order = "{\"X\": 10, \"Y\": 10, \"PovrchovaUprava\": \"Pasivace\"}";
+    ProgramRun outcome = run({"--data", m_dataFile},
+        order + "\n" + orderOfLength(1024 * 1024) + "\n" + orderOfLength(1024 * 1024 + 1) + "\n"
+            + order);
+    EXPECT_EQ(outcome.exitCode, 0);
+    std::vector<std::string> answers = lines(outcome.out);
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(json::parse(answers[0])["Cena"], "48.40");
+    EXPECT_FALSE(json::parse(answers[1]).contains("error")) << "a line of exactly 1 MB is read";
+    EXPECT_EQ(json::parse(answers[2])["error"], "the line is longer than 1048576 bytes");
+    EXPECT_EQ(answers[3], answers[0]);
+
+    // 32 MB in one line, written in pieces so that the test itself stays small.
+    const std::filesystem::path big = m_folder.path("big.jsonl");
+    {
+        std::ofstream file(big, std::ios::binary);
+        file << "{\"X\": \"";
+        const std::string piece(1024 * 1024, '9');
+        for (int i = 0; i < 32; ++i)
+            file << piece;
+        file << "\"}\n" << order << '\n';
+    }
+    const std::filesystem::path small = m_folder.path("small.jsonl");
+    writeFile(small, order + "\n");
+    RunOptions options;
+    options.inputFile = small;
+    const ProgramRun baseline =
+        runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile}, options);
+    options.inputFile = big;
+    outcome = runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile}, options);
+    EXPECT_EQ(outcome.exitCode, 0);
+    answers = lines(outcome.out);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_TRUE(json::parse(answers[0]).contains("error"));
+    EXPECT_EQ(json::parse(answers[1])["Cena"], "48.40");
+    EXPECT_LT(outcome.peakMemoryKb - baseline.peakMemoryKb, 8 * 1024)
+        << "peak " << outcome.peakMemoryKb << " kB against " << baseline.peakMemoryKb << " kB";
+}
+
+// Text editors start a file with a byte order mark; only the first line may carry one.
+TEST_F(QuoteProgram, ByteOrderMarkBeforeTheFirstOrderIsSkipped)
+{
+    const std::string order = "{\"X\": 10, \"Y\": 10, \"PovrchovaUprava\": \"Pasivace\"}\n";
+    const ProgramRun outcome =
+        run({"--data", m_dataFile}, "\xEF\xBB\xBF" + order + "\xEF\xBB\xBF" + order);
+    EXPECT_EQ(outcome.exitCode, 0);
+    const std::vector<std::string> answers = lines(outcome.out);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(json::parse(answers[0])["Cena"], "48.40");
+    EXPECT_TRUE(json::parse(answers[1]).contains("error"));
+}
+
+// SIGHUP between two orders: the next order is priced wholly on the file as it is now; a file
+// that cannot be loaded leaves the list in use and says so.
+TEST_F(QuoteProgram, HangUpReloadsTheDataFile)
+{
+    const std::string order = "{\"X\": 10, \"Y\": 10, \"PovrchovaUprava\": \"Pasivace\"}\n";
+    RunningProgram program(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile});
+    const auto price = [&] {
+        EXPECT_TRUE(program.write(order));
+        const std::optional<std::string> answer = program.readLine();
+        return answer ? json::parse(*answer).value("Cena", "no price") : "no answer";
+    };
+    EXPECT_EQ(price(), "48.40");
+
+    PriceDataSet prices;
+    LoadPriceData(prices, m_dataFile);
+    prices.CenikJednostranne.setCell(2, 1, "50");
+    SavePriceData(prices, m_dataFile);
+    EXPECT_EQ(price(), "48.40") << "no reload without the signal";
+    program.sendSignal(SIGHUP);
+    EXPECT_EQ(price(), "60.50");
+
+    std::filesystem::remove(m_dataFile);
+    program.sendSignal(SIGHUP);
+    EXPECT_EQ(price(), "60.50");
+
+    const ProgramRun end = program.finish();
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(end.err,
+        "tessaroquint-quote: " + m_dataFile + ": price list reloaded\n" + "tessaroquint-quote: "
+            + m_dataFile + ": File not found. The price list loaded before stays in use.\n");
 }
 
 // Each answer must arrive while the program still waits for the next order.
