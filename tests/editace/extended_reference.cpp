@@ -144,6 +144,14 @@ int biasedOf(ExtendedBits b)
     return b.signExponent & 0x7FFF;
 }
 
+// A random value shifted right by `fewest` to `most` bits; 64 leaves nothing, which a plain shift
+// cannot express.
+std::uint64_t shiftedDown(Random &random, int fewest, int most)
+{
+    const int shift = random.between(fewest, most);
+    return shift >= 64 ? 0 : random.next() >> shift;
+}
+
 // Pairs for addition and subtraction: aligned and misaligned by up to a little over 64 bits (ties,
 // sticky bits, carries), near-equal magnitudes (cancellation), the subnormal and overflow ends.
 Pair addPair(Random &random)
@@ -153,11 +161,11 @@ Pair addPair(Random &random)
         return {anyValue(random), anyValue(random)};
     if (mode == 8) { // a power of two or near one, less or more a value below its last bit
         ExtendedBits a = around(random, random.between(1, 0x7FFE), 0);
-        a.significand = (std::uint64_t(1) << 63) | (random.next() >> random.between(56, 64));
+        a.significand = (std::uint64_t(1) << 63) | shiftedDown(random, 56, 64);
         const int distance = random.chance(70) ? random.between(63, 67) : random.between(63, 130);
         ExtendedBits b = around(random, biasedOf(a) - distance, 0);
         if (random.chance(70)) // a tie once the bits beyond are dropped
-            b.significand = (std::uint64_t(1) << 63) | (random.next() >> random.between(60, 64));
+            b.significand = (std::uint64_t(1) << 63) | shiftedDown(random, 60, 64);
         return {a, b};
     }
     int centre = random.between(1, 0x7FFE);
