@@ -5,6 +5,8 @@
 #include "bench/bench_orders.h"
 #include "data/price_data_file.h"
 #include "pricing/calculation.h"
+#include "pricing/price_matrix.h"
+#include "pricing/quote_text.h"
 #include "tools/quote/quote.h"
 
 #include <benchmark/benchmark.h>
@@ -185,6 +187,48 @@ void BM_QuoteLine(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_QuoteLine)->Unit(benchmark::kMicrosecond);
+
+// Prices by quantity and term for a typed count that is not a standard one: 13 counts x 4 terms,
+// one calculation run per cell.
+void BM_PriceMatrix(benchmark::State &state)
+{
+    const PriceDataSet &prices = defaultPrices();
+    OrderInputs order = typicalOrder(prices);
+    order.Pocet = "12";
+    const PriceMatrix first = BuildPriceMatrix(order, prices);
+    state.SetLabel(
+        std::to_string(first.rows.size()) + " x " + std::to_string(first.columns.size()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildPriceMatrix(order, prices));
+}
+BENCHMARK(BM_PriceMatrix)->Unit(benchmark::kMillisecond);
+
+// The same table with the search for cheaper larger counts, which prices every whole count up to
+// the largest row once per term.
+void BM_PriceMatrixWithCheaperCounts(benchmark::State &state)
+{
+    const PriceDataSet &prices = defaultPrices();
+    OrderInputs order = typicalOrder(prices);
+    order.Pocet = "12";
+    for (auto _ : state) {
+        PriceMatrix matrix = BuildPriceMatrix(order, prices);
+        FindCheaperCounts(matrix, order, prices);
+        benchmark::DoNotOptimize(matrix);
+    }
+}
+BENCHMARK(BM_PriceMatrixWithCheaperCounts)->Unit(benchmark::kMillisecond);
+
+void BM_BuildQuote(benchmark::State &state)
+{
+    const PriceDataSet &prices = defaultPrices();
+    const OrderInputs order = costliestOrder(prices);
+    QuoteContext context;
+    context.firm = BuildFirmContact();
+    context.date = std::chrono::year{2027} / 1 / 5;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildQuote(order, prices, context));
+}
+BENCHMARK(BM_BuildQuote)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
