@@ -422,7 +422,8 @@ void TTessaroquintform::connectHandlers()
         PocetMotivu, &OrderLineEdit::characterTyped, this, &TTessaroquintform::PocetMotivuKeyPress);
 
     connect(BitBtn2, &QPushButton::clicked, this, &TTessaroquintform::BitBtn2Click);
-    connect(BitBtn4, &QPushButton::clicked, this, &QWidget::close);
+    // The form may sit in a window with a menu bar; closing that window ends the program.
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { window()->close(); });
 }
 
 void TTessaroquintform::showEvent(QShowEvent *event)

@@ -40,6 +40,11 @@ public:
     // change by supplying a new data file.
     void BitBtn3Click();
 
+    // For the menu window over this form: the order as the controls hold it, and a calculation
+    // run after it has set controls as a user would.
+    OrderInputs readInputs() const;
+    void XChange();
+
 signals:
     // After every calculation run. Nothing in the program listens; tests count runs with it.
     void calculated();
@@ -50,7 +55,6 @@ protected:
 private:
     void FrezovaniClick();
     void DrazkovaniClick();
-    void XChange();
     void FormShow();
     void XKeyPress(QChar key);
     void PocetMotivuKeyPress(QChar key);
@@ -71,7 +75,6 @@ private:
     void connectHandlers();
     void buildTabOrder();
 
-    OrderInputs readInputs() const;
     void showResult(const OrderResult &result);
     void switchBoardType(
         const PriceTable &materials, const std::string &defaultMaterial, const PriceTable &terms);

@@ -2,16 +2,18 @@
 #include "program_info.h"
 
 #include <QApplication>
+#include <QStringList>
 
 #include <cstdio>
 #include <string_view>
 
 namespace {
 
-constexpr const char *Help = R"(Použití: tessaroquint [VOLBA]
+constexpr const char *Help = R"(Použití: tessaroquint [VOLBA] [ZAKÁZKA]
 
 Orientační ceník zakázkových plošných spojů: okno, ve kterém zákazník popíše jednu zakázku
 a při každé změně vidí ceny s DPH i bez ní. Ceny čte z datového souboru Tessaroquint.DAT.
+  ZAKÁZKA    uložená zakázka (.json), kterou okno po spuštění otevře
   --help     vypíše tento návod
   --version  vypíše verzi programu
 )";
@@ -38,7 +40,17 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QString::fromLatin1(TessaroquintVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(TessaroquintAppId));
 
+    // What is left once Qt has taken its own options (-style and the like).
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (arguments.size() > 1) {
+        std::fputs("tessaroquint: jen jedna uložená zakázka najednou\n", stderr);
+        return 2;
+    }
+
     ProgramWindows windows;
-    windows.Tessaroquintform.show();
+    windows.MainWindow.show();
+    // Showing loaded the prices, so the order's material and term can be found in their lists.
+    if (!arguments.isEmpty())
+        windows.MainWindow.openOrderFile(arguments.front());
     return application.exec();
 }

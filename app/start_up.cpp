@@ -3,5 +3,5 @@
 ProgramWindows::ProgramWindows(const std::filesystem::path &dataFile)
 {
     KonfiguraceForm.setDataFilePath(dataFile);
-    Tessaroquintform.attach(KonfiguraceForm, About);
+    MainWindow.attach(KonfiguraceForm, About);
 }

@@ -42,7 +42,7 @@ int startUntilShown(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     ProgramWindows windows;
-    windows.Tessaroquintform.show();
+    windows.MainWindow.show();
     QApplication::processEvents();
     std::printf("%lld\n", static_cast<long long>(monotonicNanoseconds()));
     return 0;
@@ -65,7 +65,7 @@ void runXChange(benchmark::State &state, bool paint)
 {
     ProgramWindows windows;
     TTessaroquintform &window = windows.Tessaroquintform;
-    window.show();
+    windows.MainWindow.show();
     QApplication::processEvents();
 
     control<QRadioButton>(window, "Oboustranna")->click();

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::string_view CannotBeMade = "Zvolenou kombinaci nelze vyrobit.";
-
 const PriceTable &termTable(const OrderInputs &order, const PriceDataSet &prices)
 {
     if (order.Prokovena)
@@ -30,7 +28,7 @@ PriceMatrixCell cellOf(const OrderResult &result, Editace::Extended count)
         const Editace::Extended total = Editace::TextToNumber(result.CenaCelkem);
         cell.perPiece = Editace::NumberToText(2, total / count);
     } else {
-        cell.reason = result.Info.empty() ? std::string(CannotBeMade) : result.Info;
+        cell.reason = NoPriceExplanation(result);
     }
     return cell;
 }

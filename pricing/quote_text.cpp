@@ -155,11 +155,36 @@ QuoteModel buildModel(
         model.masters = *result.PocetPredloh;
         model.warning = result.Info;
     } else {
-        model.failure = result.Info.empty() ? std::string(Impossible) + "."
-                                            : std::string(Impossible) + ": " + result.Info;
+        model.failure = std::string(Impossible) + ": " + NoPriceExplanation(result);
     }
     return model;
 }
+
+} // namespace
+
+std::string NoPriceExplanation(const OrderResult &result)
+{
+    if (!result.Info.empty())
+        return result.Info;
+    using Reason = OrderResult::NoPriceReason;
+    switch (result.noPriceReason) {
+    case Reason::None:
+        break;
+    case Reason::OutOfRange:
+        return "Některý údaj zakázky je mimo rozsah čísel, se kterými výpočet počítá.";
+    case Reason::NoBoardRate:
+        return "Ceník nemá pro tuto desku s těmito volbami cenu za dm2.";
+    case Reason::ScoringLayout:
+        return "Počet kusů nevyplní celé přířezy podle rozložení na přířezu.";
+    case Reason::NoTerm:
+        return "Není zvolen termín výroby.";
+    case Reason::FirstTermNeedsOwnMasters:
+        return "Tento termín je jen pro vlastní filmové nebo pauzovací předlohy bez digitalizace.";
+    }
+    return "Zvolenou kombinaci nelze vyrobit.";
+}
+
+namespace {
 
 std::string renderPlain(const QuoteModel &model)
 {
@@ -248,12 +273,12 @@ std::string renderHtml(const QuoteModel &model)
             html += "<br>\n";
         html += escapeHtml(model.heading[i].label) + ": " + escapeHtml(model.heading[i].value);
     }
-    html += "</p>\n<table cellspacing=\"0\" cellpadding=\"2\">\n";
+    html += "</p>\n<h3>Zadání</h3>\n<table cellspacing=\"0\" cellpadding=\"2\">\n";
     for (const Entry &input : model.inputs) {
         html += "<tr><th align=\"left\">" + escapeHtml(input.label) + ":</th><td>"
             + escapeHtml(input.value) + "</td></tr>\n";
     }
-    html += "</table>\n";
+    html += "</table>\n<h3>Cena</h3>\n";
 
     if (model.priced) {
         html +=

@@ -33,6 +33,10 @@ struct Quote
 Quote BuildQuote(
     const OrderInputs &inputs, const PriceDataSet &prices, const QuoteContext &context);
 
+// Why an order has no price, in the customer's words: the status message where the run wrote one,
+// else the reason the run gave.
+std::string NoPriceExplanation(const OrderResult &result);
+
 // "5. 1. 2027", as dates are written in Czech.
 std::string CzechDate(std::chrono::year_month_day date);
 

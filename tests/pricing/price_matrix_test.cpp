@@ -5,6 +5,7 @@
 #include "data/price_data_file.h"
 #include "pricing/calculation.h"
 #include "pricing/lists.h"
+#include "pricing/quote_text.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +85,7 @@ TEST(PriceMatrix, EveryCellIsTheSingleRunOfItsCountAndTerm)
                             / Editace::TextToNumber(single.Pocet)));
             } else {
                 ++impossible;
-                EXPECT_EQ(cell.reason,
-                    result.Info.empty() ? "Zvolenou kombinaci nelze vyrobit." : result.Info);
+                EXPECT_EQ(cell.reason, NoPriceExplanation(result));
                 EXPECT_TRUE(cell.total.empty());
             }
         }

@@ -187,6 +187,41 @@ TEST(Quote, ImpossibleOrderCarriesNoFigures)
     }
 }
 
+// Where the window shows the error mark without a message, the quote still says why.
+TEST(Quote, OrderWithoutPriceOrMessageIsExplained)
+{
+    const struct
+    {
+        const char *name;
+        void (*change)(OrderInputs &);
+        OrderResult::NoPriceReason reason;
+        std::string_view explanation;
+    } cases[] = {
+        {"no term", [](OrderInputs &order) { order.Termin.index = -1; },
+            OrderResult::NoPriceReason::NoTerm, "Není zvolen termín výroby."},
+        {"beyond the range",
+            [](OrderInputs &order) {
+                order.X = "1e3000";
+                order.Y = "1e3000";
+            },
+            OrderResult::NoPriceReason::OutOfRange,
+            "Některý údaj zakázky je mimo rozsah čísel, se kterými výpočet počítá."},
+    };
+    for (const auto &c : cases) {
+        OrderInputs order = ordinaryOrder();
+        c.change(order);
+        const OrderResult result = Calculate(order, defaultPrices());
+        ASSERT_EQ(result.noPriceReason, c.reason) << c.name;
+        ASSERT_TRUE(result.Info.empty()) << c.name;
+        EXPECT_EQ(NoPriceExplanation(result), c.explanation) << c.name;
+        const Quote quote = BuildQuote(order, defaultPrices(), fixedContext());
+        EXPECT_FALSE(quote.priced) << c.name;
+        EXPECT_NE(quote.plain.find(std::string("nelze vyrobit: ") + std::string(c.explanation)),
+            std::string::npos)
+            << c.name;
+    }
+}
+
 TEST(Quote, UnreadablePriceListAndMarkupInDataAreSaidPlainly)
 {
     QuoteContext context = fixedContext();

@@ -1,9 +1,12 @@
 #include "data/price_data_file.h"
+#include "data/price_list_identity.h"
+#include "pricing/firm_contact.h"
 #include "program_info.h"
 #include "tools/common/tool_output.h"
 #include "tools/quote/quote.h"
 #include "tools/quote/serve.h"
 
+#include <chrono>
 #include <csignal>
 #include <exception>
 #include <filesystem>
@@ -41,6 +44,7 @@ struct Arguments
     enum class Action { Serve, Help, Version, Fields };
     Action action = Action::Serve;
     std::optional<std::string> dataPath;
+    AnswerExtras extras;
     std::string error; // what was wrong with the command line, empty when nothing
 };
 
@@ -64,6 +68,14 @@ Arguments readArguments(int argc, char *argv[])
         if (argument == "--fields") {
             arguments.action = Arguments::Action::Fields;
             return arguments;
+        }
+        if (argument == "--quote") {
+            arguments.extras.quote = true;
+            continue;
+        }
+        if (argument == "--price-table") {
+            arguments.extras.priceMatrix = true;
+            continue;
         }
         std::optional<std::string> value;
         if (argument == "--data") {
@@ -157,6 +169,13 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    AnswerExtras extras = arguments.extras;
+    if (extras.quote) {
+        extras.context.firm = BuildFirmContact();
+        extras.context.date =
+            LocalDate(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+    }
+
     reloadOnHangUp();
     const auto currentPrices = [&]() -> const PriceDataSet & {
         if (g_reloadRequested) {
@@ -165,6 +184,9 @@ int main(int argc, char *argv[])
             PriceDataSet reloaded;
             if (load(reloaded, dataFile, error)) {
                 prices = std::move(reloaded);
+                // The quote names the list it was priced from.
+                if (extras.quote)
+                    extras.context.priceList = IdentifyPriceList(dataFile);
                 report(dataFile, "price list reloaded");
             } else {
                 report(dataFile, error + " The price list loaded before stays in use.");
@@ -172,5 +194,7 @@ int main(int argc, char *argv[])
         }
         return prices;
     };
-    return ServeOrders(0, 1, currentPrices, std::cerr);
+    if (extras.quote)
+        extras.context.priceList = IdentifyPriceList(dataFile);
+    return ServeOrders(0, 1, currentPrices, std::cerr, extras);
 }

@@ -4,6 +4,7 @@
 #include "pricing/calculation.h"
 #include "pricing/lists.h"
 #include "pricing/plated_through_notice.h"
+#include "pricing/price_matrix.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,8 @@
 namespace {
 
 using Json = nlohmann::json;
+// Keeps the fields of the price table in the order a reader expects them.
+using OrderedJson = nlohmann::ordered_json;
 
 constexpr const char *Blanks = " \t\r\n";
 
@@ -227,6 +230,8 @@ public:
     }
 
     const std::string &error() const { return m_error; }
+    // The field the error is about; empty when the line as a whole is at fault.
+    const std::string &faultyField() const { return m_faultyField; }
     OrderLine &line() { return m_line; }
 
     bool null() override { return setField(Value{}); }
@@ -264,13 +269,14 @@ public:
 
     bool key(string_t &name) override
     {
+        m_key = name;
         for (const std::string &earlier : m_seen) {
             if (earlier == name)
-                return fail(fieldError(name, "given more than once"));
+                return failField(fieldError(name, "given more than once"));
         }
         m_target = findField(name);
         if (!m_target)
-            return fail(fieldError(name, "not an order field"));
+            return failField(fieldError(name, "not an order field"));
         m_seen.push_back(std::move(name));
         return true;
     }
@@ -296,6 +302,12 @@ private:
         return false;
     }
 
+    bool failField(std::string message)
+    {
+        m_faultyField = m_key;
+        return fail(std::move(message));
+    }
+
     bool notAnObject(std::size_t position)
     {
         return fail("the line is not a JSON object (at byte " + std::to_string(position) + ")");
@@ -312,7 +324,7 @@ private:
             return notAnObject(1);
         const std::string problem = std::visit(FieldSetter(m_line, value), *m_target);
         m_target.reset();
-        return problem.empty() ? true : fail(problem);
+        return problem.empty() ? true : failField(problem);
     }
 
     OrderLine m_line;
@@ -322,6 +334,8 @@ private:
     std::optional<std::size_t> m_resumeAt;
     std::vector<std::string> m_seen;
     std::string m_error;
+    std::string m_key; // the field being read
+    std::string m_faultyField;
 };
 
 // One list of the chosen board type and the item selected in it, -1 for none.
@@ -338,14 +352,6 @@ struct BoardList
         if (selected >= 0)
             list.text = items[static_cast<std::size_t>(selected)];
         return list;
-    }
-
-    // The selected item for the answer, UTF-8.
-    std::optional<std::string> shown() const
-    {
-        if (selected < 0)
-            return std::nullopt;
-        return Cp1250ToUtf8(items[static_cast<std::size_t>(selected)]);
     }
 };
 
@@ -431,22 +437,50 @@ std::string_view reasonText(OrderResult::NoPriceReason reason)
 }
 
 // Every label in the window's words, then the selected list items, then a reason where the
-// window shows the error mark without a message.
-std::string priceAnswer(const OrderResult &result, const std::array<BoardList, 2> &lists)
+// window shows the error mark without a message. Left open for the extras.
+std::string priceAnswer(const OrderResult &result, const OrderInputs &order)
 {
     std::string answer = "{";
     for (const OrderResult::LabelEntry &label : OrderResult::labelEntries())
         appendNamed(answer, label.name, label.written(result));
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        const std::optional<std::string> item = lists[i].shown();
-        appendNamed(answer, OrderInputs::listEntries()[i].name, item ? &*item : nullptr);
+    for (const OrderInputs::ListEntry &entry : OrderInputs::listEntries()) {
+        const ListInput &list = order.*entry.member;
+        const std::string item = Cp1250ToUtf8(list.text);
+        appendNamed(answer, entry.name, list.index >= 0 ? &item : nullptr);
     }
     if (result.noPriceReason != OrderResult::NoPriceReason::None && result.Info.empty()) {
         const std::string reason(reasonText(result.noPriceReason));
         appendNamed(answer, "reason", &reason);
     }
-    answer += '}';
     return answer;
+}
+
+OrderedJson priceMatrixJson(const OrderInputs &order, const PriceDataSet &prices)
+{
+    PriceMatrix matrix = BuildPriceMatrix(order, prices);
+    FindCheaperCounts(matrix, order, prices);
+    OrderedJson terms = OrderedJson::array();
+    for (const PriceMatrixColumn &column : matrix.columns)
+        terms.push_back(column.name);
+    OrderedJson rows = OrderedJson::array();
+    for (std::size_t row = 0; row < matrix.rows.size(); ++row) {
+        OrderedJson cells = OrderedJson::array();
+        for (const PriceMatrixCell &cell : matrix.cells[row]) {
+            if (cell.possible)
+                cells.push_back({{"CenaCelkem", cell.total}, {"CenaZaKus", cell.perPiece}});
+            else
+                cells.push_back({{"Chyba", cell.reason}});
+        }
+        rows.push_back({{"Pocet", matrix.rows[row].shown}, {"Zadano", matrix.rows[row].typed},
+            {"Ceny", cells}});
+    }
+    OrderedJson cheaper = OrderedJson::array();
+    for (const CheaperCount &hint : matrix.cheaper) {
+        cheaper.push_back({{"Pocet", matrix.rows[static_cast<std::size_t>(hint.row)].shown},
+            {"Termin", matrix.columns[static_cast<std::size_t>(hint.column)].name},
+            {"LevnejsiPocet", hint.count}, {"CenaCelkem", hint.total}, {"Text", hint.text}});
+    }
+    return {{"Terminy", terms}, {"Radky", rows}, {"Levneji", cheaper}};
 }
 
 } // namespace
@@ -458,14 +492,17 @@ bool IsBlankLine(std::string_view line)
 
 std::string QuoteUsage()
 {
-    return "Usage: tessaroquint-quote [--data FILE]\n"
+    return "Usage: tessaroquint-quote [--data FILE] [--quote] [--price-table]\n"
            "Prices orders read from standard input, one JSON object per line, and writes one JSON\n"
            "answer per order line to standard output.\n"
-           "  --data FILE  the price data file; by default Tessaroquint.DAT in the program's\n"
-           "               folder, else the one installed with the program\n"
-           "  --fields     print the fields of an order and of an answer as JSON and exit\n"
-           "  -h, --help   show this help and exit\n"
-           "  --version    show the version and exit\n";
+           "  --data FILE    the price data file; by default Tessaroquint.DAT in the program's\n"
+           "                 folder, else the one installed with the program\n"
+           "  --quote        add the quote as text (\"Kalkulace\") to every priced answer\n"
+           "  --price-table  add prices by quantity and term (\"CenyPodlePoctu\") to every\n"
+           "                 priced answer\n"
+           "  --fields       print the fields of an order and of an answer as JSON and exit\n"
+           "  -h, --help     show this help and exit\n"
+           "  --version      show the version and exit\n";
 }
 
 std::string QuoteFields()
@@ -496,24 +533,48 @@ std::string QuoteFields()
     return Fields{{"order", order}, {"answer", answer}}.dump() + '\n';
 }
 
-std::string QuoteLine(std::string_view text, const PriceDataSet &prices)
+OrderFromLine ReadOrderLine(std::string_view text, const PriceDataSet &prices)
 {
+    OrderFromLine result;
+    const auto fault = [&result](const std::string &message, std::string_view field) {
+        result.error = message;
+        result.field = field;
+        return result;
+    };
     OrderLineReader reader;
     if (!reader.read(text))
-        return errorAnswer(reader.error());
+        return fault(reader.error(), reader.faultyField());
     OrderLine &line = reader.line();
 
-    std::array<BoardList, 2> lists;
-    for (std::size_t i = 0; i < lists.size(); ++i) {
+    for (std::size_t i = 0; i < OrderInputs::listEntries().size(); ++i) {
         const OrderInputs::ListEntry &entry = OrderInputs::listEntries()[i];
-        lists[i] = boardList(entry, line.order, prices);
+        BoardList list = boardList(entry, line.order, prices);
         if (line.lists[i]) {
-            const std::string error = selectItem(entry.name, *line.lists[i], lists[i]);
+            const std::string error = selectItem(entry.name, *line.lists[i], list);
             if (!error.empty())
-                return errorAnswer(error);
+                return fault(error, entry.name);
         }
-        line.order.*entry.member = lists[i].input();
+        line.order.*entry.member = list.input();
     }
+    result.order = std::move(line.order);
+    return result;
+}
 
-    return priceAnswer(Calculate(line.order, prices), lists);
+std::string QuoteLine(std::string_view text, const PriceDataSet &prices, const AnswerExtras &extras)
+{
+    const OrderFromLine read = ReadOrderLine(text, prices);
+    if (!read.order)
+        return errorAnswer(read.error);
+    const OrderInputs &order = *read.order;
+    std::string answer = priceAnswer(Calculate(order, prices), order);
+    // Texts of the price list that are not valid UTF-8 show as U+FFFD rather than end the answer.
+    const auto dump = [](const OrderedJson &value) {
+        return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    };
+    if (extras.quote)
+        answer += ", \"Kalkulace\": " + dump(BuildQuote(order, prices, extras.context).plain);
+    if (extras.priceMatrix)
+        answer += ", \"CenyPodlePoctu\": " + dump(priceMatrixJson(order, prices));
+    answer += '}';
+    return answer;
 }

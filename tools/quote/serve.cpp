@@ -61,8 +61,8 @@ OrderLineInput::Result OrderLineInput::next(std::string &line)
     }
 }
 
-int ServeOrders(
-    int input, int output, const std::function<const PriceDataSet &()> &prices, std::ostream &err)
+int ServeOrders(int input, int output, const std::function<const PriceDataSet &()> &prices,
+    std::ostream &err, const AnswerExtras &extras)
 {
     OrderLineInput lines(input, MaxOrderLineBytes);
     std::string line;
@@ -86,7 +86,7 @@ int ServeOrders(
         case OrderLineInput::Result::Line:
             if (IsBlankLine(line))
                 continue;
-            answer = QuoteLine(line, prices());
+            answer = QuoteLine(line, prices(), extras);
             break;
         }
         answer += '\n';

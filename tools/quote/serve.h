@@ -7,6 +7,7 @@
 // one would no longer match their orders.
 
 #include "data/price_data_set.h"
+#include "tools/quote/quote.h"
 
 #include <cstddef>
 #include <functional>
@@ -53,5 +54,6 @@ private:
 // price list before each order and whenever a signal interrupts the wait, so that the program
 // may replace the list between two orders. Returns the exit status: 0 at the end of the input,
 // 1 after a failed read or write, which is reported on `err`.
-int ServeOrders(
-    int input, int output, const std::function<const PriceDataSet &()> &prices, std::ostream &err);
+// `extras` go into every answer.
+int ServeOrders(int input, int output, const std::function<const PriceDataSet &()> &prices,
+    std::ostream &err, const AnswerExtras &extras = {});

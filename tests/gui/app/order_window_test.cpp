@@ -165,7 +165,7 @@ void OrderWindowTest::startUpOnTheDefaultPriceList()
     QCOMPARE(program.window.size(), QSize(594, 387));
     QCOMPARE(program.window.minimumSize(), program.window.maximumSize());
     const QPoint screenCentre = program.window.screen()->availableGeometry().center();
-    QVERIFY((program.window.geometry().center() - screenCentre).manhattanLength() < 40);
+    QVERIFY((program.mainWindow.geometry().center() - screenCentre).manhattanLength() < 40);
 
     auto *x = program.control<QLineEdit>("X");
     QCOMPARE(program.focusName(), QStringLiteral("X"));
@@ -902,7 +902,7 @@ void OrderWindowTest::everyInputIsNamedByItsCaption()
     QList<QWidget *> fields;
     for (QWidget *control : program.window.findChildren<QWidget *>()) {
         const bool field = qobject_cast<QLineEdit *>(control) || qobject_cast<QComboBox *>(control);
-        if (field && control->window() == &program.window)
+        if (field && control->window() == program.window.window())
             fields << control;
     }
     QCOMPARE(fields.size(), 13);
@@ -921,7 +921,7 @@ void OrderWindowTest::everyInputIsNamedByItsCaption()
     // A button by its caption; a spin field's arrows by what they do.
     int arrows = 0;
     for (QAbstractButton *button : program.window.findChildren<QAbstractButton *>()) {
-        if (button->window() != &program.window)
+        if (button->window() != program.window.window())
             continue;
         QString expected = QString(button->text()).remove(QLatin1Char('&'));
         if (auto *arrow = qobject_cast<QToolButton *>(button)) {

@@ -14,9 +14,9 @@ ProgramUnderTest::ProgramUnderTest(const std::filesystem::path &dataFile) : wind
 
 bool ProgramUnderTest::start()
 {
-    window.show();
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
+    mainWindow.show();
+    mainWindow.activateWindow();
+    return QTest::qWaitForWindowActive(&mainWindow);
 }
 
 QString ProgramUnderTest::text(const char *labelName) const

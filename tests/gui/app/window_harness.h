@@ -18,7 +18,8 @@ struct ProgramUnderTest
 {
     explicit ProgramUnderTest(const std::filesystem::path &dataFile);
 
-    // Shows the window (running its show handler) and waits until it takes keyboard input.
+    // Shows the main window (running the form's show handler) and waits until it takes keyboard
+    // input.
     bool start();
 
     template <class Widget> Widget *control(const char *name) const
@@ -32,6 +33,7 @@ struct ProgramUnderTest
     // Guards every test: a box nobody closes fails it instead of hanging it.
     ModalCloser watchdog;
     ProgramWindows windows;
+    OrderMenuWindow &mainWindow = windows.MainWindow;
     TTessaroquintform &window = windows.Tessaroquintform;
     TKonfiguraceForm &konfigurace = windows.KonfiguraceForm;
     TAbout &about = windows.About;

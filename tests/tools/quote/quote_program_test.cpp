@@ -116,7 +116,9 @@ TEST_F(QuoteProgram, CommandLine)
         SCOPED_TRACE(option);
         const ProgramRun outcome = run({option}, "");
         EXPECT_EQ(outcome.exitCode, 0);
-        EXPECT_EQ(outcome.out.rfind("Usage: tessaroquint-quote [--data FILE]\n", 0), 0u)
+        EXPECT_EQ(outcome.out.rfind(
+                      "Usage: tessaroquint-quote [--data FILE] [--quote] [--price-table]\n", 0),
+            0u)
             << outcome.out;
     }
 

@@ -1,0 +1,381 @@
+#include "app/order_menu.h"
+
+#include "about/Tessaroquint_About.h"
+#include "app/Tessaroquint_HlavniOkno.h"
+#include "app/price_matrix_dialog.h"
+#include "config/Tessaroquint_Konfigurace.h"
+#include "data/cp1250.h"
+#include "pricing/price_matrix.h"
+#include "pricing/saved_order.h"
+#include "tools/quote/quote.h"
+#include "ui/windows.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace {
+
+// The quote's font wherever it is laid out on paper; DejaVu covers every Czech letter and is
+// embedded in the PDF.
+QFont documentFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(10);
+    return font;
+}
+
+QString orderSummary(const OrderInputs &order)
+{
+    const QString board = order.Prokovena ? QStringLiteral("prokovená")
+        : order.Oboustranna               ? QStringLiteral("oboustranná")
+                                          : QStringLiteral("jednostranná");
+    QString summary = QString::fromStdString(TypedNumber(order.X)) + QStringLiteral(" × ")
+        + QString::fromStdString(TypedNumber(order.Y)) + QStringLiteral(" cm, ") + board;
+    if (order.Material.index >= 0)
+        summary += QStringLiteral(", ") + QString::fromStdString(Cp1250ToUtf8(order.Material.text));
+    return summary;
+}
+
+QMimeData *quoteMimeData(const Quote &quote)
+{
+    auto *data = new QMimeData;
+    data->setText(QString::fromStdString(quote.plain));
+    data->setHtml(QString::fromStdString(quote.html));
+    return data;
+}
+
+} // namespace
+
+OrderMenuWindow::OrderMenuWindow(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("OrderMenuWindow"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    m_form = new TTessaroquintform;
+    // The form keeps its own caption and icon; as the window's content it shows them here.
+    setWindowTitle(m_form->windowTitle());
+    setWindowIcon(m_form->windowIcon());
+    setCentralWidget(m_form);
+    buildMenu();
+    // The form keeps its client area; the window grows by the menu bar alone.
+    setFixedSize(m_form->width(), m_form->height() + menuBar()->sizeHint().height());
+    CentreOnScreen(*this);
+}
+
+OrderMenuWindow::~OrderMenuWindow() = default;
+
+void OrderMenuWindow::attach(TKonfiguraceForm &konfigurace, TAbout &about)
+{
+    m_konfigurace = &konfigurace;
+    m_about = &about;
+    m_form->attach(konfigurace, about);
+}
+
+const PriceDataSet &OrderMenuWindow::prices() const
+{
+    // Before attach() there is no data set; the window then prices on an empty one.
+    static const PriceDataSet noPrices;
+    return m_konfigurace ? m_konfigurace->prices() : noPrices;
+}
+
+void OrderMenuWindow::buildMenu()
+{
+    // Accelerators use letters that no control of the form takes (B C D F J K L M N O P R S are
+    // theirs); Ctrl+S, O, P and Q mean nothing to any field of the form.
+    QMenu *order = menuBar()->addMenu(QStringLiteral("&Zakázka"));
+    order->setObjectName(QStringLiteral("ZakazkaMenu"));
+    QAction *save =
+        order->addAction(QStringLiteral("&Uložit zakázku…"), this, &OrderMenuWindow::saveOrder);
+    save->setObjectName(QStringLiteral("SaveOrderAction"));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QAction *open =
+        order->addAction(QStringLiteral("O&tevřít zakázku…"), this, &OrderMenuWindow::openOrder);
+    open->setObjectName(QStringLiteral("OpenOrderAction"));
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    order->addSeparator();
+    QAction *quit = order->addAction(QStringLiteral("Kon&ec"), this, &QWidget::close);
+    quit->setObjectName(QStringLiteral("KonecAction"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    QMenu *quote = menuBar()->addMenu(QStringLiteral("K&alkulace"));
+    quote->setObjectName(QStringLiteral("KalkulaceMenu"));
+    QAction *copy = quote->addAction(
+        QStringLiteral("&Zkopírovat kalkulaci"), this, &OrderMenuWindow::copyQuote);
+    copy->setObjectName(QStringLiteral("CopyQuoteAction"));
+    QAction *print = quote->addAction(
+        QStringLiteral("&Tisknout kalkulaci…"), this, &OrderMenuWindow::printQuoteWithDialog);
+    print->setObjectName(QStringLiteral("PrintQuoteAction"));
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    QAction *pdf = quote->addAction(
+        QStringLiteral("Ulož&it kalkulaci jako PDF…"), this, &OrderMenuWindow::saveQuoteAsPdf);
+    pdf->setObjectName(QStringLiteral("PdfQuoteAction"));
+    QAction *mail = quote->addAction(
+        QStringLiteral("Odeslat poptávku &e-mailem…"), this, &OrderMenuWindow::sendInquiry);
+    mail->setObjectName(QStringLiteral("MailInquiryAction"));
+    quote->addSeparator();
+    QAction *matrix = quote->addAction(
+        QStringLiteral("Ceny podle počt&u a termínu…"), this, &OrderMenuWindow::showPriceMatrix);
+    matrix->setObjectName(QStringLiteral("PriceMatrixAction"));
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("Nápo&věda"));
+    help->setObjectName(QStringLiteral("NapovedaMenu"));
+    QAction *contact =
+        help->addAction(QStringLiteral("Kon&takt…"), this, &OrderMenuWindow::showContact);
+    contact->setObjectName(QStringLiteral("KontaktAction"));
+}
+
+Quote OrderMenuWindow::currentQuote() const
+{
+    QuoteContext context;
+    context.firm = BuildFirmContact();
+    const QDate today = QDate::currentDate();
+    context.date = std::chrono::year{today.year()} / today.month() / today.day();
+    if (m_konfigurace)
+        context.priceList = IdentifyPriceList(m_konfigurace->dataFilePath());
+    return BuildQuote(m_form->readInputs(), prices(), context);
+}
+
+void OrderMenuWindow::printQuote(QPagedPaintDevice &device) const
+{
+    QTextDocument document;
+    document.setDefaultFont(documentFont());
+    document.setHtml(QString::fromStdString(currentQuote().html));
+    document.print(&device);
+}
+
+void OrderMenuWindow::saveOrder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Uložit zakázku"),
+        folder + QStringLiteral("/zakazka.json"), QStringLiteral("Zakázka (*.json)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".json");
+    const std::string line = SavedOrderLine(m_form->readInputs());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(line.data(), static_cast<qint64>(line.size()))
+            != static_cast<qint64>(line.size())
+        || !file.commit()) {
+        QMessageBox::critical(this, QString::fromLatin1(ApplicationTitle),
+            QStringLiteral("Zakázku nelze uložit do souboru %1: %2.")
+                .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+}
+
+void OrderMenuWindow::openOrder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Otevřít zakázku"),
+        folder, QStringLiteral("Zakázka (*.json);;Všechny soubory (*)"));
+    if (!path.isEmpty())
+        openOrderFile(path);
+}
+
+bool OrderMenuWindow::openOrderFile(const QString &path)
+{
+    // A saved order is one short line; anything much larger is not one.
+    constexpr qint64 SizeLimit = 64 * 1024;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showOpenError(path, file.errorString() + QLatin1Char('.'));
+        return false;
+    }
+    if (file.size() > SizeLimit) {
+        showOpenError(path, QStringLiteral("Soubor je na uloženou zakázku příliš velký."));
+        return false;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        showOpenError(path, file.errorString() + QLatin1Char('.'));
+        return false;
+    }
+    // Editors on Windows like to start UTF-8 with a byte order mark.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+
+    const OrderFromLine read = ReadOrderLine(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), prices());
+    if (!read.order) {
+        const QString detail = QString::fromStdString(read.error);
+        showOpenError(path,
+            read.field.empty()
+                ? QStringLiteral("Soubor není uložená zakázka (JSON objekt).\n(%1)").arg(detail)
+                : QStringLiteral("Chybná položka: %1\n(%2)")
+                      .arg(QString::fromStdString(read.field), detail));
+        return false;
+    }
+    applyOrder(*read.order);
+    return true;
+}
+
+void OrderMenuWindow::showOpenError(const QString &path, const QString &problem)
+{
+    QMessageBox::critical(this, QString::fromLatin1(ApplicationTitle),
+        QStringLiteral("Zakázku ze souboru %1 nelze otevřít.\n%2")
+            .arg(QDir::toNativeSeparators(path), problem));
+}
+
+void OrderMenuWindow::applyOrder(const OrderInputs &order)
+{
+    const auto radio = [this](std::string_view name) {
+        return m_form->findChild<QRadioButton *>(QString::fromLatin1(name));
+    };
+    // The board type first: its handler refills the material and term lists.
+    for (const OrderInputs::RadioGroupEntry &group : OrderInputs::radioGroups()) {
+        if (group.choices.front().member != &OrderInputs::Jednostranna)
+            continue;
+        if (const OrderInputs::Choice *choice = order.selected(group))
+            radio(choice->name)->setChecked(true);
+    }
+    // Then the lists by name, as the user would pick the items.
+    for (const OrderInputs::ListEntry &entry : OrderInputs::listEntries()) {
+        auto *list = m_form->findChild<QComboBox *>(QString::fromLatin1(entry.name));
+        const ListInput &wanted = order.*entry.member;
+        int index = -1;
+        for (int i = 0; wanted.index >= 0 && i < list->count(); ++i) {
+            if (list->itemData(i).toByteArray().toStdString() == wanted.text) {
+                index = i;
+                break;
+            }
+        }
+        list->setCurrentIndex(index);
+    }
+    // The other groups and the check boxes, whose handlers enable their fields.
+    for (const OrderInputs::RadioGroupEntry &group : OrderInputs::radioGroups()) {
+        if (group.choices.front().member == &OrderInputs::Jednostranna)
+            continue;
+        if (const OrderInputs::Choice *choice = order.selected(group))
+            radio(choice->name)->setChecked(true);
+    }
+    for (const OrderInputs::CheckBoxEntry &entry : OrderInputs::checkBoxEntries()) {
+        m_form->findChild<QCheckBox *>(QString::fromLatin1(entry.name))
+            ->setChecked(order.*entry.member);
+    }
+    // The fields last, then one run over the whole order, whatever changed on the way.
+    for (const OrderInputs::TextEntry &entry : OrderInputs::textEntries()) {
+        m_form->findChild<QLineEdit *>(QString::fromLatin1(entry.name))
+            ->setText(QString::fromStdString(order.*entry.member));
+    }
+    m_form->XChange();
+}
+
+void OrderMenuWindow::copyQuote()
+{
+    QApplication::clipboard()->setMimeData(quoteMimeData(currentQuote()));
+}
+
+void OrderMenuWindow::printQuoteWithDialog()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Kalkulace plošného spoje"));
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Tisk kalkulace"));
+    if (dialog.exec() == QDialog::Accepted)
+        printQuote(printer);
+}
+
+void OrderMenuWindow::saveQuoteAsPdf()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Uložit kalkulaci jako PDF"),
+        folder + QStringLiteral("/kalkulace.pdf"), QStringLiteral("Dokument PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+
+    // Laid out in memory, then written beside the target and renamed over it, so a failed save
+    // leaves no half file behind.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setTitle(QStringLiteral("Kalkulace plošného spoje"));
+        writer.setCreator(QString::fromLatin1(ApplicationTitle));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+        printQuote(writer);
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        QMessageBox::critical(this, QString::fromLatin1(ApplicationTitle),
+            QStringLiteral("Kalkulaci nelze uložit do souboru %1: %2.")
+                .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+}
+
+void OrderMenuWindow::sendInquiry()
+{
+    const Quote quote = currentQuote();
+    const InquiryMail mail = BuildInquiryMail(BuildFirmContact().email, quote.plain);
+    if (!mail.wholeQuote)
+        QApplication::clipboard()->setMimeData(quoteMimeData(quote));
+    const bool opened =
+        QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(mail.link)));
+    if (!opened) {
+        QApplication::clipboard()->setMimeData(quoteMimeData(quote));
+        QMessageBox::warning(this, QString::fromLatin1(ApplicationTitle),
+            QStringLiteral("Poštovní program se nepodařilo otevřít. Kalkulace je ve schránce: "
+                           "vložte ji prosím do e-mailu na adresu %1.")
+                .arg(QString::fromStdString(BuildFirmContact().email)));
+        return;
+    }
+    if (!mail.wholeQuote) {
+        QMessageBox::information(this, QString::fromLatin1(ApplicationTitle),
+            QStringLiteral("Kalkulace se do odkazu nevešla. Je ve schránce: vložte ji prosím do "
+                           "otevřeného e-mailu (Ctrl+V)."));
+    }
+}
+
+void OrderMenuWindow::showPriceMatrix()
+{
+    const PriceDataSet &prices = this->prices();
+    const OrderInputs order = m_form->readInputs();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PriceMatrix matrix = BuildPriceMatrix(order, prices);
+    FindCheaperCounts(matrix, order, prices);
+    QApplication::restoreOverrideCursor();
+
+    PriceMatrixDialog dialog(std::move(matrix), orderSummary(order), this);
+    connect(&dialog, &PriceMatrixDialog::cellChosen, this, [this, &dialog](int row, int column) {
+        // Set as the user would type the count and pick the term; each runs the calculation.
+        const PriceMatrix &shown = dialog.matrix();
+        const PriceMatrixColumn &term = shown.columns[static_cast<std::size_t>(column)];
+        auto *termin = m_form->findChild<QComboBox *>(QStringLiteral("Termin"));
+        if (termin && term.term.index >= 0 && term.term.index < termin->count())
+            termin->setCurrentIndex(term.term.index);
+        if (auto *pocet = m_form->findChild<QLineEdit *>(QStringLiteral("Pocet")))
+            pocet->setText(QString::fromStdString(shown.rows[static_cast<std::size_t>(row)].count));
+    });
+    dialog.exec();
+}
+
+void OrderMenuWindow::showContact()
+{
+    if (m_about)
+        m_about->exec();
+}

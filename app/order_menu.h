@@ -1,0 +1,62 @@
+#pragma once
+
+// The program's main window: a menu bar over the order form, which keeps its size and every
+// control in place. The menu keeps, prints, mails, saves and reopens what the form shows; the
+// texts come from the core (the quote, the price table, the saved order), this layer only moves
+// them to the clipboard, the printer, a file or the mail program.
+
+#include "pricing/quote_text.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QPagedPaintDevice;
+class TAbout;
+class TKonfiguraceForm;
+class TTessaroquintform;
+
+class OrderMenuWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit OrderMenuWindow(QWidget *parent = nullptr);
+    ~OrderMenuWindow() override;
+
+    TTessaroquintform &form() { return *m_form; }
+    const TTessaroquintform &form() const { return *m_form; }
+
+    // As TTessaroquintform::attach; call before show().
+    void attach(TKonfiguraceForm &konfigurace, TAbout &about);
+
+    // The quote of the order the form shows, priced afresh, dated today.
+    Quote currentQuote() const;
+
+    // Lays the quote out on pages; the printer and the PDF writer both come here.
+    void printQuote(QPagedPaintDevice &device) const;
+
+    // Applies a saved order to the form as a user would, then calculates once. A file that cannot
+    // be read or is no valid order for the current price list leaves the form as it was and gets
+    // an error box naming the field at fault. Returns whether the order was applied.
+    bool openOrderFile(const QString &path);
+
+private:
+    const PriceDataSet &prices() const;
+    void buildMenu();
+
+    void saveOrder();
+    void openOrder();
+    void applyOrder(const OrderInputs &order);
+    void showOpenError(const QString &path, const QString &problem);
+
+    void copyQuote();
+    void printQuoteWithDialog();
+    void saveQuoteAsPdf();
+    void sendInquiry();
+    void showPriceMatrix();
+    void showContact();
+
+    TTessaroquintform *m_form = nullptr;
+    TKonfiguraceForm *m_konfigurace = nullptr;
+    TAbout *m_about = nullptr;
+};

@@ -1,0 +1,173 @@
+#include "app/price_matrix_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QColor TypedRowColour(255, 244, 176);
+const QColor CheaperColour(176, 64, 0);
+
+QString fromUtf8(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+const CheaperCount *cheaperAt(const PriceMatrix &matrix, int row, int column)
+{
+    for (const CheaperCount &hint : matrix.cheaper) {
+        if (hint.row == row && hint.column == column)
+            return &hint;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+PriceMatrixDialog::PriceMatrixDialog(PriceMatrix matrix, const QString &summary, QWidget *parent)
+    : QDialog(parent), m_matrix(std::move(matrix))
+{
+    setObjectName(QStringLiteral("PriceMatrixDialog"));
+    setWindowTitle(QStringLiteral("Ceny podle počtu kusů a termínu"));
+
+    auto *layout = new QVBoxLayout(this);
+    auto *intro = new QLabel(summary
+            + QStringLiteral(
+                "\nCena celé zakázky s DPH a cena za kus. Dvojklikem na buňku nastavíte "
+                "její počet kusů a termín v okně."),
+        this);
+    intro->setTextFormat(Qt::PlainText);
+    layout->addWidget(intro);
+
+    m_table = new QTableWidget(this);
+    m_table->setObjectName(QStringLiteral("PriceMatrixTable"));
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setWordWrap(true);
+    layout->addWidget(m_table, 1);
+
+    m_hints = new QLabel(this);
+    m_hints->setObjectName(QStringLiteral("PriceMatrixHints"));
+    m_hints->setTextFormat(Qt::PlainText);
+    m_hints->setWordWrap(true);
+    layout->addWidget(m_hints);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Zavřít"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    fillTable();
+    m_hints->setText(hintsText());
+    // Tall enough for the whole table on an ordinary screen; a long one scrolls.
+    int tableHeight = m_table->horizontalHeader()->sizeHint().height() + 2 * m_table->frameWidth();
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        tableHeight += m_table->rowHeight(row);
+    m_table->setMinimumHeight(std::min(tableHeight, 620));
+    if (m_matrix.typedRow >= 0)
+        m_table->scrollToItem(m_table->item(m_matrix.typedRow, 0));
+
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        emit cellChosen(row, column);
+        accept();
+    });
+    resize(
+        std::min(980, 150 + 170 * static_cast<int>(m_matrix.columns.size())), sizeHint().height());
+}
+
+void PriceMatrixDialog::fillTable()
+{
+    const int rows = static_cast<int>(m_matrix.rows.size());
+    const int columns = static_cast<int>(m_matrix.columns.size());
+    m_table->setRowCount(rows);
+    m_table->setColumnCount(columns);
+    for (int column = 0; column < columns; ++column) {
+        m_table->setHorizontalHeaderItem(column,
+            new QTableWidgetItem(
+                fromUtf8(m_matrix.columns[static_cast<std::size_t>(column)].name)));
+    }
+    const int lineHeight = m_table->fontMetrics().lineSpacing();
+    for (int row = 0; row < rows; ++row) {
+        const PriceMatrixRow &matrixRow = m_matrix.rows[static_cast<std::size_t>(row)];
+        auto *header = new QTableWidgetItem(fromUtf8(matrixRow.shown) + QStringLiteral(" ks"));
+        if (matrixRow.typed) {
+            header->setText(header->text() + QStringLiteral(" (zadáno)"));
+            QFont bold = header->font();
+            bold.setBold(true);
+            header->setFont(bold);
+        }
+        m_table->setVerticalHeaderItem(row, header);
+
+        int lines = 2;
+        for (int column = 0; column < columns; ++column) {
+            const PriceMatrixCell &cell =
+                m_matrix.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+            auto *item = new QTableWidgetItem;
+            QString text;
+            if (cell.possible) {
+                text = fromUtf8(cell.total) + QStringLiteral("\n") + fromUtf8(cell.perPiece)
+                    + QStringLiteral(" / ks");
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            } else {
+                // The reasons repeat along rows and columns; each is written out once below.
+                text = QStringLiteral("Chyba! (%1)").arg(reasonNumber(cell.reason));
+                item->setToolTip(fromUtf8(cell.reason));
+                item->setTextAlignment(Qt::AlignCenter);
+            }
+            if (const CheaperCount *hint = cheaperAt(m_matrix, row, column)) {
+                text += QStringLiteral("\n") + fromUtf8(hint->count)
+                    + QStringLiteral(" ks vyjde levněji");
+                item->setForeground(CheaperColour);
+                item->setToolTip(fromUtf8(hint->text) + QStringLiteral(" (") + fromUtf8(hint->total)
+                    + QStringLiteral(")"));
+                lines = 3;
+            }
+            if (matrixRow.typed) {
+                item->setBackground(TypedRowColour);
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+            }
+            item->setText(text);
+            m_table->setItem(row, column, item);
+        }
+        m_table->verticalHeader()->resizeSection(row, lines * lineHeight + 8);
+    }
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+int PriceMatrixDialog::reasonNumber(const std::string &reason)
+{
+    const auto found = std::find(m_reasons.begin(), m_reasons.end(), reason);
+    if (found != m_reasons.end())
+        return static_cast<int>(found - m_reasons.begin()) + 1;
+    m_reasons.push_back(reason);
+    return static_cast<int>(m_reasons.size());
+}
+
+QString PriceMatrixDialog::hintsText() const
+{
+    QStringList typed;
+    QStringList others;
+    for (const CheaperCount &hint : m_matrix.cheaper) {
+        const PriceMatrixCell &cell =
+            m_matrix
+                .cells[static_cast<std::size_t>(hint.row)][static_cast<std::size_t>(hint.column)];
+        const QString line = fromUtf8(hint.text) + QStringLiteral(" (")
+            + fromUtf8(m_matrix.columns[static_cast<std::size_t>(hint.column)].name)
+            + QStringLiteral(": ") + fromUtf8(hint.total) + QStringLiteral(" místo ")
+            + fromUtf8(cell.total) + QStringLiteral(")");
+        // The typed count's hints first: they concern the order as it stands.
+        (hint.row == m_matrix.typedRow ? typed : others).append(line);
+    }
+    QStringList reasons;
+    for (std::size_t i = 0; i < m_reasons.size(); ++i)
+        reasons << QStringLiteral("(%1) %2").arg(i + 1).arg(fromUtf8(m_reasons[i]));
+    return (typed + others + reasons).join(QLatin1Char('\n'));
+}

@@ -1,0 +1,742 @@
+// The menu bar over the order form, driven by real keys and clicks: the layout it leaves alone,
+// its accelerators, the quote on the clipboard, in the mail link and in the PDF, the print dialog,
+// and the table of prices by quantity and term.
+
+#include "tests/gui/app/window_harness.h"
+
+#include "app/order_menu.h"
+#include "app/price_matrix_dialog.h"
+#include "data/price_data_file.h"
+#include "pricing/calculation.h"
+#include "pricing/firm_contact.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+
+namespace {
+
+// The program as it starts, driven through its main window with the menu bar.
+struct MenuProgram
+{
+    explicit MenuProgram(const std::filesystem::path &dataFile) : windows(dataFile) { }
+
+    bool start()
+    {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+
+    template <class Widget> Widget *control(const char *name) const
+    {
+        return window.findChild<Widget *>(QString::fromLatin1(name));
+    }
+
+    QString label(const char *name) const { return control<QLabel>(name)->text(); }
+
+    QString status() const { return control<QStatusBar>("Info")->findChild<QLabel *>()->text(); }
+
+    // A box nobody closes fails the test instead of hanging it.
+    ModalCloser watchdog;
+    ProgramWindows windows;
+    OrderMenuWindow &window = windows.MainWindow;
+    TKonfiguraceForm &konfigurace = windows.KonfiguraceForm;
+    TAbout &about = windows.About;
+};
+
+void retype(QLineEdit *field, const QString &text)
+{
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+void click(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+// Opens a menu by its Alt accelerator and picks an item by its letter, as a keyboard user does.
+void pickFromMenu(MenuProgram &program, Qt::Key menuKey, Qt::Key itemKey)
+{
+    QTest::keyClick(&program.window, menuKey, Qt::AltModifier);
+    QMenu *open = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY2(open, "no menu opened");
+    QTest::keyClick(open, itemKey);
+}
+
+// Ten by eight double-sided boards with mask, tin and machine drilling from design files.
+void typeDesignFileOrder(MenuProgram &program, const QString &count)
+{
+    retype(program.control<QLineEdit>("X"), QStringLiteral("10"));
+    retype(program.control<QLineEdit>("Y"), QStringLiteral("8"));
+    retype(program.control<QLineEdit>("Pocet"), count);
+    for (const char *button : {"Oboustranna", "Smaskou", "Cinovani", "StrojneVrtana", "Eagle"})
+        click(program.control<QRadioButton>(button));
+}
+
+// The form's own widgets, without those of the dialogs it parents.
+template <class Widget> QList<Widget *> formWidgets(TTessaroquintform &form)
+{
+    QList<Widget *> own;
+    for (Widget *widget : form.findChildren<Widget *>()) {
+        if (widget->window() == form.window())
+            own << widget;
+    }
+    return own;
+}
+
+QString clipboardText()
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    return data ? data->text() : QString();
+}
+
+QByteArray fileSha256(const std::filesystem::path &path)
+{
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+QString todayInCzech()
+{
+    const QDate today = QDate::currentDate();
+    return QStringLiteral("%1. %2. %3").arg(today.day()).arg(today.month()).arg(today.year());
+}
+
+QString screenshotPath(const char *name)
+{
+    return QStringLiteral(TESSAROQUINT_SCREENSHOT_DIR "/") + QLatin1StringView(name);
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>")
+            .arg(program, QString::fromUtf8(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Every input and every label of the window, to see that nothing changed or that all came back.
+QStringList windowState(const MenuProgram &program)
+{
+    QStringList state;
+    const OrderInputs inputs = program.window.form().readInputs();
+    for (const auto &entry : OrderInputs::textEntries())
+        state << QString::fromStdString(inputs.*entry.member);
+    for (const auto &group : OrderInputs::radioGroups()) {
+        for (const auto &choice : group.choices)
+            state << QString::number(inputs.*choice.member);
+    }
+    for (const auto &entry : OrderInputs::checkBoxEntries())
+        state << QString::number(inputs.*entry.member);
+    for (const auto &entry : OrderInputs::listEntries()) {
+        const ListInput &list = inputs.*entry.member;
+        state << QStringLiteral("%1/%2 %3")
+                     .arg(list.index)
+                     .arg(list.count)
+                     .arg(QString::fromStdString(list.text));
+    }
+    for (const auto &label : OrderResult::labelEntries()) {
+        if (label.place == OrderResult::Place::Label)
+            state << program.label(label.name.data());
+    }
+    state << program.status();
+    return state;
+}
+
+// Closes the file dialog that asks for `path`, as if the user had chosen it.
+ModalCloser::Close chooseFile(const QString &path)
+{
+    return [path](QWidget *box) {
+        auto *dialog = qobject_cast<QFileDialog *>(box);
+        if (!dialog) {
+            box->close();
+            return;
+        }
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept();
+    };
+}
+
+// Receives the links QDesktopServices would hand to the mail program.
+class LinkCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> links;
+
+public slots:
+    void open(const QUrl &url) { links << url; }
+};
+
+} // namespace
+
+class OrderMenuTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formKeepsItsSizeAndPlaces();
+    void acceleratorsLeaveTheFormsKeysAlone();
+    void copyPutsTheWindowsQuoteOnTheClipboard();
+    void impossibleOrderIsQuotedAsSuch();
+    void inquiryMailCarriesTheQuote();
+    void longQuoteGoesToTheClipboardWithANote();
+    void priceTableShowsHintsAndSetsTheChosenCell();
+    void pdfHoldsTheCzechTextWithFontsEmbedded();
+    void printDialogAndContactOpenFromTheKeyboard();
+    void quitAndKonecCloseTheWindow();
+    void savedOrderReopensAndPricesAlikeInTheBatchCalculator();
+    void badOrderFileLeavesTheWindowAsItWas_data();
+    void badOrderFileLeavesTheWindowAsItWas();
+};
+
+void OrderMenuTest::formKeepsItsSizeAndPlaces()
+{
+    MenuProgram program(defaultDataFile());
+    QVERIFY(program.start());
+    QVERIFY(QTest::qWaitForWindowExposed(&program.window));
+    TTessaroquintform &form = program.window.form();
+    const int bar = program.window.menuBar()->height();
+    QVERIFY(bar > 0);
+    QCOMPARE(form.size(), QSize(594, 387));
+    QCOMPARE(form.mapTo(&program.window, QPoint(0, 0)), QPoint(0, bar));
+    QCOMPARE(program.window.size(), QSize(594, 387 + bar));
+    QCOMPARE(program.window.minimumSize(), program.window.maximumSize());
+
+    // Every control of the form sits where it sits in a form on its own.
+    // Shown too, so that the layouts inside the status bar have placed their children.
+    TTessaroquintform alone;
+    alone.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&alone));
+    const QList<QWidget *> embedded = formWidgets<QWidget>(form);
+    const QList<QWidget *> standalone = alone.findChildren<QWidget *>();
+    QCOMPARE(embedded.size(), standalone.size());
+    for (qsizetype i = 0; i < embedded.size(); ++i) {
+        if (!embedded[i]->isVisibleTo(&form)
+            || embedded[i]->objectName() == QLatin1String("Plocha"))
+            continue;
+        QCOMPARE(
+            embedded[i]->mapTo(&form, QPoint(0, 0)), standalone[i]->mapTo(&alone, QPoint(0, 0)));
+        QCOMPARE(embedded[i]->size(), standalone[i]->size());
+    }
+    QCOMPARE(program.window.windowTitle(), alone.windowTitle());
+    QVERIFY(program.window.grab().save(screenshotPath("tessaroquint-menu.png")));
+}
+
+void OrderMenuTest::acceleratorsLeaveTheFormsKeysAlone()
+{
+    MenuProgram program(defaultDataFile());
+    QVERIFY(program.start());
+
+    QSet<QChar> formLetters;
+    for (const QAbstractButton *button : formWidgets<QAbstractButton>(program.window.form())) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+        if (!mnemonic.isEmpty())
+            formLetters << mnemonic.toString().back().toUpper();
+        QVERIFY2(button->shortcut().isEmpty() || button->shortcut() == mnemonic,
+            qPrintable(button->objectName()));
+    }
+    // Captions with a letter that moves the focus to their field.
+    for (const QLabel *label : formWidgets<QLabel>(program.window.form())) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(label->text());
+        if (!mnemonic.isEmpty() && label->buddy())
+            formLetters << mnemonic.toString().back().toUpper();
+    }
+    QVERIFY(formLetters.contains(QLatin1Char('K')) && formLetters.contains(QLatin1Char('O')));
+
+    const auto letterOf = [](const QString &text) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(text);
+        return mnemonic.isEmpty() ? QChar() : mnemonic.toString().back().toUpper();
+    };
+    QSet<QChar> titleLetters;
+    QStringList items;
+    for (QAction *title : program.window.menuBar()->actions()) {
+        const QChar letter = letterOf(title->text());
+        QVERIFY2(
+            !letter.isNull() && !formLetters.contains(letter) && !titleLetters.contains(letter),
+            qPrintable(title->text()));
+        titleLetters << letter;
+        QSet<QChar> itemLetters;
+        for (QAction *item : title->menu()->actions()) {
+            if (item->isSeparator())
+                continue;
+            items << item->text();
+            const QChar itemLetter = letterOf(item->text());
+            QVERIFY2(!itemLetter.isNull() && !formLetters.contains(itemLetter)
+                    && !itemLetters.contains(itemLetter),
+                qPrintable(item->text()));
+            itemLetters << itemLetter;
+        }
+    }
+    QVERIFY(items.contains(QStringLiteral("Kon&takt…")));
+
+    // Alt with a letter of the form still reaches the form's button.
+    QTest::keyClick(&program.window, Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(program.control<QRadioButton>("Oboustranna")->isChecked());
+    QVERIFY(!QApplication::activePopupWidget());
+
+    // A menu opened from the keyboard, left for a screenshot.
+    QTest::keyClick(&program.window, Qt::Key_A, Qt::AltModifier);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(menu->objectName(), QStringLiteral("KalkulaceMenu"));
+    QVERIFY(menu->grab().save(screenshotPath("tessaroquint-menu-kalkulace.png")));
+    QTest::keyClick(menu, Qt::Key_Escape);
+}
+
+void OrderMenuTest::copyPutsTheWindowsQuoteOnTheClipboard()
+{
+    MenuProgram program(defaultDataFile());
+    QVERIFY(program.start());
+    typeDesignFileOrder(program, QStringLiteral("12"));
+    QApplication::clipboard()->clear();
+    pickFromMenu(program, Qt::Key_A, Qt::Key_Z);
+
+    const QString text = clipboardText();
+    for (const QString &line : {
+             QStringLiteral("Rozměr: 10 × 8 cm\n"),
+             QStringLiteral("Počet kusů: 12\n"),
+             QStringLiteral("Deska: oboustranná\n"),
+             QStringLiteral("Materiál: ") + program.control<QComboBox>("Material")->currentText()
+                 + '\n',
+             QStringLiteral("Termín výroby: ") + program.control<QComboBox>("Termin")->currentText()
+                 + '\n',
+             QStringLiteral("Plošný spoj / ks: %1 Kč s DPH (%2 Kč bez DPH)\n")
+                 .arg(program.label("Cena"), program.label("CenaBD")),
+             QStringLiteral("Filmová předloha: %1 Kč s DPH (%2 Kč bez DPH)\n")
+                 .arg(program.label("CenaFilm"), program.label("CenaFilmBD")),
+             QStringLiteral("Zakázka celkem: %1 Kč s DPH\n").arg(program.label("CenaCelkem")),
+             QStringLiteral("Doporučený počet předloh (orientační): %1\n")
+                 .arg(program.label("PocetPredloh")),
+             QStringLiteral("Datum: ") + todayInCzech() + '\n',
+             QStringLiteral("Ceník: Tessaroquint.DAT ze dne "),
+             QStringLiteral(", otisk ")
+                 + QString::fromLatin1(fileSha256(defaultDataFile()).left(12)) + '\n',
+             QString::fromStdString(BuildFirmContact().name),
+             QStringLiteral("Ceny jsou orientační"),
+         })
+        QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + text));
+    QCOMPARE(program.label("CenaCelkem"), QStringLiteral("5762.00"));
+
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    QVERIFY(data->hasHtml());
+    QVERIFY(data->html().contains(
+        QStringLiteral("<td align=\"right\">%1 Kč</td>").arg(program.label("Cena"))));
+}
+
+void OrderMenuTest::impossibleOrderIsQuotedAsSuch()
+{
+    MenuProgram program(defaultDataFile());
+    QVERIFY(program.start());
+    typeDesignFileOrder(program, QStringLiteral("12"));
+    const QString pricedTotal = program.label("CenaCelkem");
+    // Lacquer on a machine-drilled board cannot be made.
+    click(program.control<QRadioButton>("Lakovani"));
+    QCOMPARE(program.label("Cena"), QStringLiteral("Chyba! "));
+    QVERIFY(!program.status().isEmpty());
+
+    pickFromMenu(program, Qt::Key_A, Qt::Key_Z);
+    const QString text = clipboardText();
+    QVERIFY2(text.contains(QStringLiteral("nelze vyrobit: ") + program.status() + '\n'),
+        qPrintable(text));
+    QVERIFY(!text.contains(pricedTotal));
+    QVERIFY(!text.contains(QStringLiteral("Zakázka celkem")));
+    QVERIFY(text.contains(QStringLiteral("Povrchová úprava: lakování\n")));
+}
+
+void OrderMenuTest::inquiryMailCarriesTheQuote()
+{
+    MenuProgram program(defaultDataFile());
+    QVERIFY(program.start());
+    typeDesignFileOrder(program, QStringLiteral("12"));
+    LinkCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+    pickFromMenu(program, Qt::Key_A, Qt::Key_Z);
+    const QString quote = clipboardText();
+    QApplication::clipboard()->clear();
+    {
+        ModalCloser closer(ModalCloser::closeWindow());
+        pickFromMenu(program, Qt::Key_A, Qt::Key_E);
+        QVERIFY(!closer.box().seen);
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+
+    QCOMPARE(catcher.links.size(), 1);
+    const QUrl link = catcher.links.front();
+    QVERIFY(link.toEncoded().size() < 2000);
+    QCOMPARE(link.scheme(), QStringLiteral("mailto"));
+    QCOMPARE(link.path(), QString::fromStdString(BuildFirmContact().email));
+    const QUrlQuery query(link);
+    QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+        QStringLiteral("Plošný spoj"));
+    QString body = query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
+    QVERIFY(body.contains(QStringLiteral("\r\n")));
+    body.remove(QLatin1Char('\r'));
+    QCOMPARE(body, quote);
+    // The whole quote went into the link, so the clipboard was left alone.
+    QVERIFY(clipboardText().isEmpty());
+}
+
+void OrderMenuTest::longQuoteGoesToTheClipboardWithANote()
+{
+    MenuProgram program(defaultDataFile());
+    QVERIFY(program.start());
+    typeDesignFileOrder(program, QStringLiteral("50"));
+    retype(program.control<QLineEdit>("PocetMotivu"), QStringLiteral("4"));
+    for (const char *button : {"OboustrannyPotisk", "Jiny"})
+        click(program.control<QRadioButton>(button));
+    for (const char *box : {"Frezovani", "Drazkovani", "DigitalizaceVrtacky", "DigitalizaceVse"})
+        click(program.control<QCheckBox>(box));
+    retype(program.control<QLineEdit>("FR1"), QStringLiteral("12,5"));
+    retype(program.control<QLineEdit>("DigitalizacePocet"), QStringLiteral("140"));
+    QVERIFY(program.status().isEmpty());
+    pickFromMenu(program, Qt::Key_A, Qt::Key_Z);
+    const QString quote = clipboardText();
+    QApplication::clipboard()->clear();
+
+    LinkCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+    {
+        ModalCloser closer(ModalCloser::clickButton(QStringLiteral("OK")));
+        pickFromMenu(program, Qt::Key_A, Qt::Key_E);
+        QTRY_VERIFY(closer.box().seen);
+        QVERIFY2(
+            closer.box().text.contains(QStringLiteral("schránce")), qPrintable(closer.box().text));
+        QCOMPARE(closer.count(), 1);
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+
+    QCOMPARE(catcher.links.size(), 1);
+    QVERIFY(catcher.links.front().toEncoded().size() < 2000);
+    const QString body =
+        QUrlQuery(catcher.links.front()).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
+    QVERIFY2(body.contains(QStringLiteral("schránky")), qPrintable(body));
+    QVERIFY(!body.contains(QStringLiteral("Rozměr")));
+    QCOMPARE(clipboardText(), quote);
+    QVERIFY(quote.contains(QStringLiteral("Frézování: pojezd frézy 1 mm: 12,5 cm")));
+}
+
+void OrderMenuTest::priceTableShowsHintsAndSetsTheChosenCell()
+{
+    MenuProgram program(defaultDataFile());
+    QVERIFY(program.start());
+    typeDesignFileOrder(program, QStringLiteral("12"));
+
+    int twentyRow = -1;
+    QString cellTotal;
+    QString header;
+    QString hints;
+    bool typedBold = false;
+    int columns = 0;
+    ModalCloser closer([&](QWidget *box) {
+        auto *dialog = qobject_cast<PriceMatrixDialog *>(box);
+        if (!dialog) {
+            box->close();
+            return;
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("PriceMatrixTable"));
+        columns = table->columnCount();
+        const int typed = dialog->matrix().typedRow;
+        header = table->verticalHeaderItem(typed)->text();
+        typedBold = table->item(typed, 0)->font().bold() && !table->item(0, 0)->font().bold();
+        hints = dialog->findChild<QLabel *>(QStringLiteral("PriceMatrixHints"))->text();
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->verticalHeaderItem(row)->text() == QStringLiteral("20 ks"))
+                twentyRow = row;
+        }
+        if (twentyRow < 0) {
+            box->close();
+            return;
+        }
+        cellTotal = QString::fromStdString(
+            dialog->matrix().cells[static_cast<std::size_t>(twentyRow)][2].total);
+        box->grab().save(screenshotPath("tessaroquint-price-table.png"));
+        QTableWidgetItem *cell = table->item(twentyRow, 2);
+        table->scrollToItem(cell);
+        const QPoint centre = table->visualItemRect(cell).center();
+        // A double click is a press and release, then a second press that the platform reports
+        // as a double click; QTest's mouseDClick sends only the second half.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
+    });
+    pickFromMenu(program, Qt::Key_A, Qt::Key_U);
+    QTRY_VERIFY(closer.box().seen);
+    QVERIFY(!closer.stuck());
+    QCOMPARE(closer.box().className, QStringLiteral("PriceMatrixDialog"));
+
+    QCOMPARE(columns, program.control<QComboBox>("Termin")->count());
+    QCOMPARE(header, QStringLiteral("12 ks (zadáno)"));
+    QVERIFY(typedBold);
+    QVERIFY2(hints.startsWith(QStringLiteral("13 ks vyjde levněji než 12 ks")), qPrintable(hints));
+    QVERIFY(hints.contains(QStringLiteral("5174.00 místo 5762.00")));
+
+    // The double click set the count and the term in the window, which priced them.
+    QVERIFY(twentyRow >= 0);
+    QCOMPARE(program.control<QLineEdit>("Pocet")->text(), QStringLiteral("20"));
+    QCOMPARE(program.control<QComboBox>("Termin")->currentIndex(), 2);
+    QCOMPARE(program.label("CenaCelkem"), cellTotal);
+    const OrderResult single =
+        Calculate(program.window.form().readInputs(), program.konfigurace.prices());
+    QCOMPARE(program.label("CenaCelkem"), QString::fromStdString(single.CenaCelkem));
+}
+
+void OrderMenuTest::pdfHoldsTheCzechTextWithFontsEmbedded()
+{
+    MenuProgram program(defaultDataFile());
+    QVERIFY(program.start());
+    typeDesignFileOrder(program, QStringLiteral("12"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kalkulace"));
+    {
+        ModalCloser closer([&](QWidget *box) {
+            auto *dialog = qobject_cast<QFileDialog *>(box);
+            if (!dialog) {
+                box->close();
+                return;
+            }
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        pickFromMenu(program, Qt::Key_A, Qt::Key_I);
+        QTRY_VERIFY(closer.box().seen);
+        QCOMPARE(closer.count(), 1);
+        QCOMPARE(closer.box().className, QStringLiteral("QFileDialog"));
+    }
+    // The suffix is added when the name has none.
+    const QString pdf = path + QStringLiteral(".pdf");
+    QVERIFY(QFile::exists(pdf));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QFAIL("pdftotext (poppler-utils) is missing; scripts/install-deps installs it");
+    const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+    for (const QString &phrase : {QStringLiteral("Orientační kalkulace plošného spoje"),
+             QStringLiteral("Rozměr: 10 × 8 cm"), QStringLiteral("Deska: oboustranná"),
+             QStringLiteral("Povrchová úprava: cínování (HAL)"),
+             QStringLiteral("Předloha: návrhový systém EAGLE"), QStringLiteral("Plošný spoj / ks"),
+             QStringLiteral("Zakázka celkem 5762.00 Kč"), QStringLiteral("Ceny jsou orientační"),
+             QString::fromStdString(BuildFirmContact().business)})
+        QVERIFY2(text.contains(phrase), qPrintable(phrase + QStringLiteral(" not in: ") + text));
+
+    // Every font is embedded: the last but one column of pdffonts says so.
+    const QStringList fonts =
+        run(QStringLiteral("pdffonts"), {pdf}).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(fonts.size() > 2, qPrintable(fonts.join('\n')));
+    for (const QString &font : fonts.mid(2)) {
+        const QStringList columns = font.split(' ', Qt::SkipEmptyParts);
+        QVERIFY2(columns.size() >= 5 && columns[columns.size() - 5] == QStringLiteral("yes"),
+            qPrintable(font));
+    }
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+            QStringLiteral("-singlefile"), pdf, screenshotPath("tessaroquint-quote-pdf")});
+    QVERIFY(QFile::exists(screenshotPath("tessaroquint-quote-pdf.png")));
+}
+
+void OrderMenuTest::printDialogAndContactOpenFromTheKeyboard()
+{
+    MenuProgram program(defaultDataFile());
+    QVERIFY(program.start());
+    {
+        ModalCloser closer(ModalCloser::pressKey(Qt::Key_Escape));
+        // Ctrl+P from inside a field: the field leaves the key to the menu.
+        QLineEdit *x = program.control<QLineEdit>("X");
+        x->setFocus();
+        QTest::keyClick(x, Qt::Key_P, Qt::ControlModifier);
+        QTRY_VERIFY(closer.box().seen);
+        QCOMPARE(closer.box().className, QStringLiteral("QPrintDialog"));
+        QCOMPARE(closer.box().title, QStringLiteral("Tisk kalkulace"));
+        QCOMPARE(x->text(), QStringLiteral("0"));
+    }
+    program.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.window));
+    {
+        ModalCloser closer(ModalCloser::clickButton(QStringLiteral("&Zavřít")));
+        pickFromMenu(program, Qt::Key_V, Qt::Key_T);
+        QTRY_VERIFY(closer.box().seen);
+        QCOMPARE(closer.box().title, QStringLiteral("O programu"));
+    }
+    QVERIFY(program.window.isVisible());
+}
+
+void OrderMenuTest::quitAndKonecCloseTheWindow()
+{
+    {
+        MenuProgram program(defaultDataFile());
+        QVERIFY(program.start());
+        QTest::keyClick(program.control<QLineEdit>("X"), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!program.window.isVisible());
+    }
+    {
+        MenuProgram program(defaultDataFile());
+        QVERIFY(program.start());
+        QTest::mouseClick(program.control<QPushButton>("BitBtn4"), Qt::LeftButton);
+        QVERIFY(!program.window.isVisible());
+    }
+}
+
+void OrderMenuTest::savedOrderReopensAndPricesAlikeInTheBatchCalculator()
+{
+    MenuProgram program(defaultDataFile());
+    QVERIFY(program.start());
+    typeDesignFileOrder(program, QStringLiteral("12"));
+    // The last double-sided material, whose name has Czech letters, picked from the keyboard.
+    auto *material = program.control<QComboBox>("Material");
+    material->setFocus();
+    QTest::keyClick(material, Qt::Key_End);
+    QCOMPARE(material->currentIndex(), material->count() - 1);
+    click(program.control<QCheckBox>("DigitalizaceVrtacky"));
+    retype(program.control<QLineEdit>("DigitalizacePocet"), QStringLiteral("85"));
+    retype(program.control<QLineEdit>("X"), QStringLiteral("10,3"));
+    const QStringList saved = windowState(program);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zakázka"));
+    {
+        ModalCloser closer(chooseFile(path));
+        QTest::keyClick(program.control<QLineEdit>("X"), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(closer.box().seen);
+        QCOMPARE(closer.count(), 1);
+    }
+    program.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.window));
+    QFile file(path + QStringLiteral(".json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray line = file.readAll();
+    file.close();
+    QVERIFY(line.endsWith('\n') && line.count('\n') == 1);
+    QVERIFY2(line.contains(material->currentText().toUtf8()), line.constData());
+    QCOMPARE(windowState(program), saved);
+
+    // The file is one order line for the batch calculator, which prices it as the window did.
+    QProcess quote;
+    quote.start(QStringLiteral(TESSAROQUINT_QUOTE_PROGRAM),
+        {QStringLiteral("--data"), QString::fromStdString(defaultDataFile().string())});
+    QVERIFY(quote.waitForStarted());
+    quote.write(line);
+    quote.closeWriteChannel();
+    QVERIFY(quote.waitForFinished(30000));
+    QCOMPARE(quote.exitCode(), 0);
+    const QJsonObject answer = QJsonDocument::fromJson(quote.readAllStandardOutput()).object();
+    QVERIFY(!answer.isEmpty());
+    QVERIFY(!answer.contains(QStringLiteral("error")));
+    for (const auto &label : OrderResult::labelEntries()) {
+        const QString name = QString::fromLatin1(label.name.data());
+        const QString shown = label.place == OrderResult::Place::Label
+            ? program.label(label.name.data())
+            : program.status();
+        QCOMPARE(answer.value(name).toString(), shown);
+    }
+    QCOMPARE(answer.value(QStringLiteral("Material")).toString(), material->currentText());
+
+    // Changed in every group, then opened again: the window is back where it was saved.
+    retype(program.control<QLineEdit>("X"), QStringLiteral("3"));
+    retype(program.control<QLineEdit>("Pocet"), QStringLiteral("7"));
+    for (const char *button : {"Jednostranna", "BezMasky", "Pasivace", "NaPapire"})
+        click(program.control<QRadioButton>(button));
+    click(program.control<QCheckBox>("DigitalizaceVrtacky"));
+    QVERIFY(windowState(program) != saved);
+    QSignalSpy runs(&program.window.form(), &TTessaroquintform::calculated);
+    {
+        ModalCloser closer(chooseFile(path + QStringLiteral(".json")));
+        QTest::keyClick(program.control<QLineEdit>("X"), Qt::Key_O, Qt::ControlModifier);
+        QTRY_VERIFY(closer.box().seen);
+        QCOMPARE(closer.box().className, QStringLiteral("QFileDialog"));
+        QCOMPARE(closer.count(), 1);
+    }
+    QCOMPARE(windowState(program), saved);
+    QVERIFY(runs.count() >= 1);
+
+    // As from the command line: a window just started opens the same file.
+    MenuProgram fresh(defaultDataFile());
+    QVERIFY(fresh.start());
+    QVERIFY(fresh.window.openOrderFile(path + QStringLiteral(".json")));
+    QCOMPARE(windowState(fresh), saved);
+}
+
+void OrderMenuTest::badOrderFileLeavesTheWindowAsItWas_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("not JSON") << QByteArray("Rozměr 10 x 8\n")
+                              << QStringLiteral("není uložená zakázka");
+    QTest::newRow("unknown field")
+        << QByteArray("{\"X\": \"5\", \"Sirka\": 4}\n") << QStringLiteral("Chybná položka: Sirka");
+    QTest::newRow("material not in the price list")
+        << QByteArray("{\"Deska\": \"Oboustranna\", \"Material\": \"Zlato 2 mm\"}\n")
+        << QStringLiteral("Chybná položka: Material");
+    QTest::newRow("term of the other board type")
+        << QByteArray("{\"Deska\": \"Jednostranna\", \"Termin\": \"Standard 12 dnů\"}\n")
+        << QStringLiteral("Chybná položka: Termin");
+    QTest::newRow("wrong type") << QByteArray("{\"Frezovani\": \"ano\"}\n")
+                                << QStringLiteral("Chybná položka: Frezovani");
+    QTest::newRow("missing file") << QByteArray() << QStringLiteral("nelze otevřít");
+}
+
+void OrderMenuTest::badOrderFileLeavesTheWindowAsItWas()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, said);
+    MenuProgram program(defaultDataFile());
+    QVERIFY(program.start());
+    typeDesignFileOrder(program, QStringLiteral("12"));
+    const QStringList before = windowState(program);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zakazka.json"));
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QSignalSpy runs(&program.window.form(), &TTessaroquintform::calculated);
+    ModalCloser closer(ModalCloser::clickButton(QStringLiteral("OK")));
+    QVERIFY(!program.window.openOrderFile(path));
+    QTRY_VERIFY(closer.box().seen);
+    QCOMPARE(closer.count(), 1);
+    QCOMPARE(closer.box().icon, static_cast<int>(QMessageBox::Critical));
+    QVERIFY2(closer.box().text.contains(said), qPrintable(closer.box().text));
+    QVERIFY(closer.box().text.contains(QDir::toNativeSeparators(path)));
+    QCOMPARE(runs.count(), 0);
+    QCOMPARE(windowState(program), before);
+}
+
+QTEST_MAIN(OrderMenuTest)
+#include "order_menu_test.moc"

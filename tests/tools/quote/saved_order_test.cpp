@@ -1,0 +1,212 @@
+#include "pricing/saved_order.h"
+
+#include "data/cp1250.h"
+#include "data/price_data_file.h"
+#include "data/price_list_identity.h"
+#include "pricing/calculation.h"
+#include "pricing/firm_contact.h"
+#include "pricing/lists.h"
+#include "tests/support/program_runner.h"
+#include "tools/quote/quote.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using nlohmann::json;
+
+const PriceDataSet &defaultPrices()
+{
+    static const PriceDataSet prices = [] {
+        PriceDataSet loaded;
+        LoadPriceData(loaded, TESSAROQUINT_DEFAULT_DATA_FILE);
+        return loaded;
+    }();
+    return prices;
+}
+
+ListInput pick(const std::vector<std::string> &items, int index)
+{
+    return {index, static_cast<int>(items.size()),
+        index >= 0 ? items[static_cast<std::size_t>(index)] : std::string()};
+}
+
+// Orders as the window holds them: lists of the board type, texts as typed.
+std::vector<std::pair<std::string, OrderInputs>> windowOrders()
+{
+    const PriceDataSet &prices = defaultPrices();
+    std::vector<std::pair<std::string, OrderInputs>> orders;
+
+    OrderInputs start;
+    const auto materialsJ = FillListFromTable(prices.MaterialyJ);
+    const auto termsJ = FillListFromTable(prices.ExJ);
+    start.Material = pick(
+        materialsJ, DefaultMaterialPosition(prices.IndexJ, static_cast<int>(materialsJ.size())));
+    start.Termin = pick(termsJ, static_cast<int>(termsJ.size()) - 1);
+    orders.emplace_back("window after start", start);
+
+    OrderInputs every = start;
+    const auto materialsO = FillListFromTable(prices.MaterialyO);
+    const auto termsO = FillListFromTable(prices.ExO);
+    every.select(OrderInputs::radioGroups()[0], OrderInputs::radioGroups()[0].choices[1]);
+    every.Material = pick(materialsO, static_cast<int>(materialsO.size()) - 1); // Czech letters
+    every.Termin = pick(termsO, 1);
+    every.X = "12,5";
+    every.Y = "-0";
+    every.Pocet = "abc";
+    every.PocetMotivu = "2.50";
+    every.RucneVrtanaOtvoru = "7";
+    every.FR1 = "1e3";
+    every.FR2 = " 4 ";
+    every.FR3 = "\"\\";
+    every.DigitalizacePocet = "120";
+    every.DrazkaX = "999";
+    every.DrazkaY = "";
+    every.Smaskou = true;
+    every.BezMasky = false;
+    every.Lakovani = false;
+    every.Cinovani = true;
+    every.BezPotisku = false;
+    every.OboustrannyPotisk = true;
+    every.Nevrtana = false;
+    every.StrojneVrtana = true;
+    every.NaPapire = false;
+    every.Jiny = true;
+    every.Frezovani = true;
+    every.Drazkovani = true;
+    every.DigitalizaceVrtacky = true;
+    every.DigitalizaceVse = true;
+    orders.emplace_back("every field changed", every);
+
+    OrderInputs nothing = start;
+    nothing.Material = pick(materialsJ, -1);
+    orders.emplace_back("no material selected", nothing);
+    return orders;
+}
+
+void expectSameOrder(const OrderInputs &a, const OrderInputs &b)
+{
+    for (const auto &entry : OrderInputs::textEntries())
+        EXPECT_EQ(a.*entry.member, b.*entry.member) << entry.name;
+    for (const auto &group : OrderInputs::radioGroups()) {
+        for (const auto &choice : group.choices)
+            EXPECT_EQ(a.*choice.member, b.*choice.member) << choice.name;
+    }
+    for (const auto &entry : OrderInputs::checkBoxEntries())
+        EXPECT_EQ(a.*entry.member, b.*entry.member) << entry.name;
+    for (const auto &entry : OrderInputs::listEntries()) {
+        const ListInput &x = a.*entry.member;
+        const ListInput &y = b.*entry.member;
+        EXPECT_EQ(x.index, y.index) << entry.name;
+        EXPECT_EQ(x.count, y.count) << entry.name;
+        EXPECT_EQ(x.text, y.text) << entry.name;
+    }
+}
+
+TEST(SavedOrder, ReadsBackAsTheOrderItWasSavedFrom)
+{
+    for (const auto &[name, order] : windowOrders()) {
+        SCOPED_TRACE(name);
+        const std::string line = SavedOrderLine(order);
+        ASSERT_EQ(line.find('\n'), line.size() - 1) << line;
+        EXPECT_TRUE(json::accept(line)) << line;
+        const OrderFromLine read = ReadOrderLine(line, defaultPrices());
+        ASSERT_TRUE(read.order.has_value()) << read.error << "\n" << line;
+        expectSameOrder(*read.order, order);
+        // The batch calculator prices the saved line as the window priced the order.
+        const json answer = json::parse(QuoteLine(line, defaultPrices()));
+        const OrderResult result = Calculate(order, defaultPrices());
+        EXPECT_EQ(answer["CenaCelkem"], result.CenaCelkem);
+        EXPECT_EQ(answer["Info"], result.Info);
+        EXPECT_EQ(answer["Cena"], result.Cena);
+    }
+}
+
+TEST(SavedOrder, ReaderNamesTheFieldAtFault)
+{
+    const struct
+    {
+        const char *line;
+        const char *field;
+    } cases[] = {
+        {R"({"X": "10", "Sirka": 4})", "Sirka"},
+        {R"({"Material": "Zlato 2 mm"})", "Material"},
+        {R"({"Deska": "Oboustranna", "Termin": "Standard 10 dnů"})", "Termin"},
+        {R"({"Frezovani": "ano"})", "Frezovani"},
+        {R"({"X": 1, "X": 2})", "X"},
+        {R"({"X": 1,)", ""},
+        {"[1, 2]", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        const OrderFromLine read = ReadOrderLine(c.line, defaultPrices());
+        EXPECT_FALSE(read.order.has_value());
+        EXPECT_EQ(read.field, c.field);
+        EXPECT_FALSE(read.error.empty());
+    }
+}
+
+std::string fileBytes(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST(QuoteProgramExtras, QuoteAndPriceTableJoinTheAnswer)
+{
+    RunOptions options;
+    options.input = R"({"X": 10, "Y": 8, "Pocet": 12, "Deska": "Oboustranna", )"
+                    R"("PovrchovaUprava": "Cinovani", "Maska": "Smaskou", )"
+                    R"("TypVrtani": "StrojneVrtana", "TypPredlohy": "Eagle"})"
+                    "\n{\"Sirka\": 1}\n";
+    const ProgramRun plain = runProgram(TESSAROQUINT_QUOTE_PROGRAM, {}, options);
+    const ProgramRun extended =
+        runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--quote", "--price-table"}, options);
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    ASSERT_EQ(extended.exitCode, 0) << extended.err;
+    const std::size_t firstEnd = plain.out.find('\n');
+    const json base = json::parse(plain.out.substr(0, firstEnd));
+    const json answer = json::parse(extended.out.substr(0, extended.out.find('\n')));
+
+    // The labels stay as they were, the extras come after them.
+    for (const auto &[key, value] : base.items())
+        EXPECT_EQ(answer[key], value) << key;
+    EXPECT_EQ(extended.out.substr(0, firstEnd - 1), plain.out.substr(0, firstEnd - 1));
+    // An order that cannot be read gets the same error answer either way.
+    EXPECT_EQ(extended.out.substr(extended.out.find('\n') + 1), plain.out.substr(firstEnd + 1));
+
+    const std::string quote = answer["Kalkulace"];
+    EXPECT_NE(
+        quote.find("Zakázka celkem: " + base["CenaCelkem"].get<std::string>() + " Kč s DPH\n"),
+        std::string::npos)
+        << quote;
+    EXPECT_NE(quote.find(BuildFirmContact().email), std::string::npos);
+    const std::string hash = Sha256Hex(fileBytes(TESSAROQUINT_DEFAULT_DATA_FILE)).substr(0, 12);
+    EXPECT_NE(quote.find(", otisk " + hash + "\n"), std::string::npos) << quote;
+
+    const json &table = answer["CenyPodlePoctu"];
+    const std::vector<std::string> terms = table["Terminy"];
+    ASSERT_EQ(terms.size(), FillListFromTable(defaultPrices().ExO).size());
+    ASSERT_EQ(table["Radky"].size(), 13u);
+    const json &typed = table["Radky"][5];
+    EXPECT_EQ(typed["Pocet"], "12");
+    EXPECT_EQ(typed["Zadano"], true);
+    EXPECT_EQ(typed["Ceny"].back()["CenaCelkem"], base["CenaCelkem"]);
+    EXPECT_EQ(typed["Ceny"].back()["CenaZaKus"], "480.17");
+    EXPECT_TRUE(typed["Ceny"].front().contains("Chyba"));
+    bool hinted = false;
+    for (const json &hint : table["Levneji"]) {
+        if (hint["Pocet"] == "12" && hint["Termin"] == terms.back()) {
+            hinted = true;
+            EXPECT_EQ(hint["Text"], "13 ks vyjde levněji než 12 ks");
+            EXPECT_EQ(hint["CenaCelkem"], "5174.00");
+        }
+    }
+    EXPECT_TRUE(hinted) << table["Levneji"].dump();
+}
+
+} // namespace
