@@ -497,9 +497,9 @@ std::string QuoteUsage()
            "answer per order line to standard output.\n"
            "  --data FILE    the price data file; by default Tessaroquint.DAT in the program's\n"
            "                 folder, else the one installed with the program\n"
-           "  --quote        add the quote as text (\"Kalkulace\") to every priced answer\n"
+           "  --quote        add the quote as text (\"Kalkulace\") to every answer but an error\n"
            "  --price-table  add prices by quantity and term (\"CenyPodlePoctu\") to every\n"
-           "                 priced answer\n"
+           "                 answer but an error\n"
            "  --fields       print the fields of an order and of an answer as JSON and exit\n"
            "  -h, --help     show this help and exit\n"
            "  --version      show the version and exit\n";
