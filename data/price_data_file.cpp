@@ -482,7 +482,11 @@ fs::path DefaultDataFilePath()
 DataFileLoadReport LoadPriceData(PriceDataSet &prices, const fs::path &path)
 {
     // The whole file is read first, so an unreadable file changes nothing.
-    const std::string data = readWholeFile(path);
+    return LoadPriceDataFromBytes(prices, readWholeFile(path));
+}
+
+DataFileLoadReport LoadPriceDataFromBytes(PriceDataSet &prices, std::string_view data)
+{
     ValueReader reader(data);
     forEachLine(prices,
         Overloaded{

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 inline constexpr int DataFileLineCount = 8583;
@@ -55,6 +56,8 @@ struct DataFileSaveReport
 // report says so. Refuses what is not a regular file or is larger than MaxDataFileSize.
 DataFileLoadReport LoadPriceData(PriceDataSet &prices, const std::filesystem::path &path);
 DataFileLoadReport LoadPriceData(PriceDataSet &prices);
+// The same for the file's bytes already in memory, as a web page fetches them.
+DataFileLoadReport LoadPriceDataFromBytes(PriceDataSet &prices, std::string_view data);
 
 // Writes a new file beside the old one and puts it in place of the old one only once every line
 // is on disk; on failure, or when the program is interrupted, the old file is untouched and the

@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Speed of the web page in headless Chromium: from a keystroke to updated labels, and from the
+request of the page to a form that is filled and priced, over loopback. Prints the figures; the
+targets are in docs/PERFORMANCE.md. Needs the site built (cmake --build --preset web).
+
+  bench/web_page.py [--site build-web/site] [--keys 200] [--loads 20]
+
+A keystroke is timed inside the page: from the keydown event's time stamp to the moment the
+labels have been written and laid out (a mutation observer on the result labels reads the layout,
+so that it is included). With Y at 10 cm, X goes from 1 to 1 and a digit and back with every key,
+typed one at a time, so that every key changes the area. Page ready is timed by the browser from the start of the navigation
+to the page's "tessaroquint-ready" mark, with the browser cache off, so that every file comes over
+the loopback again."""
+import argparse
+import os
+import statistics
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+
+import browser  # noqa: E402
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+WATCH_KEYSTROKES = """
+window.keystrokeTimes = [];
+let pressed = null;
+document.addEventListener("keydown", (e) => { pressed = e.timeStamp; }, true);
+new MutationObserver(() => {
+    if (pressed === null) return;
+    document.getElementById("Plocha").getBoundingClientRect();
+    window.keystrokeTimes.push(performance.now() - pressed);
+    pressed = null;
+}).observe(document.querySelector(".ceny"), {childList: true, characterData: true, subtree: true});
+"""
+
+
+def summary(values):
+    values = sorted(values)
+    return (f"median {statistics.median(values):.2f} ms, 90th percentile "
+            f"{values[int(len(values) * 0.9)]:.2f} ms, min {values[0]:.2f}, max {values[-1]:.2f} "
+            f"({len(values)} samples)")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    parser.add_argument("--site", default=os.path.join(root, "build-web", "site"))
+    parser.add_argument("--keys", type=int, default=200)
+    parser.add_argument("--loads", type=int, default=20)
+    args = parser.parse_args()
+
+    server = browser.SiteServer(args.site)
+    driver = browser.start_chromium()
+    try:
+        driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        ready = []
+        for _ in range(args.loads):
+            browser.open_page(driver, server.base)
+            ready.append(driver.execute_script(
+                "return performance.getEntriesByName('tessaroquint-ready')[0].startTime"))
+        print("page ready:", summary(ready))
+
+        browser.open_page(driver, server.base)
+        driver.execute_script(WATCH_KEYSTROKES)
+        browser.element(driver, "Y").send_keys(Keys.CONTROL, "a", Keys.NULL, "10")
+        x = browser.element(driver, "X")
+        x.send_keys(Keys.CONTROL, "a", Keys.NULL, "1")
+        driver.execute_script("window.keystrokeTimes = []")
+        for i in range(args.keys):
+            key = str(2 + i // 2 % 8) if i % 2 == 0 else Keys.BACKSPACE
+            ActionChains(driver).send_keys(key).perform()
+        times = driver.execute_script("return window.keystrokeTimes")
+        if len(times) != args.keys:
+            print(f"warning: {len(times)} of {args.keys} keystrokes changed the labels")
+        print("keystroke to labels:", summary(times))
+    finally:
+        driver.quit()
+        server.close()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,359 @@
+"""The web page in headless Chromium: what the order window does, done on the page by keyboard and
+mouse, with the labels compared with the native batch calculator; a missing or damaged price list;
+no request beyond the page's own files; the layout at 1280 and at 360 pixels wide."""
+import base64
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import browser  # noqa: E402
+import price_lists  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+from selenium.webdriver.support.ui import Select  # noqa: E402
+
+READ_ORDER = """
+const v = (id) => document.getElementById(id);
+const order = {};
+for (const id of arguments[0]) order[id] = v(id).value;
+for (const g of arguments[1]) order[g] = document.querySelector(`input[name="${g}"]:checked`).id;
+for (const id of arguments[2]) order[id] = v(id).checked;
+order.Material = v("Material").selectedIndex;
+order.Termin = v("Termin").selectedIndex;
+return order;
+"""
+TEXT_FIELDS = ["X", "Y", "Pocet", "PocetMotivu", "RucneVrtanaOtvoru", "FR1", "FR2", "FR3",
+               "DigitalizacePocet", "DrazkaX", "DrazkaY"]
+GROUPS = ["Deska", "Maska", "PovrchovaUprava", "Potisk", "TypVrtani", "TypPredlohy"]
+CHECKS = ["Frezovani", "Drazkovani", "DigitalizaceVrtacky", "DigitalizaceVse"]
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        folders = browser.FOLDERS
+        cls.tools = folders.tools
+        cls.out = folders.out
+        cls.work = tempfile.mkdtemp(prefix="tessaroquint-web-")
+        cls.default_data = os.path.join(folders.site, browser.DATA_FILE)
+
+        # Lists that share some names between the board types, in other letter case.
+        prices = price_lists.load_default(folders.source)
+        tables = prices["tables"]
+        tables["MaterialyJ"] = [["FR4 1,5 mm", "1", "1"], ["Čtvrtý", "1,1", "1"],
+                                ["Jen jednostranný", "1,2", "1"]]
+        tables["MaterialyO"] = [["FR4 2,0 mm", "1,15", "2"], ["ČTVRTÝ", "1,1", "2"]]
+        tables["ExJ"] = [["Expres", "100"], ["Zrychlený", "30"], ["Standard J", "0"]]
+        tables["ExO"] = [["EXPRES", "100"], ["Standard O", "0"]]
+        prices["settings"]["IndexJ"] = "2"
+        prices["settings"]["IndexO"] = "1"
+        cls.lists_data = price_lists.write_data_file(prices, cls.tools, cls.work, "lists")
+
+        # The default list with a rounding setting (the last but two lines) that is no number.
+        with open(cls.default_data, "rb") as f:
+            lines = f.read().split(b"\r\n")
+        lines[-4] = b"abc"
+        cls.damaged_data = os.path.join(cls.work, "damaged.DAT")
+        with open(cls.damaged_data, "wb") as f:
+            f.write(b"\r\n".join(lines))
+        cls.damaged_line = len(lines) - 3
+
+        cls.server = browser.SiteServer(folders.site)
+        cls.lists_url = cls.server.add_price_list("seznamy", cls.lists_data)
+        cls.missing_url = cls.server.add_price_list("chybi", None)
+        cls.damaged_url = cls.server.add_price_list("poskozeny", cls.damaged_data)
+        cls.driver = browser.start_chromium()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.close()
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def open(self, url=None):
+        browser.open_page(self.driver, url or self.server.base)
+
+    def el(self, element_id):
+        return browser.element(self.driver, element_id)
+
+    def focused_id(self):
+        return self.driver.execute_script("return document.activeElement.id")
+
+    def assert_text_selected(self, element_id):
+        start, end, length = self.driver.execute_script(
+            "const f = document.getElementById(arguments[0]);"
+            "return [f.selectionStart, f.selectionEnd, f.value.length];", element_id)
+        self.assertEqual((start, end), (0, length), f"text of {element_id} not selected")
+
+    def type_into(self, element_id, text):
+        field = self.el(element_id)
+        field.click()
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys(text if text else Keys.BACKSPACE)
+
+    def assert_native_labels(self, data_path):
+        """Every label equals the native batch calculator's answer to the form as it stands."""
+        order = self.driver.execute_script(READ_ORDER, TEXT_FIELDS, GROUPS, CHECKS)
+        [answer] = price_lists.native_quotes(self.tools, data_path, [order])
+        shown = browser.labels(self.driver)
+        for label in browser.LABELS:
+            if label == "PocetPredloh" and answer[label] is None:
+                continue  # an early end leaves the label as it was
+            self.assertEqual(shown[label], answer[label], f"{label} of {order}")
+        for name in ["Material", "Termin"]:
+            state = browser.list_state(self.driver, name)
+            selected = state["items"][state["index"]] if state["index"] >= 0 else None
+            self.assertEqual(selected, answer[name], name)
+
+    def test_start_enter_ring_and_selected_text(self):
+        self.open()
+        self.assertEqual(self.focused_id(), "X")
+        self.assert_text_selected("X")
+        material = browser.list_state(self.driver, "Material")
+        term = browser.list_state(self.driver, "Termin")
+        self.assertEqual(material["index"], 0)
+        self.assertEqual(term["index"], len(term["items"]) - 1, "the standard term")
+        self.assert_native_labels(self.default_data)
+
+        self.el("X").send_keys("12,5")
+        for expected in ["Y", "Pocet", "PocetMotivu", "X", "Y"]:
+            self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+            self.assertEqual(self.focused_id(), expected)
+            self.assert_text_selected(expected)
+        self.driver.switch_to.active_element.send_keys("8")
+        self.assertEqual(self.el("X").get_attribute("value"), "12,5")
+        self.assertEqual(self.el("Y").get_attribute("value"), "8")
+        self.assert_native_labels(self.default_data)
+
+        # Enter elsewhere moves nothing.
+        self.el("DigitalizacePocet").click()
+        self.el("DigitalizacePocet").send_keys(Keys.ENTER)
+        self.assertEqual(self.focused_id(), "DigitalizacePocet")
+
+    def test_board_type_keeps_choices_the_new_lists_hold(self):
+        cases = [
+            # chosen on single-sided, then on double-sided, then on single-sided again
+            (("Čtvrtý", "Expres"), ("ČTVRTÝ", "EXPRES"), ("Čtvrtý", "Expres")),
+            # no match: the default material (IndexO 1, then IndexJ 2) and the standard term
+            (("Jen jednostranný", "Zrychlený"), ("FR4 2,0 mm", "Standard O"),
+             ("Čtvrtý", "Standard J")),
+        ]
+        for chosen, double_sided, single_sided in cases:
+            with self.subTest(chosen=chosen):
+                self.open(self.lists_url)
+                self.assertEqual(browser.list_state(self.driver, "Material")["index"], 1,
+                                 "IndexJ 2 selects the second material")
+                self.type_into("X", "10")
+                self.type_into("Y", "7")
+                Select(self.el("Material")).select_by_visible_text(chosen[0])
+                Select(self.el("Termin")).select_by_visible_text(chosen[1])
+                self.assert_native_labels(self.lists_data)
+                for button, items, expected in [
+                        ("Oboustranna", (["FR4 2,0 mm", "ČTVRTÝ"], ["EXPRES", "Standard O"]),
+                         double_sided),
+                        ("Jednostranna", (["FR4 1,5 mm", "Čtvrtý", "Jen jednostranný"],
+                                          ["Expres", "Zrychlený", "Standard J"]), single_sided)]:
+                    self.el(button).click()
+                    for name, list_items, selected in zip(["Material", "Termin"], items, expected):
+                        state = browser.list_state(self.driver, name)
+                        self.assertEqual(state["items"], list_items)
+                        self.assertEqual(state["items"][state["index"]], selected, name)
+                    self.assert_native_labels(self.lists_data)
+
+    def test_plated_through_shows_the_notice_and_goes_back_to_double_sided(self):
+        self.open(self.lists_url)
+        self.type_into("X", "5")
+        self.type_into("Y", "5")
+        dialog_open = "return document.getElementById('Informace').open"
+        for close in [Keys.ESCAPE, Keys.ENTER, "button"]:
+            with self.subTest(close=close):
+                before = (browser.list_state(self.driver, "Material"),
+                          browser.list_state(self.driver, "Termin"), browser.labels(self.driver),
+                          self.el("Oboustranna").is_selected())
+                self.el("Prokovena").click()
+                self.assertTrue(self.driver.execute_script(dialog_open))
+                self.assertIn("Ceny prokovených desek zatím nejsou v tomto ceníku obsaženy,",
+                              self.el("Informace").text)
+                self.assertIn("rádi Vám je sdělíme na dotaz.", self.el("Informace").text)
+                if close == "button":
+                    self.el("InformaceOK").click()
+                else:
+                    self.driver.switch_to.active_element.send_keys(close)
+                self.assertFalse(self.driver.execute_script(dialog_open))
+                self.assertTrue(self.el("Oboustranna").is_selected())
+                self.assertFalse(self.el("Prokovena").is_selected())
+                self.assertEqual(browser.list_state(self.driver, "Material")["items"],
+                                 ["FR4 2,0 mm", "ČTVRTÝ"])
+                if before[3]:
+                    # From double-sided it ends where it began.
+                    self.assertEqual((browser.list_state(self.driver, "Material"),
+                                      browser.list_state(self.driver, "Termin"),
+                                      browser.labels(self.driver)), before[:3])
+                self.assert_native_labels(self.lists_data)
+
+    def test_milling_and_scoring_enable_their_fields(self):
+        self.open()
+        groups = {"Frezovani": ["FR1", "FR2", "FR3"], "Drazkovani": ["DrazkaX", "DrazkaY"]}
+        for box, fields in groups.items():
+            with self.subTest(box=box):
+                for field in fields:
+                    self.assertFalse(self.el(field).is_enabled())
+                self.el(box).click()
+                for field in fields:
+                    self.assertTrue(self.el(field).is_enabled())
+                self.type_into(fields[0], "3")
+                self.assert_native_labels(self.default_data)
+                self.el(box).click()
+                self.assertFalse(self.el(fields[0]).is_enabled())
+                self.assertEqual(self.el(fields[0]).get_attribute("value"), "3")
+                self.assert_native_labels(self.default_data)
+        spin_buttons = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('button[data-spin]'), b => b.disabled)")
+        self.assertEqual(spin_buttons, [True] * 4)
+
+    def test_layout_fields_keep_to_1_to_500_when_left(self):
+        self.open()
+        self.type_into("X", "10")
+        self.type_into("Y", "10")
+        self.type_into("Pocet", "40")
+        self.el("Drazkovani").click()
+        cases = [
+            # typed, text while in the field, text once left
+            ("999", "999", "500"),
+            ("0", "0", "1"),
+            ("-7", "-7", "1"),
+            ("+4", "+4", "+4"),
+            ("1,5", "1,5", "1,5"),
+            ("2a.b", "2", "2"),  # letters and the point are refused
+            ("", "", ""),
+        ]
+        for typed, while_in, left in cases:
+            with self.subTest(typed=typed):
+                self.type_into("DrazkaX", typed)
+                self.assertEqual(self.el("DrazkaX").get_attribute("value"), while_in)
+                self.assert_native_labels(self.default_data)
+                self.el("DrazkaX").send_keys(Keys.TAB)
+                self.assertEqual(self.el("DrazkaX").get_attribute("value"), left)
+                self.assert_native_labels(self.default_data)
+
+        steps = [("500", Keys.ARROW_UP, "500"), ("7", Keys.ARROW_DOWN, "6"), ("x", Keys.ARROW_UP, "2"),
+                 ("1", Keys.ARROW_DOWN, "1")]
+        for start, key, expected in steps:
+            with self.subTest(start=start, key=key):
+                self.type_into("DrazkaY", start.replace("x", ""))
+                self.el("DrazkaY").send_keys(key)
+                self.assertEqual(self.el("DrazkaY").get_attribute("value"), expected)
+                self.assert_native_labels(self.default_data)
+        self.type_into("DrazkaY", "3")
+        self.driver.find_element("css selector", "button[data-spin=DrazkaY][data-step='1']").click()
+        self.assertEqual(self.el("DrazkaY").get_attribute("value"), "4")
+        self.assertEqual(self.focused_id(), "DrazkaY")
+        self.assert_native_labels(self.default_data)
+
+    def test_missing_or_damaged_price_list(self):
+        cases = [
+            (self.missing_url, "Ceník (soubor Tessaroquint.DAT) na serveru není."),
+            (self.damaged_url, "Ceník (soubor Tessaroquint.DAT) je poškozený a nelze ho přečíst "
+             f"(Invalid numeric input (line {self.damaged_line}))."),
+        ]
+        for url, message in cases:
+            with self.subTest(url=url):
+                self.open(url)
+                box = self.el("ChybaCeniku")
+                self.assertTrue(box.is_displayed())
+                self.assertTrue(box.text.startswith(message), box.text)
+                self.assertIn("Ceny proto nelze spočítat", box.text)
+                self.assertEqual(browser.list_state(self.driver, "Material"),
+                                 {"items": [], "index": -1})
+                self.assertEqual(browser.list_state(self.driver, "Termin"),
+                                 {"items": [], "index": -1})
+                shown = browser.labels(self.driver)
+                self.assertEqual(shown["CenaCelkem"], "0,00")
+                self.assertEqual(shown["Plocha"], "0,00 dm2")
+                self.assertEqual(shown["PocetPredloh"], "1")
+                # The form still works on what it has: the areas need no price list.
+                self.type_into("X", "10")
+                self.type_into("Y", "10")
+                self.assertEqual(browser.labels(self.driver)["Plocha"], "1.00 dm2")
+        self.open()
+        self.assertFalse(self.el("ChybaCeniku").is_displayed())
+
+    def test_no_request_leaves_the_page_but_the_price_list(self):
+        browser.requested_urls(self.driver)  # empties the log
+        self.open()
+        self.type_into("X", "10")
+        self.el("Smaskou").click()
+        self.driver.execute_script("document.querySelector('.kontakt a').scrollIntoView()")
+        urls = browser.requested_urls(self.driver)
+        own = {self.server.base + name for name in
+               ["", "page.css", "page.js", "tessaroquint.js", "tessaroquint.wasm",
+                browser.DATA_FILE]}
+        outside = [url for url in urls if url not in own and not url.startswith("data:")]
+        self.assertEqual(outside, [])
+        self.assertEqual(urls.count(self.server.base + browser.DATA_FILE), 1)
+
+    def screenshot(self, width, name):
+        """A full-page picture at the given viewport width, a phone's for narrow ones."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": 800, "deviceScaleFactor": 1, "mobile": width < 600})
+        self.open()
+        self.type_into("X", "10")
+        self.type_into("Y", "8,5")
+        self.type_into("Pocet", "25")
+        self.el("Smaskou").click()
+        # The whole page in one viewport, so that the total, which stays at the bottom of a
+        # phone's screen, is pictured in its place.
+        height = self.driver.execute_script("return document.documentElement.scrollHeight")
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
+        with open(os.path.join(self.out, name), "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": 800, "deviceScaleFactor": 1, "mobile": width < 600})
+
+    def test_layout_wide_as_the_window_and_one_column_on_a_phone(self):
+        try:
+            self.screenshot(1280, "page-1280.png")
+            boxes = self.driver.execute_script(
+                "return Object.fromEntries(['zakazka', 'deska', 'maska', 'frezovani', 'predloha',"
+                " 'ceny'].map(c => [c, document.querySelector('.' + c).getBoundingClientRect()]))")
+            # The top row holds the order fields and the first groups side by side, as the window.
+            tops = [boxes[c]["top"] for c in ["zakazka", "deska", "maska", "frezovani"]]
+            self.assertLess(max(tops) - min(tops), 20)
+            lefts = [boxes[c]["left"] for c in ["zakazka", "deska", "maska", "frezovani"]]
+            self.assertEqual(lefts, sorted(lefts))
+            self.assertGreater(boxes["predloha"]["top"], boxes["zakazka"]["bottom"] - 1)
+
+            self.screenshot(360, "page-360.png")
+            width = self.driver.execute_script("return document.documentElement.scrollWidth")
+            self.assertLessEqual(width, 360, "the page scrolls sideways on a phone")
+            lefts = self.driver.execute_script(
+                "return Array.from(document.querySelectorAll('.okno > *'),"
+                " e => Math.round(e.getBoundingClientRect().left))")
+            self.assertEqual(len(set(lefts)), 1, "groups not in one column")
+            # Every control lies within the screen and is what a finger at its centre hits.
+            problems = self.driver.execute_script("""
+                const out = [];
+                for (const c of document.querySelectorAll('.okno :is(input, select, button, a)')) {
+                    c.scrollIntoView({block: 'center'});
+                    const r = c.getBoundingClientRect();
+                    const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+                    if (r.left < 0 || r.right > 360 || r.width < 12 || r.height < 12)
+                        out.push((c.id || c.textContent) + ' at ' + r.left + '..' + r.right + ' size ' + r.width + 'x' + r.height);
+                    else if (hit !== c && !(c.labels && Array.from(c.labels).includes(hit)))
+                        out.push((c.id || c.textContent) + ' covered by ' + (hit ? hit.outerHTML.slice(0, 60) : 'nothing'));
+                }
+                return out;""")
+            self.assertEqual(problems, [])
+            for control in ["X", "Material", "DrazkaX", "DigitalizacePocet"]:
+                self.assertTrue(self.el(control).is_displayed())
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+if __name__ == "__main__":
+    browser.main()

@@ -1,0 +1,228 @@
+"""The page's prices against the native batch calculator: random orders typed and clicked into the
+page as a user would, over several random price lists, with every label compared, strictly.
+
+The test keeps its own account of what each field should hold (the texts typed, a layout field
+brought within 1 to 500 when it is left), checks the page against it, and prices that account
+with tessaroquint-quote; material and term are taken as the page selected them. Set
+TESSAROQUINT_WEB_SEED to repeat a run; the seed is printed."""
+import os
+import random
+import re
+import shutil
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import browser  # noqa: E402
+import price_lists  # noqa: E402
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+PRICE_LISTS = 4
+ORDERS_PER_LIST = 128
+
+TEXT_FIELDS = ["X", "Y", "Pocet", "PocetMotivu", "RucneVrtanaOtvoru", "FR1", "FR2", "FR3",
+               "DigitalizacePocet"]
+SPIN_FIELDS = ["DrazkaX", "DrazkaY"]
+GROUPS = {
+    "Deska": ["Jednostranna", "Oboustranna", "Prokovena"],
+    "Maska": ["BezMasky", "Smaskou"],
+    "PovrchovaUprava": ["Lakovani", "Pasivace", "Cinovani"],
+    "Potisk": ["BezPotisku", "JednostranyPotisk", "OboustrannyPotisk"],
+    "TypVrtani": ["Nevrtana", "RucneVrtana", "StrojneVrtana"],
+    "TypPredlohy": ["NaPapire", "NaPauzaku", "NaFilmu", "Eagle", "Jiny"],
+}
+CHECKS = ["Frezovani", "Drazkovani", "DigitalizaceVrtacky", "DigitalizaceVse"]
+ENABLED_BY = {"FR1": "Frezovani", "FR2": "Frezovani", "FR3": "Frezovani",
+              "DrazkaX": "Drazkovani", "DrazkaY": "Drazkovani"}
+
+READ_PAGE = """
+const v = (id) => document.getElementById(id);
+const page = {fields: {}, labels: {}};
+for (const id of arguments[0]) page.fields[id] = v(id).value;
+for (const id of arguments[1]) page.labels[id] = v(id).value;
+for (const id of ["Material", "Termin"]) {
+    const l = v(id);
+    page[id] = {index: l.selectedIndex, count: l.length,
+                text: l.selectedIndex >= 0 ? l.options[l.selectedIndex].text : null};
+}
+return page;
+"""
+
+
+def number_text(rng, field):
+    kind = rng.random()
+    if field in ("X", "Y"):
+        if kind < 0.75:
+            return f"{rng.uniform(0.5, 45):.{rng.randint(0, 2)}f}".replace(".", rng.choice([",", "."]))
+    elif field == "Pocet":
+        if kind < 0.75:
+            return str(rng.choice([1, 2, 3, 4, 5, 6, 8, 10, 12, 20, 24, 25, 50, 100, 250, 1000]))
+    elif kind < 0.7:
+        return str(rng.randint(0, 300))
+    return rng.choice(["", "0", "abc", "1e2", "-5", " 7", "+3", "2,75", "0.5", "12 5", "999999"])
+
+
+def spin_text(rng):
+    return rng.choice(["1", "2", "3", "4", "5", "6", "10", "0", "999", "-2", "+3", "", "1,5",
+                       "2147483648"])
+
+
+def left_spin_text(text):
+    """What a layout field holds once left: a whole number within 32 bits outside 1 to 500
+    becomes the nearer limit; any other text stays."""
+    if re.fullmatch(r"[+-]?[0-9]+", text) and -2**31 <= int(text) < 2**31:
+        value = int(text)
+        if value < 1:
+            return "1"
+        if value > 500:
+            return "500"
+    return text
+
+
+class PricesTest(unittest.TestCase):
+    def test_random_orders_equal_the_native_batch_calculator(self):
+        folders = browser.FOLDERS
+        seed = int(os.environ.get("TESSAROQUINT_WEB_SEED", random.randrange(1 << 30)))
+        print(f"seed {seed}", flush=True)
+        rng = random.Random(seed)
+        work = tempfile.mkdtemp(prefix="tessaroquint-web-prices-")
+        server = browser.SiteServer(folders.site)
+        driver = browser.start_chromium()
+        default = price_lists.load_default(folders.source)
+        compared = 0
+        differing = []
+        try:
+            for number in range(PRICE_LISTS):
+                prices = price_lists.random_price_list(default, rng)
+                data = price_lists.write_data_file(prices, folders.tools, work, f"cenik{number}")
+                url = server.add_price_list(f"cenik{number}", data)
+                session = UserSession(driver, rng)
+                browser.open_page(driver, url)
+                orders, pages = [], []
+                page = driver.execute_script(READ_PAGE, TEXT_FIELDS + SPIN_FIELDS,
+                                             browser.LABELS)
+                for _ in range(ORDERS_PER_LIST):
+                    session.change_something(page)
+                    page = driver.execute_script(READ_PAGE, TEXT_FIELDS + SPIN_FIELDS,
+                                                 browser.LABELS)
+                    self.assertEqual(page["fields"], session.fields,
+                                     "the page holds other texts than typed")
+                    orders.append(session.order(page))
+                    pages.append(page)
+                answers = price_lists.native_quotes(folders.tools, data, orders)
+                for order, page, answer in zip(orders, pages, answers):
+                    compared += 1
+                    if "error" in answer:
+                        differing.append((number, order, {"error": answer["error"]}))
+                        continue
+                    wrong = {}
+                    for label in browser.LABELS:
+                        if label == "PocetPredloh" and answer[label] is None:
+                            continue  # an early end leaves the label as it was
+                        if page["labels"][label] != answer[label]:
+                            wrong[label] = (page["labels"][label], answer[label])
+                    for name in ["Material", "Termin"]:
+                        if page[name]["text"] != answer[name]:
+                            wrong[name] = (page[name]["text"], answer[name])
+                    if wrong:
+                        differing.append((number, order, wrong))
+        finally:
+            driver.quit()
+            server.close()
+            shutil.rmtree(work, ignore_errors=True)
+
+        print(f"{compared} orders over {PRICE_LISTS} price lists compared, "
+              f"{len(differing)} differ", flush=True)
+        for number, order, wrong in differing[:20]:
+            print(f"  price list {number}: {order}\n    page, native: {wrong}")
+        self.assertGreaterEqual(compared, 500)
+        self.assertEqual(len(differing), 0)
+
+
+class UserSession:
+    """A user at the page, changing a few inputs at a time, with the account of what they typed.
+    Each change is one WebDriver command where it can be, so the run stays short."""
+
+    def __init__(self, driver, rng):
+        self.driver = driver
+        self.rng = rng
+        self.fields = {"X": "0", "Y": "0", "Pocet": "1", "PocetMotivu": "1",
+                       "RucneVrtanaOtvoru": "0", "FR1": "0", "FR2": "0", "FR3": "0",
+                       "DigitalizacePocet": "0", "DrazkaX": "1", "DrazkaY": "1"}
+        self.choices = {group: buttons[0] for group, buttons in GROUPS.items()}
+        self.checks = {name: False for name in CHECKS}
+        self.elements = {}
+
+    def el(self, element_id):
+        if element_id not in self.elements:
+            self.elements[element_id] = browser.element(self.driver, element_id)
+        return self.elements[element_id]
+
+    def change_something(self, page):
+        for _ in range(self.rng.randint(1, 4)):
+            kind = self.rng.random()
+            if kind < 0.45:
+                self.type_field()
+            elif kind < 0.7:
+                self.choose()
+            elif kind < 0.85:
+                self.tick()
+            else:
+                self.pick_from_list(page)
+
+    # By keyboard: WebDriver focuses the control and types, one command for each change. (A
+    # mouse click waits for the page to be drawn, which makes it slower by far.)
+    def type_field(self):
+        field = self.rng.choice(TEXT_FIELDS + SPIN_FIELDS * 2)
+        box = ENABLED_BY.get(field)
+        if box and not self.checks[box]:
+            self.tick(box)
+        text = spin_text(self.rng) if field in SPIN_FIELDS else number_text(self.rng, field)
+        # WebDriver puts the caret at the end of the text it types into: select it all first.
+        keys = [Keys.CONTROL, "a", Keys.NULL, text if text else Keys.BACKSPACE]
+        if field in SPIN_FIELDS:
+            # Leaving the field brings it within its limits.
+            keys.append(Keys.TAB)
+            text = left_spin_text(text)
+        self.el(field).send_keys(*keys)
+        self.fields[field] = text
+
+    def choose(self):
+        group = self.rng.choice(list(GROUPS))
+        button = self.rng.choice(GROUPS[group])
+        if group == "Deska" and button == "Prokovena" and self.rng.random() < 0.7:
+            button = "Oboustranna"
+        self.el(button).send_keys(Keys.SPACE)
+        if button == "Prokovena":
+            # The notice; either way of closing it leads to double-sided boards.
+            ActionChains(self.driver).send_keys(self.rng.choice([Keys.ENTER, Keys.ESCAPE])).perform()
+            button = "Oboustranna"
+        self.choices[group] = button
+
+    def tick(self, box=None):
+        box = box or self.rng.choice(CHECKS)
+        self.el(box).send_keys(Keys.SPACE)
+        self.checks[box] = not self.checks[box]
+
+    def pick_from_list(self, page):
+        name = self.rng.choice(["Material", "Termin"])
+        count, index = page[name]["count"], page[name]["index"]
+        if count:
+            # The arrow keys walk a closed list, each step an item picked.
+            steps = self.rng.randrange(count) - max(index, 0)
+            self.el(name).send_keys(*([Keys.DOWN] * steps if steps > 0 else [Keys.UP] * -steps))
+
+    def order(self, page):
+        order = dict(self.fields)
+        order.update(self.choices)
+        order.update(self.checks)
+        order["Material"] = page["Material"]["index"]
+        order["Termin"] = page["Termin"]["index"]
+        return order
+
+
+if __name__ == "__main__":
+    browser.main()

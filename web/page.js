@@ -1,0 +1,269 @@
+// The order form of the web page. It reads the controls, hands the order to the core compiled to
+// WebAssembly (tessaroquint.js) and writes the labels it answers: every figure, list and limit
+// comes from the core, nothing is calculated here. The price list is the Tessaroquint.DAT beside
+// the page, so the firm changes prices by uploading a new file.
+"use strict";
+
+(function () {
+    const DataFile = "Tessaroquint.DAT";
+
+    const TextFields = ["X", "Y", "Pocet", "PocetMotivu", "RucneVrtanaOtvoru", "FR1", "FR2", "FR3",
+        "DigitalizacePocet", "DrazkaX", "DrazkaY"];
+    const RadioGroups = ["Deska", "Maska", "PovrchovaUprava", "Potisk", "TypVrtani", "TypPredlohy"];
+    const CheckBoxes = ["Frezovani", "Drazkovani", "DigitalizaceVrtacky", "DigitalizaceVse"];
+    const Labels = ["Plocha", "PlochaCelkem", "Cena", "CenaBD", "CenaPriprava", "CenaPripravaBD",
+        "CenaDigit", "CenaDigitBD", "CenaFilm", "CenaFilmBD", "CenaCelkem"];
+    const SpinFields = ["DrazkaX", "DrazkaY"];
+    // Enter walks these in a ring, passing over the lists.
+    const EnterNext = { X: "Y", Y: "Pocet", Pocet: "PocetMotivu", PocetMotivu: "X" };
+
+    const $ = (id) => document.getElementById(id);
+
+    let core = null;
+
+    // Calls an exported core function with UTF-8 string and integer arguments; returns its text.
+    function callCore(name, ...args) {
+        const allocated = [];
+        const passed = args.map((arg) => {
+            if (typeof arg !== "string")
+                return arg;
+            const size = core.lengthBytesUTF8(arg) + 1;
+            const pointer = core._malloc(size);
+            core.stringToUTF8(arg, pointer, size);
+            allocated.push(pointer);
+            return pointer;
+        });
+        try {
+            return core.UTF8ToString(core["_" + name](...passed));
+        } finally {
+            allocated.forEach((pointer) => core._free(pointer));
+        }
+    }
+
+    function loadPriceList(bytes) {
+        const pointer = core._malloc(Math.max(bytes.length, 1));
+        try {
+            core.HEAPU8.set(bytes, pointer);
+            return core.UTF8ToString(core._loadPriceList(pointer, bytes.length));
+        } finally {
+            core._free(pointer);
+        }
+    }
+
+    function checkedOf(group) {
+        const checked = document.querySelector(`input[name="${group}"]:checked`);
+        return checked ? checked.id : null;
+    }
+
+    // The form as one order line of the batch calculator.
+    function readOrder() {
+        const order = {};
+        for (const id of TextFields)
+            order[id] = $(id).value;
+        for (const group of RadioGroups)
+            order[group] = checkedOf(group);
+        for (const id of CheckBoxes)
+            order[id] = $(id).checked;
+        order.Material = $("Material").selectedIndex;
+        order.Termin = $("Termin").selectedIndex;
+        return order;
+    }
+
+    function XChange() {
+        if (!core)
+            return;
+        const answer = JSON.parse(callCore("quoteOrder", JSON.stringify(readOrder())));
+        if (answer.error !== undefined) {
+            $("Info").value = answer.error;
+            return;
+        }
+        for (const id of Labels)
+            $(id).value = answer[id];
+        // An early end of the run leaves the recommendation standing.
+        if (answer.PocetPredloh !== null)
+            $("PocetPredloh").value = answer.PocetPredloh;
+        $("Info").value = answer.Info;
+    }
+
+    function selectedText(list) {
+        return list.selectedIndex >= 0 ? list.options[list.selectedIndex].text : "";
+    }
+
+    function fillList(list, content) {
+        list.length = 0;
+        for (const item of content.items)
+            list.add(new Option(item));
+        list.selectedIndex = content.index;
+    }
+
+    // Refills material and term for the board type, keeping the choices the new lists hold, then
+    // prices the form as it now stands.
+    function switchBoardType(doubleSided) {
+        if (!core)
+            return;
+        const lists = JSON.parse(callCore("boardLists", doubleSided ? 1 : 0,
+            selectedText($("Material")), selectedText($("Termin"))));
+        fillList($("Material"), lists.Material);
+        fillList($("Termin"), lists.Termin);
+        XChange();
+    }
+
+    // Plated-through boards have no prices: say so, then fall back to double-sided.
+    function ProkovenaClick() {
+        $("Informace").showModal();
+    }
+
+    function informaceClosed() {
+        $("Oboustranna").checked = true;
+        switchBoardType(true);
+    }
+
+    function enableFields(ids, enabled) {
+        for (const id of ids)
+            $(id).disabled = !enabled;
+        for (const button of document.querySelectorAll("button[data-spin]")) {
+            if (ids.includes(button.dataset.spin))
+                button.disabled = !enabled;
+        }
+    }
+
+    function FrezovaniClick() {
+        enableFields(["FR1", "FR2", "FR3"], $("Frezovani").checked);
+        XChange();
+    }
+
+    function DrazkovaniClick() {
+        enableFields(SpinFields, $("Drazkovani").checked);
+        XChange();
+    }
+
+    function setSpinText(field, text) {
+        if (field.value === text)
+            return;
+        field.value = text;
+        XChange();
+    }
+
+    function stepSpin(field, steps) {
+        setSpinText(field, callCore("spinFieldStepped", field.value, steps));
+    }
+
+    // What a spin field lets through as typed: digits, signs and the decimal comma.
+    const SpinCharacters = /^[0-9+\-,]*$/;
+
+    function connectHandlers() {
+        for (const id of TextFields) {
+            const field = $(id);
+            field.addEventListener("input", XChange);
+            // Entering a field selects its text, so that typing replaces the value.
+            field.addEventListener("focus", () => field.select());
+        }
+        for (const [id, next] of Object.entries(EnterNext)) {
+            $(id).addEventListener("keydown", (event) => {
+                if (event.key !== "Enter" || event.isComposing)
+                    return;
+                event.preventDefault();
+                $(next).focus();
+            });
+        }
+        for (const id of SpinFields) {
+            const field = $(id);
+            field.addEventListener("beforeinput", (event) => {
+                if (event.inputType === "insertLineBreak"
+                    || (event.inputType === "insertText" && event.data !== null
+                        && !SpinCharacters.test(event.data)))
+                    event.preventDefault();
+            });
+            field.addEventListener("keydown", (event) => {
+                if (event.key === "ArrowUp" || event.key === "ArrowDown") {
+                    event.preventDefault();
+                    stepSpin(field, event.key === "ArrowUp" ? 1 : -1);
+                }
+            });
+            field.addEventListener("blur", () => setSpinText(field, callCore("spinFieldLeft", field.value)));
+        }
+        for (const button of document.querySelectorAll("button[data-spin]")) {
+            button.addEventListener("click", () => {
+                const field = $(button.dataset.spin);
+                field.focus();
+                stepSpin(field, Number(button.dataset.step));
+            });
+        }
+        $("Material").addEventListener("change", XChange);
+        $("Termin").addEventListener("change", XChange);
+        for (const radio of document.querySelectorAll("input[type=radio]")) {
+            if (radio.name !== "Deska")
+                radio.addEventListener("change", XChange);
+        }
+        $("Jednostranna").addEventListener("change", () => switchBoardType(false));
+        $("Oboustranna").addEventListener("change", () => switchBoardType(true));
+        $("Prokovena").addEventListener("change", ProkovenaClick);
+        $("InformaceOK").addEventListener("click", () => $("Informace").close());
+        $("Informace").addEventListener("close", informaceClosed);
+        $("DigitalizaceVrtacky").addEventListener("change", XChange);
+        $("DigitalizaceVse").addEventListener("change", XChange);
+        $("Frezovani").addEventListener("change", FrezovaniClick);
+        $("Drazkovani").addEventListener("change", DrazkovaniClick);
+        $("Tessaroquintform").addEventListener("submit", (event) => event.preventDefault());
+    }
+
+    const Unpriced = " Ceny proto nelze spočítat; zkuste prosím stránku načíst později znovu, "
+        + "nebo se na ceny zeptejte (kontakt je níže).";
+
+    // The price list's bytes, or throws an Error whose message says in Czech what went wrong.
+    async function fetchPriceList() {
+        let response;
+        try {
+            // Revalidated at every visit, so a newly uploaded price list counts at once.
+            response = await fetch(DataFile, { cache: "no-cache" });
+        } catch (error) {
+            throw new Error(`Ceník (soubor ${DataFile}) se nepodařilo stáhnout.` + Unpriced);
+        }
+        if (response.status === 404)
+            throw new Error(`Ceník (soubor ${DataFile}) na serveru není.` + Unpriced);
+        if (!response.ok) {
+            throw new Error(`Ceník (soubor ${DataFile}) se nepodařilo stáhnout: server odpověděl `
+                + `chybou ${response.status}.` + Unpriced);
+        }
+        return new Uint8Array(await response.arrayBuffer());
+    }
+
+    function showFailure(message) {
+        const box = $("ChybaCeniku");
+        box.textContent = message;
+        box.hidden = false;
+    }
+
+    async function start() {
+        connectHandlers();
+        $("X").focus();
+        const priceList = fetchPriceList();
+        // Settled at once so that a failed fetch is not reported as unhandled while the core loads.
+        priceList.catch(() => {});
+        try {
+            core = await createTessaroquintCore();
+        } catch (error) {
+            showFailure("Kalkulačku se nepodařilo spustit (soubory tessaroquint.js a "
+                + "tessaroquint.wasm)." + Unpriced);
+            return;
+        }
+        try {
+            const failure = loadPriceList(await priceList);
+            if (failure !== "") {
+                throw new Error(`Ceník (soubor ${DataFile}) je poškozený a nelze ho přečíst `
+                    + `(${failure}).` + Unpriced);
+            }
+        } catch (error) {
+            // As the window does: the form stays usable, with empty lists.
+            showFailure(error.message);
+            return;
+        }
+        switchBoardType(false);
+    }
+
+    // Tests and measurements wait for this: the form is filled and priced, or the failure shown.
+    start().finally(() => {
+        performance.mark("tessaroquint-ready");
+        document.documentElement.dataset.ready = "1";
+    });
+})();

@@ -1,0 +1,157 @@
+// The page's narrow door into the core. The page hands over the price list's bytes, asks for the
+// lists of a board type and prices its form through the batch calculator's own order line, so
+// the page and tessaroquint-quote cannot disagree. Texts cross as UTF-8; an answer stays valid
+// until the next call.
+
+#include "data/cp1250.h"
+#include "data/price_data_file.h"
+#include "pricing/calculation.h"
+#include "pricing/lists.h"
+#include "tools/quote/quote.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// The layout fields of scoring (DrazkaX, DrazkaY) keep to these, as the window's spin fields do.
+constexpr long long SpinMinimum = 1;
+constexpr long long SpinMaximum = 500;
+
+// The page prices against one price list for its whole life.
+PriceDataSet &priceList()
+{
+    static PriceDataSet prices;
+    return prices;
+}
+
+std::string &answer()
+{
+    static std::string text;
+    return text;
+}
+
+void appendJsonString(std::string &out, std::string_view text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(c);
+        } else if (byte < 0x20 || byte == 0x7F) {
+            out += "\\u00";
+            out.push_back(hex[byte >> 4]);
+            out.push_back(hex[byte & 0xF]);
+        } else {
+            out.push_back(c);
+        }
+    }
+    out.push_back('"');
+}
+
+int findItem(const std::vector<std::string> &items, const char *selectedUtf8)
+{
+    const std::optional<std::string> selected = Utf8ToCp1250(selectedUtf8);
+    return selected ? FindItemIgnoringCase(items, *selected) : -1;
+}
+
+void appendList(std::string &out, const std::vector<std::string> &items, int index)
+{
+    out += "{\"items\": [";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out += ", ";
+        appendJsonString(out, Cp1250ToUtf8(items[i]));
+    }
+    out += "], \"index\": ";
+    out += std::to_string(index);
+    out += '}';
+}
+
+} // namespace
+
+extern "C" {
+
+// Reads the price list from `size` bytes at `data`. Returns "" when it was read, else the
+// reader's description of the failure. A failed read leaves the list empty, as before any file
+// was read, so that no price on the page comes from a half-read list.
+EMSCRIPTEN_KEEPALIVE const char *loadPriceList(const char *data, int size)
+{
+    answer().clear();
+    PriceDataSet prices;
+    try {
+        LoadPriceDataFromBytes(prices, std::string_view(data, static_cast<std::size_t>(size)));
+        priceList() = std::move(prices);
+    } catch (const std::exception &error) {
+        priceList() = PriceDataSet();
+        answer() = error.what();
+    }
+    return answer().c_str();
+}
+
+// The material and term lists of a board type (0 single-sided, 1 double-sided) as its button
+// fills them: the items, and the selection that keeps `material` and `term` (the items selected
+// before, UTF-8) where the new list holds them regardless of letter case; otherwise the default
+// material and the standard term. {"Material": {"items": [...], "index": n}, "Termin": {...}}
+EMSCRIPTEN_KEEPALIVE const char *boardLists(int doubleSided, const char *material, const char *term)
+{
+    const PriceDataSet &prices = priceList();
+    const std::vector<std::string> materials =
+        FillListFromTable(doubleSided ? prices.MaterialyO : prices.MaterialyJ);
+    const std::vector<std::string> terms = FillListFromTable(doubleSided ? prices.ExO : prices.ExJ);
+
+    int materialIndex = findItem(materials, material);
+    if (materialIndex < 0)
+        materialIndex = DefaultMaterialPosition(
+            doubleSided ? prices.IndexO : prices.IndexJ, static_cast<int>(materials.size()));
+    int termIndex = findItem(terms, term);
+    if (termIndex < 0)
+        termIndex = static_cast<int>(terms.size()) - 1;
+
+    std::string &out = answer();
+    out = "{\"Material\": ";
+    appendList(out, materials, materialIndex);
+    out += ", \"Termin\": ";
+    appendList(out, terms, termIndex);
+    out += '}';
+    return out.c_str();
+}
+
+// The answer of tessaroquint-quote to one order line (the form's state as a JSON object).
+EMSCRIPTEN_KEEPALIVE const char *quoteOrder(const char *orderLine)
+{
+    answer() = QuoteLine(orderLine, priceList());
+    return answer().c_str();
+}
+
+// The text a layout field holds once it is left: a whole number outside 1 to 500 becomes the
+// nearer limit; any other text stays as typed.
+EMSCRIPTEN_KEEPALIVE const char *spinFieldLeft(const char *text)
+{
+    const std::optional<std::int32_t> number = WholeNumberFromText(text);
+    if (number && (*number < SpinMinimum || *number > SpinMaximum))
+        answer() = std::to_string(std::clamp<long long>(*number, SpinMinimum, SpinMaximum));
+    else
+        answer() = text;
+    return answer().c_str();
+}
+
+// The text after the up or down button or key: the value as the calculation reads it plus
+// `steps`, brought within 1 to 500.
+EMSCRIPTEN_KEEPALIVE const char *spinFieldStepped(const char *text, int steps)
+{
+    const long long next = static_cast<long long>(SpinFieldValue(text)) + steps;
+    answer() = std::to_string(std::clamp(next, SpinMinimum, SpinMaximum));
+    return answer().c_str();
+}
+
+} // extern "C"
