@@ -145,7 +145,8 @@
     }
 
     function stepSpin(field, steps) {
-        setSpinText(field, callCore("spinFieldStepped", field.value, steps));
+        if (core)
+            setSpinText(field, callCore("spinFieldStepped", field.value, steps));
     }
 
     // What a spin field lets through as typed: digits, signs and the decimal comma.
@@ -180,7 +181,11 @@
                     stepSpin(field, event.key === "ArrowUp" ? 1 : -1);
                 }
             });
-            field.addEventListener("blur", () => setSpinText(field, callCore("spinFieldLeft", field.value)));
+            field.addEventListener("blur", () => {
+                // Switching to another window or tab is not leaving the field.
+                if (core && document.hasFocus())
+                    setSpinText(field, callCore("spinFieldLeft", field.value));
+            });
         }
         for (const button of document.querySelectorAll("button[data-spin]")) {
             button.addEventListener("click", () => {
