@@ -8,7 +8,8 @@ targets are in docs/PERFORMANCE.md. Needs the site built (cmake --build --preset
 A keystroke is timed inside the page: from the keydown event's time stamp to the moment the
 labels have been written and laid out (a mutation observer on the result labels reads the layout,
 so that it is included). With Y at 10 cm, X goes from 1 to 1 and a digit and back with every key,
-typed one at a time, so that every key changes the area. Page ready is timed by the browser from the start of the navigation
+typed one at a time, so that every key changes the area. The page's own share is timed from the
+input event to the same moment: reading the form, the core's calculation and writing the labels. Page ready is timed by the browser from the start of the navigation
 to the page's "tessaroquint-ready" mark, with the browser cache off, so that every file comes over
 the loopback again."""
 import argparse
@@ -24,12 +25,17 @@ from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 WATCH_KEYSTROKES = """
 window.keystrokeTimes = [];
+window.inputTimes = [];
 let pressed = null;
+let input = null;
 document.addEventListener("keydown", (e) => { pressed = e.timeStamp; }, true);
+document.addEventListener("input", () => { input = performance.now(); }, true);
 new MutationObserver(() => {
     if (pressed === null) return;
     document.getElementById("Plocha").getBoundingClientRect();
-    window.keystrokeTimes.push(performance.now() - pressed);
+    const now = performance.now();
+    window.keystrokeTimes.push(now - pressed);
+    window.inputTimes.push(now - input);
     pressed = null;
 }).observe(document.querySelector(".ceny"), {childList: true, characterData: true, subtree: true});
 """
@@ -66,7 +72,7 @@ def main():
         browser.element(driver, "Y").send_keys(Keys.CONTROL, "a", Keys.NULL, "10")
         x = browser.element(driver, "X")
         x.send_keys(Keys.CONTROL, "a", Keys.NULL, "1")
-        driver.execute_script("window.keystrokeTimes = []")
+        driver.execute_script("window.keystrokeTimes = []; window.inputTimes = []")
         for i in range(args.keys):
             key = str(2 + i // 2 % 8) if i % 2 == 0 else Keys.BACKSPACE
             ActionChains(driver).send_keys(key).perform()
@@ -74,6 +80,8 @@ def main():
         if len(times) != args.keys:
             print(f"warning: {len(times)} of {args.keys} keystrokes changed the labels")
         print("keystroke to labels:", summary(times))
+        print("of which the page's own work, from the input event:",
+              summary(driver.execute_script("return window.inputTimes")))
     finally:
         driver.quit()
         server.close()
