@@ -282,7 +282,9 @@ class PageTest(unittest.TestCase):
         self.assertFalse(self.el("ChybaCeniku").is_displayed())
 
     def test_no_request_leaves_the_page_but_the_price_list(self):
-        browser.requested_urls(self.driver)  # empties the log
+        # The browser's own start page is not the page's doing: leave it, then empty the log.
+        self.driver.get("about:blank")
+        browser.requested_urls(self.driver)
         self.open()
         self.type_into("X", "10")
         self.el("Smaskou").click()
