@@ -7,12 +7,8 @@
 (function () {
     const DataFile = "Tessaroquint.DAT";
 
-    const TextFields = ["X", "Y", "Pocet", "PocetMotivu", "RucneVrtanaOtvoru", "FR1", "FR2", "FR3",
-        "DigitalizacePocet", "DrazkaX", "DrazkaY"];
-    const RadioGroups = ["Deska", "Maska", "PovrchovaUprava", "Potisk", "TypVrtani", "TypPredlohy"];
-    const CheckBoxes = ["Frezovani", "Drazkovani", "DigitalizaceVrtacky", "DigitalizaceVse"];
-    const Labels = ["Plocha", "PlochaCelkem", "Cena", "CenaBD", "CenaPriprava", "CenaPripravaBD",
-        "CenaDigit", "CenaDigitBD", "CenaFilm", "CenaFilmBD", "CenaCelkem"];
+    const textFields = () => document.querySelectorAll("#Tessaroquintform input[type=text]");
+    // The layout of scoring: whole numbers with up and down buttons.
     const SpinFields = ["DrazkaX", "DrazkaY"];
     // Enter walks these in a ring, passing over the lists.
     const EnterNext = { X: "Y", Y: "Pocet", Pocet: "PocetMotivu", PocetMotivu: "X" };
@@ -20,6 +16,9 @@
     const $ = (id) => document.getElementById(id);
 
     let core = null;
+    // The fields of an order and of an answer, from the core (the batch calculator's table): each
+    // is the element with that id, a radio group the buttons with that name.
+    let fields = null; // {order: [{name, kind}], answer: [names]}
 
     // Calls an exported core function with UTF-8 string and integer arguments; returns its text.
     function callCore(name, ...args) {
@@ -50,22 +49,19 @@
         }
     }
 
-    function checkedOf(group) {
-        const checked = document.querySelector(`input[name="${group}"]:checked`);
-        return checked ? checked.id : null;
-    }
-
     // The form as one order line of the batch calculator.
     function readOrder() {
         const order = {};
-        for (const id of TextFields)
-            order[id] = $(id).value;
-        for (const group of RadioGroups)
-            order[group] = checkedOf(group);
-        for (const id of CheckBoxes)
-            order[id] = $(id).checked;
-        order.Material = $("Material").selectedIndex;
-        order.Termin = $("Termin").selectedIndex;
+        for (const field of fields.order) {
+            if (field.kind === "radio")
+                order[field.name] = document.querySelector(`input[name="${field.name}"]:checked`).id;
+            else if (field.kind === "check")
+                order[field.name] = $(field.name).checked;
+            else if (field.kind === "list")
+                order[field.name] = $(field.name).selectedIndex;
+            else
+                order[field.name] = $(field.name).value;
+        }
         return order;
     }
 
@@ -77,12 +73,13 @@
             $("Info").value = answer.error;
             return;
         }
-        for (const id of Labels)
-            $(id).value = answer[id];
-        // An early end of the run leaves the recommendation standing.
-        if (answer.PocetPredloh !== null)
-            $("PocetPredloh").value = answer.PocetPredloh;
-        $("Info").value = answer.Info;
+        for (const name of fields.answer) {
+            const label = $(name);
+            // A label the run left as it was (the recommendation after an early end) is null;
+            // the answer's list items are the lists' own.
+            if (label.tagName === "OUTPUT" && answer[name] !== null)
+                label.value = answer[name];
+        }
     }
 
     function selectedText(list) {
@@ -153,8 +150,7 @@
     const SpinCharacters = /^[0-9+\-,]*$/;
 
     function connectHandlers() {
-        for (const id of TextFields) {
-            const field = $(id);
+        for (const field of textFields()) {
             field.addEventListener("input", XChange);
             // Entering a field selects its text, so that typing replaces the value.
             field.addEventListener("focus", () => field.select());
@@ -247,7 +243,9 @@
         priceList.catch(() => {});
         try {
             core = await createTessaroquintCore();
+            fields = JSON.parse(callCore("orderFields"));
         } catch (error) {
+            core = null;
             showFailure("Kalkulačku se nepodařilo spustit (soubory tessaroquint.js a "
                 + "tessaroquint.wasm)." + Unpriced);
             return;

@@ -126,6 +126,13 @@ EMSCRIPTEN_KEEPALIVE const char *boardLists(int doubleSided, const char *materia
     return out.c_str();
 }
 
+// The fields of an order and of an answer, as tessaroquint-quote --fields prints them.
+EMSCRIPTEN_KEEPALIVE const char *orderFields()
+{
+    answer() = QuoteFields();
+    return answer().c_str();
+}
+
 // The answer of tessaroquint-quote to one order line (the form's state as a JSON object).
 EMSCRIPTEN_KEEPALIVE const char *quoteOrder(const char *orderLine)
 {
