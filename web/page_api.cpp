@@ -3,6 +3,7 @@
 // the page and tessaroquint-quote cannot disagree. Texts cross as UTF-8; an answer stays valid
 // until the next call.
 
+#include "Editace/Editace.h"
 #include "data/cp1250.h"
 #include "data/price_data_file.h"
 #include "pricing/calculation.h"
@@ -144,7 +145,7 @@ EMSCRIPTEN_KEEPALIVE const char *quoteOrder(const char *orderLine)
 // nearer limit; any other text stays as typed.
 EMSCRIPTEN_KEEPALIVE const char *spinFieldLeft(const char *text)
 {
-    const std::optional<std::int32_t> number = WholeNumberFromText(text);
+    const std::optional<std::int32_t> number = Editace::ParseWholeNumber(text);
     if (number && (*number < SpinMinimum || *number > SpinMaximum))
         answer() = std::to_string(std::clamp<long long>(*number, SpinMinimum, SpinMaximum));
     else
