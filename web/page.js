@@ -39,11 +39,12 @@
         }
     }
 
+    // {} for a whole price list, {warning} for one that lacks lines, {error} when unreadable.
     function loadPriceList(bytes) {
         const pointer = core._malloc(Math.max(bytes.length, 1));
         try {
             core.HEAPU8.set(bytes, pointer);
-            return core.UTF8ToString(core._loadPriceList(pointer, bytes.length));
+            return JSON.parse(core.UTF8ToString(core._loadPriceList(pointer, bytes.length)));
         } finally {
             core._free(pointer);
         }
@@ -229,8 +230,9 @@
         return new Uint8Array(await response.arrayBuffer());
     }
 
-    function showFailure(message) {
-        const box = $("ChybaCeniku");
+    // What is wrong with the price list, above the form.
+    function showPriceListMessage(message) {
+        const box = $("ZpravaCeniku");
         box.textContent = message;
         box.hidden = false;
     }
@@ -246,22 +248,26 @@
             fields = JSON.parse(callCore("orderFields"));
         } catch (error) {
             core = null;
-            showFailure("Kalkulačku se nepodařilo spustit (soubory tessaroquint.js a "
+            showPriceListMessage("Kalkulačku se nepodařilo spustit (soubory tessaroquint.js a "
                 + "tessaroquint.wasm)." + Unpriced);
             return;
         }
+        let loaded;
         try {
-            const failure = loadPriceList(await priceList);
-            if (failure !== "") {
+            loaded = loadPriceList(await priceList);
+            if (loaded.error !== undefined) {
                 throw new Error(`Ceník (soubor ${DataFile}) je poškozený a nelze ho přečíst `
-                    + `(${failure}).` + Unpriced);
+                    + `(${loaded.error}).` + Unpriced);
             }
         } catch (error) {
             // As the window does: the form stays usable, with empty lists.
-            showFailure(error.message);
+            showPriceListMessage(error.message);
             return;
         }
         switchBoardType(false);
+        // Priced as it stands, but the customer should know the figures may be off.
+        if (loaded.warning !== undefined)
+            showPriceListMessage(loaded.warning);
     }
 
     // Tests and measurements wait for this: the form is filled and priced, or the failure shown.

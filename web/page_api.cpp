@@ -82,21 +82,31 @@ void appendList(std::string &out, const std::vector<std::string> &items, int ind
 
 extern "C" {
 
-// Reads the price list from `size` bytes at `data`. Returns "" when it was read, else the
-// reader's description of the failure. A failed read leaves the list empty, as before any file
-// was read, so that no price on the page comes from a half-read list.
+// Reads the price list from `size` bytes at `data`: {} when it was read whole, {"warning": text}
+// when it lacks lines (it is used all the same, as the window does), {"error": text} when the
+// reader failed. A failed read leaves the list empty, as before any file was read, so that no
+// price on the page comes from a half-read list. Texts are the ones the programs show.
 EMSCRIPTEN_KEEPALIVE const char *loadPriceList(const char *data, int size)
 {
-    answer().clear();
+    std::string &out = answer();
     PriceDataSet prices;
     try {
-        LoadPriceDataFromBytes(prices, std::string_view(data, static_cast<std::size_t>(size)));
+        const DataFileLoadReport report =
+            LoadPriceDataFromBytes(prices, std::string_view(data, static_cast<std::size_t>(size)));
         priceList() = std::move(prices);
+        out = "{";
+        if (!report.isComplete()) {
+            out += "\"warning\": ";
+            appendJsonString(out, IncompleteDataFileText(DataFileName, report));
+        }
+        out += '}';
     } catch (const std::exception &error) {
         priceList() = PriceDataSet();
-        answer() = error.what();
+        out = "{\"error\": ";
+        appendJsonString(out, error.what());
+        out += '}';
     }
-    return answer().c_str();
+    return out.c_str();
 }
 
 // The material and term lists of a board type (0 single-sided, 1 double-sided) as its button

@@ -61,10 +61,17 @@ class PageTest(unittest.TestCase):
             f.write(b"\r\n".join(lines))
         cls.damaged_line = len(lines) - 3
 
+        # The default list cut off within the film term table, as an interrupted upload leaves it.
+        cls.short_lines = 8500
+        cls.short_data = os.path.join(cls.work, "short.DAT")
+        with open(cls.short_data, "wb") as f:
+            f.write(b"\r\n".join(lines[:cls.short_lines]) + b"\r\n")
+
         cls.server = browser.SiteServer(folders.site)
         cls.lists_url = cls.server.add_price_list("seznamy", cls.lists_data)
         cls.missing_url = cls.server.add_price_list("chybi", None)
         cls.damaged_url = cls.server.add_price_list("poskozeny", cls.damaged_data)
+        cls.short_url = cls.server.add_price_list("kratky", cls.short_data)
         cls.driver = browser.start_chromium()
 
     @classmethod
@@ -262,7 +269,7 @@ class PageTest(unittest.TestCase):
         for url, message in cases:
             with self.subTest(url=url):
                 self.open(url)
-                box = self.el("ChybaCeniku")
+                box = self.el("ZpravaCeniku")
                 self.assertTrue(box.is_displayed())
                 self.assertTrue(box.text.startswith(message), box.text)
                 self.assertIn("Ceny proto nelze spočítat", box.text)
@@ -279,7 +286,20 @@ class PageTest(unittest.TestCase):
                 self.type_into("Y", "10")
                 self.assertEqual(browser.labels(self.driver)["Plocha"], "1.00 dm2")
         self.open()
-        self.assertFalse(self.el("ChybaCeniku").is_displayed())
+        self.assertFalse(self.el("ZpravaCeniku").is_displayed())
+
+    def test_short_price_list_is_used_and_reported(self):
+        self.open(self.short_url)
+        box = self.el("ZpravaCeniku")
+        self.assertTrue(box.is_displayed())
+        self.assertTrue(box.text.startswith(
+            f"Datový soubor Tessaroquint.DAT má jen {self.short_lines} úplných řádků z 8583."),
+            box.text)
+        self.assertNotEqual(browser.list_state(self.driver, "Termin")["items"], [])
+        self.type_into("X", "10")
+        self.type_into("Y", "10")
+        self.el("NaFilmu").click()
+        self.assert_native_labels(self.short_data)
 
     def test_no_request_leaves_the_page_but_the_price_list(self):
         # The browser's own start page is not the page's doing: leave it, then empty the log.
