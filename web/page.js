@@ -78,7 +78,8 @@
             const label = $(name);
             // A label the run left as it was (the recommendation after an early end) is null;
             // the answer's list items are the lists' own.
-            if (label.tagName === "OUTPUT" && answer[name] !== null)
+            // Unchanged texts are not written again, which keeps the relayout small.
+            if (label.tagName === "OUTPUT" && answer[name] !== null && label.value !== answer[name])
                 label.value = answer[name];
         }
     }
