@@ -4,6 +4,7 @@
 // until the next call.
 
 #include "Editace/Editace.h"
+#include "Editace/extended.h"
 #include "data/cp1250.h"
 #include "data/price_data_file.h"
 #include "pricing/calculation.h"
@@ -18,7 +19,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
+
+// long double is binary128 here; only the software type gives the desktop's prices.
+static_assert(std::is_same_v<Editace::Extended, Editace::SoftExtended>);
 
 namespace {
 
