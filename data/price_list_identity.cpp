@@ -107,8 +107,16 @@ std::optional<PriceListIdentity> IdentifyPriceList(const std::filesystem::path &
     PriceListIdentity identity;
     const std::u8string name = path.filename().u8string();
     identity.fileName.assign(name.begin(), name.end());
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+    // libc++ 14 (emscripten's) has no file_clock::to_sys; its file clock counts from the Unix
+    // epoch, as the system clock does.
+    identity.modified = std::chrono::floor<std::chrono::seconds>(
+        std::chrono::sys_time<std::filesystem::file_time_type::duration>(
+            modified.time_since_epoch()));
+#else
     identity.modified =
         std::chrono::floor<std::chrono::seconds>(std::chrono::file_clock::to_sys(modified));
+#endif
     identity.hash = Sha256Hex(bytes).substr(0, 12);
     return identity;
 }
