@@ -40,11 +40,12 @@
     }
 
     // {} for a whole price list, {warning} for one that lacks lines, {error} when unreadable.
-    function loadPriceList(bytes) {
+    function loadPriceList({ bytes, modified }) {
         const pointer = core._malloc(Math.max(bytes.length, 1));
         try {
             core.HEAPU8.set(bytes, pointer);
-            return JSON.parse(core.UTF8ToString(core._loadPriceList(pointer, bytes.length)));
+            return JSON.parse(core.UTF8ToString(
+                core._loadPriceList(pointer, bytes.length, modified / 1000)));
         } finally {
             core._free(pointer);
         }
@@ -151,6 +152,160 @@
     // What a spin field lets through as typed: digits, signs and the decimal comma.
     const SpinCharacters = /^[0-9+\-,]*$/;
 
+    // What the quote buttons did, or why they could not, beside them.
+    function showActionMessage(message) {
+        $("ZpravaAkce").textContent = message;
+    }
+
+    // The quote of the form as it stands, with the inquiry link; null when the core refused it.
+    function currentQuote() {
+        const quote = JSON.parse(callCore("quoteText", JSON.stringify(readOrder())));
+        if (quote.error !== undefined) {
+            showActionMessage(quote.error);
+            return null;
+        }
+        return quote;
+    }
+
+    // Puts the quote on the clipboard as plain text and as HTML for office programs. The copy
+    // command works on any web host; the clipboard interface, where the command is refused, only
+    // on secure ones, and only as text.
+    function copyQuote(quote) {
+        let copied = false;
+        const onCopy = (event) => {
+            event.clipboardData.setData("text/plain", quote.plain);
+            event.clipboardData.setData("text/html", quote.html);
+            event.preventDefault();
+            copied = true;
+        };
+        document.addEventListener("copy", onCopy);
+        try {
+            document.execCommand("copy");
+        } finally {
+            document.removeEventListener("copy", onCopy);
+        }
+        if (copied)
+            return Promise.resolve();
+        if (!navigator.clipboard)
+            return Promise.reject(new Error("no clipboard"));
+        return navigator.clipboard.writeText(quote.plain);
+    }
+
+    const NotCopied = "Kalkulaci se nepodařilo zkopírovat do schránky.";
+
+    function ZkopirovatKalkulaciClick() {
+        const quote = currentQuote();
+        if (!quote)
+            return;
+        copyQuote(quote).then(() => showActionMessage("Kalkulace je ve schránce."),
+            () => showActionMessage(NotCopied));
+    }
+
+    // Runs before the link is followed, so the link it opens holds the quote of this moment.
+    function OdeslatPoptavkuClick(event) {
+        if (!core)
+            return; // the bare link to the firm's address still serves
+        const quote = currentQuote();
+        if (!quote) {
+            event.preventDefault();
+            return;
+        }
+        event.currentTarget.href = quote.mail;
+        if (quote.wholeQuote) {
+            showActionMessage("");
+            return;
+        }
+        // Mail programs cut longer links: the body asks the customer to paste the quote.
+        copyQuote(quote).then(() => showActionMessage("Kalkulace se do odkazu nevešla. Je ve "
+            + "schránce: vložte ji prosím do otevřeného e-mailu (Ctrl+V)."),
+        () => showActionMessage("Kalkulace se do odkazu nevešla. " + NotCopied
+            + " Zkopírujte ji prosím tlačítkem Zkopírovat kalkulaci."));
+    }
+
+    // The table of the window's dialog: a cell holds the order total with VAT and the price per
+    // piece, or the mark with the number of its reason, which is written out below.
+    function showPriceTable() {
+        const table = JSON.parse(callCore("priceTable", JSON.stringify(readOrder())));
+        if (table.error !== undefined) {
+            showActionMessage(table.error);
+            return;
+        }
+        const element = $("CenyTabulka");
+        element.replaceChildren();
+        const head = element.createTHead().insertRow();
+        head.appendChild(document.createElement("th")).textContent = "Počet kusů";
+        for (const term of table.terms)
+            head.appendChild(document.createElement("th")).textContent = term.name;
+        const body = element.createTBody();
+        const reasons = [];
+        const reasonNumber = (reason) => {
+            if (!reasons.includes(reason))
+                reasons.push(reason);
+            return reasons.indexOf(reason) + 1;
+        };
+        const cheaperAt = (row, column) =>
+            table.cheaper.find((hint) => hint.row === row && hint.column === column);
+        table.rows.forEach((row, rowIndex) => {
+            const line = body.insertRow();
+            if (row.typed)
+                line.className = "zadano";
+            const header = line.appendChild(document.createElement("th"));
+            header.scope = "row";
+            header.textContent = `${row.shown} ks` + (row.typed ? " (zadáno)" : "");
+            row.cells.forEach((cell, column) => {
+                const place = line.insertCell();
+                const button = place.appendChild(document.createElement("button"));
+                button.type = "button";
+                button.dataset.row = rowIndex;
+                button.dataset.column = column;
+                if (cell.reason === undefined) {
+                    button.append(cell.total, document.createElement("br"), `${cell.perPiece} / ks`);
+                } else {
+                    place.className = "nelze";
+                    button.textContent = `Chyba! (${reasonNumber(cell.reason)})`;
+                    button.title = cell.reason;
+                }
+                const hint = cheaperAt(rowIndex, column);
+                if (hint) {
+                    const note = button.appendChild(document.createElement("span"));
+                    note.className = "levneji";
+                    note.textContent = `${hint.count} ks vyjde levněji`;
+                    button.title = `${hint.text} (${hint.total})`;
+                }
+            });
+        });
+        // The typed count's hints first: they concern the order as it stands.
+        const typedRow = table.rows.findIndex((row) => row.typed);
+        const hintLine = (hint) => `${hint.text} (${table.terms[hint.column].name}: ${hint.total} `
+            + `místo ${table.rows[hint.row].cells[hint.column].total})`;
+        const lines = [
+            ...table.cheaper.filter((hint) => hint.row === typedRow).map(hintLine),
+            ...table.cheaper.filter((hint) => hint.row !== typedRow).map(hintLine),
+            ...reasons.map((reason, i) => `(${i + 1}) ${reason}`),
+        ];
+        $("CenyLevneji").textContent = lines.join("\n");
+        $("CenyDialog").table = table;
+        $("CenyDialog").showModal();
+        const typed = element.querySelector(".zadano button");
+        if (typed)
+            typed.scrollIntoView({ block: "nearest" });
+    }
+
+    // A cell sets its count and term in the form, as the customer would type and pick them.
+    function priceTableCellChosen(event) {
+        const button = event.target.closest("button[data-row]");
+        if (!button)
+            return;
+        const table = $("CenyDialog").table;
+        const term = table.terms[Number(button.dataset.column)];
+        $("CenyDialog").close();
+        if (term.index >= 0 && term.index < $("Termin").length)
+            $("Termin").selectedIndex = term.index;
+        $("Pocet").value = table.rows[Number(button.dataset.row)].count;
+        XChange();
+        $("Pocet").focus();
+    }
+
     function connectHandlers() {
         for (const field of textFields()) {
             field.addEventListener("input", XChange);
@@ -208,6 +363,11 @@
         $("Frezovani").addEventListener("change", FrezovaniClick);
         $("Drazkovani").addEventListener("change", DrazkovaniClick);
         $("Tessaroquintform").addEventListener("submit", (event) => event.preventDefault());
+        $("CenyPodlePoctu").addEventListener("click", showPriceTable);
+        $("ZkopirovatKalkulaci").addEventListener("click", ZkopirovatKalkulaciClick);
+        $("OdeslatPoptavku").addEventListener("click", OdeslatPoptavkuClick);
+        $("CenyTabulka").addEventListener("click", priceTableCellChosen);
+        $("CenyZavrit").addEventListener("click", () => $("CenyDialog").close());
     }
 
     const Unpriced = " Ceny proto nelze spočítat; zkuste prosím stránku načíst později znovu, "
@@ -228,7 +388,13 @@
             throw new Error(`Ceník (soubor ${DataFile}) se nepodařilo stáhnout: server odpověděl `
                 + `chybou ${response.status}.` + Unpriced);
         }
-        return new Uint8Array(await response.arrayBuffer());
+        // The quote names the price list by this date, as the window by the file's; a server
+        // that does not say gives the time of the visit.
+        const modified = Date.parse(response.headers.get("Last-Modified") ?? "");
+        return {
+            bytes: new Uint8Array(await response.arrayBuffer()),
+            modified: Number.isNaN(modified) ? Date.now() : modified,
+        };
     }
 
     // What is wrong with the price list, above the form.
@@ -247,6 +413,9 @@
         try {
             core = await createTessaroquintCore();
             fields = JSON.parse(callCore("orderFields"));
+            // A quote of an order without a price list says so; only a missing core stops them.
+            $("CenyPodlePoctu").disabled = false;
+            $("ZkopirovatKalkulaci").disabled = false;
         } catch (error) {
             core = null;
             showPriceListMessage("Kalkulačku se nepodařilo spustit (soubory tessaroquint.js a "

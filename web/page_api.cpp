@@ -7,13 +7,19 @@
 #include "Editace/extended.h"
 #include "data/cp1250.h"
 #include "data/price_data_file.h"
+#include "data/price_list_identity.h"
 #include "pricing/calculation.h"
+#include "pricing/firm_contact.h"
 #include "pricing/lists.h"
+#include "pricing/price_matrix.h"
+#include "pricing/quote_text.h"
 #include "tools/quote/quote.h"
 
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -36,6 +42,13 @@ PriceDataSet &priceList()
 {
     static PriceDataSet prices;
     return prices;
+}
+
+// Which file the prices came from, for the quote; none while no price list could be read.
+std::optional<PriceListIdentity> &priceListIdentity()
+{
+    static std::optional<PriceListIdentity> identity;
+    return identity;
 }
 
 std::string &answer()
@@ -64,6 +77,29 @@ void appendJsonString(std::string &out, std::string_view text)
     out.push_back('"');
 }
 
+void appendNamedString(std::string &out, std::string_view name, std::string_view text)
+{
+    appendJsonString(out, name);
+    out += ": ";
+    appendJsonString(out, text);
+}
+
+const char *errorAnswer(const std::string &error)
+{
+    std::string &out = answer();
+    out = "{";
+    appendNamedString(out, "error", error);
+    out += '}';
+    return out.c_str();
+}
+
+// The firm, today's date where the browser is, and the price list, as the quote names them.
+QuoteContext quoteContext()
+{
+    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    return {BuildFirmContact(), LocalDate(now), priceListIdentity()};
+}
+
 int findItem(const std::vector<std::string> &items, const char *selectedUtf8)
 {
     const std::optional<std::string> selected = Utf8ToCp1250(selectedUtf8);
@@ -87,18 +123,23 @@ void appendList(std::string &out, const std::vector<std::string> &items, int ind
 
 extern "C" {
 
-// Reads the price list from `size` bytes at `data`: {} when it was read whole, {"warning": text}
+// Reads the price list from `size` bytes at `data`, last changed at `modifiedSeconds` (Unix time,
+// as the server says): {} when it was read whole, {"warning": text}
 // when it lacks lines (it is used all the same, as the window does), {"error": text} when the
 // reader failed. A failed read leaves the list empty, as before any file was read, so that no
 // price on the page comes from a half-read list. Texts are the ones the programs show.
-EMSCRIPTEN_KEEPALIVE const char *loadPriceList(const char *data, int size)
+EMSCRIPTEN_KEEPALIVE const char *loadPriceList(const char *data, int size, double modifiedSeconds)
 {
     std::string &out = answer();
     PriceDataSet prices;
+    const std::string_view bytes(data, static_cast<std::size_t>(size));
     try {
-        const DataFileLoadReport report =
-            LoadPriceDataFromBytes(prices, std::string_view(data, static_cast<std::size_t>(size)));
+        const DataFileLoadReport report = LoadPriceDataFromBytes(prices, bytes);
         priceList() = std::move(prices);
+        priceListIdentity() = PriceListIdentity{DataFileName,
+            std::chrono::sys_seconds(std::chrono::seconds(
+                static_cast<long long>(std::isfinite(modifiedSeconds) ? modifiedSeconds : 0))),
+            Sha256Hex(bytes).substr(0, 12)};
         out = "{";
         if (!report.isComplete()) {
             out += "\"warning\": ";
@@ -107,6 +148,7 @@ EMSCRIPTEN_KEEPALIVE const char *loadPriceList(const char *data, int size)
         out += '}';
     } catch (const std::exception &error) {
         priceList() = PriceDataSet();
+        priceListIdentity().reset();
         out = "{\"error\": ";
         appendJsonString(out, error.what());
         out += '}';
@@ -154,6 +196,95 @@ EMSCRIPTEN_KEEPALIVE const char *quoteOrder(const char *orderLine)
 {
     answer() = QuoteLine(orderLine, priceList());
     return answer().c_str();
+}
+
+// The quote of the order line as the window copies and mails it: {"priced": bool, "plain": text,
+// "html": document, "mail": mailto link, "wholeQuote": whether the link holds the whole quote},
+// or {"error": text} for a line the batch calculator refuses.
+EMSCRIPTEN_KEEPALIVE const char *quoteText(const char *orderLine)
+{
+    const PriceDataSet &prices = priceList();
+    const OrderFromLine read = ReadOrderLine(orderLine, prices);
+    if (!read.order)
+        return errorAnswer(read.error);
+    const QuoteContext context = quoteContext();
+    const Quote quote = BuildQuote(*read.order, prices, context);
+    const InquiryMail mail = BuildInquiryMail(context.firm.email, quote.plain);
+
+    std::string &out = answer();
+    out = "{\"priced\": ";
+    out += quote.priced ? "true" : "false";
+    out += ", ";
+    appendNamedString(out, "plain", quote.plain);
+    out += ", ";
+    appendNamedString(out, "html", quote.html);
+    out += ", ";
+    appendNamedString(out, "mail", mail.link);
+    out += ", \"wholeQuote\": ";
+    out += mail.wholeQuote ? "true" : "false";
+    out += '}';
+    return out.c_str();
+}
+
+// Prices by quantity and term for the order line, with the larger counts that cost less:
+// {"terms": [{"name", "index"}], "rows": [{"count": as the run reads it, "shown", "typed",
+// "cells": [{"total", "perPiece"} or {"reason"}]}], "cheaper": [{"row", "column", "count",
+// "total", "text"}]}, or {"error": text}.
+EMSCRIPTEN_KEEPALIVE const char *priceTable(const char *orderLine)
+{
+    const PriceDataSet &prices = priceList();
+    const OrderFromLine read = ReadOrderLine(orderLine, prices);
+    if (!read.order)
+        return errorAnswer(read.error);
+    PriceMatrix matrix = BuildPriceMatrix(*read.order, prices);
+    FindCheaperCounts(matrix, *read.order, prices);
+
+    std::string &out = answer();
+    out = "{\"terms\": [";
+    for (std::size_t column = 0; column < matrix.columns.size(); ++column) {
+        out += column > 0 ? ", {" : "{";
+        appendNamedString(out, "name", matrix.columns[column].name);
+        out += ", \"index\": " + std::to_string(matrix.columns[column].term.index) + '}';
+    }
+    out += "], \"rows\": [";
+    for (std::size_t row = 0; row < matrix.rows.size(); ++row) {
+        const PriceMatrixRow &matrixRow = matrix.rows[row];
+        out += row > 0 ? ", {" : "{";
+        appendNamedString(out, "count", matrixRow.count);
+        out += ", ";
+        appendNamedString(out, "shown", matrixRow.shown);
+        out += ", \"typed\": ";
+        out += matrixRow.typed ? "true" : "false";
+        out += ", \"cells\": [";
+        for (std::size_t column = 0; column < matrix.cells[row].size(); ++column) {
+            const PriceMatrixCell &cell = matrix.cells[row][column];
+            out += column > 0 ? ", {" : "{";
+            if (cell.possible) {
+                appendNamedString(out, "total", cell.total);
+                out += ", ";
+                appendNamedString(out, "perPiece", cell.perPiece);
+            } else {
+                appendNamedString(out, "reason", cell.reason);
+            }
+            out += '}';
+        }
+        out += "]}";
+    }
+    out += "], \"cheaper\": [";
+    for (std::size_t i = 0; i < matrix.cheaper.size(); ++i) {
+        const CheaperCount &hint = matrix.cheaper[i];
+        out += i > 0 ? ", {" : "{";
+        out += "\"row\": " + std::to_string(hint.row)
+            + ", \"column\": " + std::to_string(hint.column) + ", ";
+        appendNamedString(out, "count", hint.count);
+        out += ", ";
+        appendNamedString(out, "total", hint.total);
+        out += ", ";
+        appendNamedString(out, "text", hint.text);
+        out += '}';
+    }
+    out += "]}";
+    return out.c_str();
 }
 
 // The text a layout field holds once it is left: a whole number outside 1 to 500 becomes the

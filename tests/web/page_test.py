@@ -7,6 +7,7 @@ import shutil
 import sys
 import tempfile
 import unittest
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -301,6 +302,121 @@ class PageTest(unittest.TestCase):
         self.el("NaFilmu").click()
         self.assert_native_labels(self.short_data)
 
+    def enter_board_order(self, count):
+        """10 × 8 cm, double-sided, mask, tin, machine drilling, EAGLE data: on the default price
+        list 12 pieces cost more than 13."""
+        self.open()
+        self.type_into("X", "10")
+        self.type_into("Y", "8")
+        self.type_into("Pocet", count)
+        for button in ["Oboustranna", "Smaskou", "Cinovani", "StrojneVrtana", "Eagle"]:
+            self.el(button).click()
+
+    def test_price_table_equals_the_batch_calculator_and_a_cell_sets_count_and_term(self):
+        self.enter_board_order("12")
+        order = self.driver.execute_script(READ_ORDER, TEXT_FIELDS, GROUPS, CHECKS)
+        [answer] = price_lists.native_quotes(self.tools, self.default_data, [order],
+                                             ["--price-table"])
+        expected = answer["CenyPodlePoctu"]
+        self.el("CenyPodlePoctu").click()
+        self.assertTrue(self.el("CenyDialog").is_displayed())
+        shown = self.driver.execute_script("""
+            const t = document.getElementById('CenyTabulka');
+            return {terms: Array.from(t.tHead.rows[0].cells).slice(1).map(c => c.textContent),
+                    rows: Array.from(t.tBodies[0].rows, r => ({
+                        head: r.cells[0].textContent, typed: r.className === 'zadano',
+                        cells: Array.from(r.cells).slice(1).map(c => ({
+                            text: c.querySelector('button').innerText,
+                            title: c.querySelector('button').title}))})),
+                    hints: document.getElementById('CenyLevneji').textContent.split('\\n')};""")
+        self.assertEqual(shown["terms"], expected["Terminy"])
+        cheaper = {(hint["Pocet"], hint["Termin"]): hint for hint in expected["Levneji"]}
+        reasons = []
+        self.assertEqual(len(shown["rows"]), len(expected["Radky"]))
+        for row, want in zip(shown["rows"], expected["Radky"]):
+            self.assertEqual(row["head"], want["Pocet"] + " ks" + (" (zadáno)" if want["Zadano"]
+                                                                    else ""))
+            self.assertEqual(row["typed"], want["Zadano"])
+            for term, cell, price in zip(expected["Terminy"], row["cells"], want["Ceny"]):
+                if "Chyba" in price:
+                    if price["Chyba"] not in reasons:
+                        reasons.append(price["Chyba"])
+                    lines = [f"Chyba! ({reasons.index(price['Chyba']) + 1})"]
+                else:
+                    lines = [price["CenaCelkem"], price["CenaZaKus"] + " / ks"]
+                hint = cheaper.get((want["Pocet"], term))
+                if hint:
+                    lines.append(hint["LevnejsiPocet"] + " ks vyjde levněji")
+                self.assertEqual(cell["text"].split("\n"), lines, f"{want['Pocet']} ks, {term}")
+        # The typed count's hint comes first, with both totals; every reason is written out.
+        self.assertEqual(shown["hints"][0],
+                         "13 ks vyjde levněji než 12 ks (Expres 4 dny: 10272.00 místo 11449.00)")
+        self.assertIn("13 ks vyjde levněji než 12 ks (Standard 12 dnů: 5174.00 místo 5762.00)",
+                      shown["hints"])
+        self.assertEqual(shown["hints"][-len(reasons):],
+                         [f"({i + 1}) {reason}" for i, reason in enumerate(reasons)])
+
+        # A cell sets its count and term in the form, which is priced as typed.
+        row = [r["Pocet"] for r in expected["Radky"]].index("20")
+        self.driver.execute_script(
+            "document.querySelector(`#CenyTabulka button[data-row='${arguments[0]}']"
+            "[data-column='1']`).click()", row)
+        self.assertFalse(self.el("CenyDialog").is_displayed())
+        self.assertEqual(self.el("Pocet").get_attribute("value"), "20")
+        self.assertEqual(browser.list_state(self.driver, "Termin")["index"], 1)
+        self.assert_native_labels(self.default_data)
+        self.assertEqual(self.el("CenaCelkem").get_attribute("value"),
+                         expected["Radky"][row]["Ceny"][1]["CenaCelkem"])
+
+    def test_copied_and_mailed_quote_is_the_batch_calculators(self):
+        # Every option: a quote too long for a mail link, which then goes to the clipboard.
+        long_order = [("FR1", "20"), ("FR2", "5"), ("DrazkaX", "2"), ("DrazkaY", "2"),
+                      ("DigitalizacePocet", "150")]
+        for count, extra in [("12", []), ("24", long_order)]:
+            with self.subTest(count=count):
+                self.enter_board_order(count)
+                if extra:
+                    for box in ["Frezovani", "Drazkovani", "DigitalizaceVse"]:
+                        self.el(box).click()
+                    self.el("OboustrannyPotisk").click()
+                    for field, text in extra:
+                        self.type_into(field, text)
+                order = self.driver.execute_script(READ_ORDER, TEXT_FIELDS, GROUPS, CHECKS)
+                [answer] = price_lists.native_quotes(self.tools, self.default_data, [order],
+                                                     ["--quote"])
+                quote = answer["Kalkulace"]
+                # What the page puts on the clipboard, seen after its own copy handler.
+                self.driver.execute_script(
+                    "window.copies = []; window.addEventListener('copy', e => copies.push("
+                    "[e.clipboardData.getData('text/plain'), e.clipboardData.getData('text/html')]))")
+
+                self.el("ZkopirovatKalkulaci").click()
+                [[plain, html]] = self.driver.execute_script("return window.copies")
+                self.assertEqual(plain, quote)
+                self.assertIn("<html", html)
+                self.assertIn("Orientační kalkulace plošného spoje", html)
+                self.assertEqual(self.el("ZpravaAkce").text, "Kalkulace je ve schránce.")
+
+                link = self.el("OdeslatPoptavku")
+                link.click()
+                href = link.get_attribute("href")
+                self.assertLess(len(href), 2000)
+                address, query = href.removeprefix("mailto:").split("?", 1)
+                self.assertEqual(address, "info@velmorand.example")
+                fields = urllib.parse.parse_qs(query)
+                self.assertEqual(fields["subject"], ["Plošný spoj"])
+                body = fields["body"][0].replace("\r\n", "\n")
+                copies = self.driver.execute_script("return window.copies")
+                if extra:
+                    self.assertNotIn(quote.splitlines()[-1], body)
+                    self.assertEqual(len(copies), 2)
+                    self.assertEqual(copies[1][0], quote)
+                    self.assertTrue(self.el("ZpravaAkce").text.startswith(
+                        "Kalkulace se do odkazu nevešla. Je ve schránce"))
+                else:
+                    self.assertEqual(body, quote)
+                    self.assertEqual(len(copies), 1)
+
     def test_no_request_leaves_the_page_but_the_price_list(self):
         # The browser's own start page is not the page's doing: leave it, then empty the log.
         self.driver.get("about:blank")
@@ -317,29 +433,46 @@ class PageTest(unittest.TestCase):
         self.assertEqual(outside, [])
         self.assertEqual(urls.count(self.server.base + browser.DATA_FILE), 1)
 
-    def screenshot(self, width, name):
-        """A full-page picture at the given viewport width, a phone's for narrow ones."""
+    def screenshot(self, width):
+        """Full-page pictures at the given viewport width, a phone's for narrow ones, of the form
+        and of the price table over it."""
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
             "width": width, "height": 800, "deviceScaleFactor": 1, "mobile": width < 600})
         self.open()
         self.type_into("X", "10")
         self.type_into("Y", "8,5")
         self.type_into("Pocet", "25")
-        self.el("Smaskou").click()
+        # By keyboard: on a phone the total at the bottom of the screen may cover a button that
+        # WebDriver scrolls to the screen's edge before it clicks.
+        for button in ["Smaskou", "Cinovani", "StrojneVrtana", "Eagle"]:
+            self.el(button).send_keys(Keys.SPACE)
         # The whole page in one viewport, so that the total, which stays at the bottom of a
         # phone's screen, is pictured in its place.
         height = self.driver.execute_script("return document.documentElement.scrollHeight")
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
             "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
+        self.capture(f"page-{width}.png")
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": 800, "deviceScaleFactor": 1, "mobile": width < 600})
+        # The price table over the form, as the screen shows it.
+        self.el("CenyPodlePoctu").click()
+        self.capture(f"ceny-{width}.png")
+        box = self.driver.execute_script(
+            "const d = document.getElementById('CenyDialog').getBoundingClientRect();"
+            "return [d.left, d.right, d.bottom];")
+        self.assertGreaterEqual(box[0], 0)
+        self.assertLessEqual(box[1], width, "the price table is wider than the screen")
+        self.assertLessEqual(box[2], 800, "the price table is taller than the screen")
+        self.el("CenyZavrit").click()
+
+    def capture(self, name):
         shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
         with open(os.path.join(self.out, name), "wb") as f:
             f.write(base64.b64decode(shot["data"]))
-        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": 800, "deviceScaleFactor": 1, "mobile": width < 600})
 
     def test_layout_wide_as_the_window_and_one_column_on_a_phone(self):
         try:
-            self.screenshot(1280, "page-1280.png")
+            self.screenshot(1280)
             boxes = self.driver.execute_script(
                 "return Object.fromEntries(['zakazka', 'deska', 'maska', 'frezovani', 'predloha',"
                 " 'ceny'].map(c => [c, document.querySelector('.' + c).getBoundingClientRect()]))")
@@ -350,7 +483,7 @@ class PageTest(unittest.TestCase):
             self.assertEqual(lefts, sorted(lefts))
             self.assertGreater(boxes["predloha"]["top"], boxes["zakazka"]["bottom"] - 1)
 
-            self.screenshot(360, "page-360.png")
+            self.screenshot(360)
             width = self.driver.execute_script("return document.documentElement.scrollWidth")
             self.assertLessEqual(width, 360, "the page scrolls sideways on a phone")
             lefts = self.driver.execute_script(

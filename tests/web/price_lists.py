@@ -94,10 +94,12 @@ def write_data_file(prices, tools, folder, name):
     return data_path
 
 
-def native_quotes(tools, data_path, orders):
-    """The answers of the native tessaroquint-quote to order lines, in order."""
+def native_quotes(tools, data_path, orders, options=()):
+    """The answers of the native tessaroquint-quote to order lines, in order; `options` such as
+    --quote and --price-table add to them."""
     lines = "".join(json.dumps(order, ensure_ascii=False) + "\n" for order in orders)
-    done = subprocess.run([os.path.join(tools, "tessaroquint-quote"), "--data", data_path],
+    done = subprocess.run([os.path.join(tools, "tessaroquint-quote"), "--data", data_path,
+                           *options],
                           input=lines.encode(), capture_output=True, check=True)
     answers = [json.loads(line) for line in done.stdout.decode().splitlines()]
     assert len(answers) == len(orders), done.stderr.decode()
