@@ -3,7 +3,7 @@
 request of the page to a form that is filled and priced, over loopback. Prints the figures; the
 targets are in docs/PERFORMANCE.md. Needs the site built (cmake --build --preset web).
 
-  bench/web_page.py [--site build-web/site] [--keys 200] [--loads 20]
+  bench/web_page.py [--site build-web/site] [--keys 200] [--loads 20] [--tables 10]
 
 A keystroke is timed inside the page: from the keydown event's time stamp to the moment the
 labels have been written and laid out (a mutation observer on the result labels reads the layout,
@@ -11,7 +11,10 @@ so that it is included). With Y at 10 cm, X goes from 1 to 1 and a digit and bac
 typed one at a time, so that every key changes the area. The page's own share is timed from the
 input event to the same moment: reading the form, the core's calculation and writing the labels. Page ready is timed by the browser from the start of the navigation
 to the page's "tessaroquint-ready" mark, with the browser cache off, so that every file comes over
-the loopback again."""
+the loopback again. The price table is timed from the click on its button to the dialog filled
+and shown, for a 10 × 8 cm double-sided board with every price of its 13 counts and 4 terms and the
+search for cheaper larger counts; the quote as the click handler of "Zkopírovat kalkulaci" makes it
+(the quote, its mail link and the copy)."""
 import argparse
 import os
 import statistics
@@ -54,6 +57,7 @@ def main():
     parser.add_argument("--site", default=os.path.join(root, "build-web", "site"))
     parser.add_argument("--keys", type=int, default=200)
     parser.add_argument("--loads", type=int, default=20)
+    parser.add_argument("--tables", type=int, default=10)
     args = parser.parse_args()
 
     server = browser.SiteServer(args.site)
@@ -82,6 +86,32 @@ def main():
         print("keystroke to labels:", summary(times))
         print("of which the page's own work, from the input event:",
               summary(driver.execute_script("return window.inputTimes")))
+
+        browser.open_page(driver, server.base)
+        for field, text in [("X", "10"), ("Y", "8"), ("Pocet", "12")]:
+            browser.element(driver, field).send_keys(Keys.CONTROL, "a", Keys.NULL, text)
+        for button in ["Oboustranna", "Smaskou", "Cinovani", "StrojneVrtana", "Eagle"]:
+            browser.element(driver, button).send_keys(Keys.SPACE)
+        tables = driver.execute_script("""
+            const times = [];
+            for (let i = 0; i < arguments[0]; ++i) {
+                const start = performance.now();
+                document.getElementById("CenyPodlePoctu").click();
+                document.getElementById("CenyTabulka").getBoundingClientRect();
+                times.push(performance.now() - start);
+                document.getElementById("CenyDialog").close();
+            }
+            return times;""", args.tables)
+        print("price table, click to dialog:", summary(tables))
+        quotes = driver.execute_script("""
+            const times = [];
+            for (let i = 0; i < arguments[0]; ++i) {
+                const start = performance.now();
+                document.getElementById("ZkopirovatKalkulaci").click();
+                times.push(performance.now() - start);
+            }
+            return times;""", args.tables)
+        print("copy quote, its click handler:", summary(quotes))
     finally:
         driver.quit()
         server.close()
