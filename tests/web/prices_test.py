@@ -19,6 +19,7 @@ import browser  # noqa: E402
 import price_lists  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 PRICE_LISTS = 4
 ORDERS_PER_LIST = 128
@@ -43,6 +44,10 @@ const v = (id) => document.getElementById(id);
 const page = {fields: {}, labels: {}};
 for (const id of arguments[0]) page.fields[id] = v(id).value;
 for (const id of arguments[1]) page.labels[id] = v(id).value;
+page.choices = {};
+for (const g of arguments[2]) page.choices[g] = document.querySelector(`input[name="${g}"]:checked`).id;
+page.checks = {};
+for (const id of arguments[3]) page.checks[id] = v(id).checked;
 for (const id of ["Material", "Termin"]) {
     const l = v(id);
     page[id] = {index: l.selectedIndex, count: l.length,
@@ -103,13 +108,17 @@ class PricesTest(unittest.TestCase):
                 browser.open_page(driver, url)
                 orders, pages = [], []
                 page = driver.execute_script(READ_PAGE, TEXT_FIELDS + SPIN_FIELDS,
-                                             browser.LABELS)
+                                             browser.LABELS, list(GROUPS), CHECKS)
                 for _ in range(ORDERS_PER_LIST):
                     session.change_something(page)
                     page = driver.execute_script(READ_PAGE, TEXT_FIELDS + SPIN_FIELDS,
-                                                 browser.LABELS)
+                                                 browser.LABELS, list(GROUPS), CHECKS)
                     self.assertEqual(page["fields"], session.fields,
                                      "the page holds other texts than typed")
+                    self.assertEqual(page["choices"], session.choices,
+                                     "the page shows other choices than made")
+                    self.assertEqual(page["checks"], session.checks,
+                                     "the page shows other boxes ticked than ticked")
                     orders.append(session.order(page))
                     pages.append(page)
                 answers = price_lists.native_quotes(folders.tools, data, orders)
@@ -199,6 +208,9 @@ class UserSession:
         if button == "Prokovena":
             # The notice; either way of closing it leads to double-sided boards.
             ActionChains(self.driver).send_keys(self.rng.choice([Keys.ENTER, Keys.ESCAPE])).perform()
+            # As a user sees the box go before going on.
+            WebDriverWait(self.driver, 5).until_not(
+                lambda d: d.execute_script("return document.getElementById('Informace').open"))
             button = "Oboustranna"
         self.choices[group] = button
 
