@@ -154,6 +154,10 @@ public:
 private:
     std::uint16_t m_saved = 0;
     bool m_changed = false;
+#else
+public:
+    // Nothing to set; provided so that a guard held for its scope is not taken for unused.
+    ExtendedPrecision() {}
 #endif
 };
 
