@@ -157,7 +157,7 @@ private:
 #else
 public:
     // Nothing to set; provided so that a guard held for its scope is not taken for unused.
-    ExtendedPrecision() {}
+    ExtendedPrecision() { }
 #endif
 };
 
