@@ -13,6 +13,7 @@
 #include "pricing/lists.h"
 #include "pricing/price_matrix.h"
 #include "pricing/quote_text.h"
+#include "pricing/saved_order.h"
 #include "tools/quote/quote.h"
 
 #include <emscripten/emscripten.h>
@@ -59,22 +60,7 @@ std::string &answer()
 
 void appendJsonString(std::string &out, std::string_view text)
 {
-    static constexpr char hex[] = "0123456789abcdef";
-    out.push_back('"');
-    for (const char c : text) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(c);
-        } else if (byte < 0x20 || byte == 0x7F) {
-            out += "\\u00";
-            out.push_back(hex[byte >> 4]);
-            out.push_back(hex[byte & 0xF]);
-        } else {
-            out.push_back(c);
-        }
-    }
-    out.push_back('"');
+    out += JsonString(text);
 }
 
 void appendNamedString(std::string &out, std::string_view name, std::string_view text)

@@ -5,6 +5,7 @@
 #include "pricing/lists.h"
 #include "pricing/plated_through_notice.h"
 #include "pricing/price_matrix.h"
+#include "pricing/saved_order.h"
 
 #include <nlohmann/json.hpp>
 
@@ -69,37 +70,7 @@ std::optional<FieldTarget> findField(std::string_view name)
 // Answers escape as they always have, DEL included, which nlohmann's dump leaves as it is.
 void appendJsonString(std::string &out, std::string_view text)
 {
-    static constexpr char hex[] = "0123456789abcdef";
-    out.push_back('"');
-    for (const char c : text) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (byte < 0x20 || byte == 0x7F) {
-                out += "\\u00";
-                out.push_back(hex[byte >> 4]);
-                out.push_back(hex[byte & 0xF]);
-            } else {
-                out.push_back(c);
-            }
-        }
-    }
-    out.push_back('"');
+    out += JsonString(text);
 }
 
 std::string errorAnswer(std::string_view message)
