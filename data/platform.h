@@ -65,7 +65,8 @@ public:
     void flushToDisk();
     void close();
 
-    // Gives the file the permissions, owner and group of `original`, as far as this user may.
+    // Gives the file the permissions, owner and group of `original`, as far as this user may; on
+    // Windows its attributes (hidden, system, archive).
     OwnershipChange keepAttributesOf(const std::filesystem::path &original);
 
 private:

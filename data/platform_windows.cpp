@@ -192,24 +192,51 @@ void OutputFile::close()
         throwLastError();
 }
 
-OwnershipChange OutputFile::keepAttributesOf(const std::filesystem::path &)
+OwnershipChange OutputFile::keepAttributesOf(const std::filesystem::path &original)
 {
-    // ReplaceFileW carries the replaced file's attributes and access rights over itself.
+    // The replacement gets its access rights from the folder, as the old file did when it was
+    // made; the attributes a user sets (hidden, archive) come over. Owners are not changed here.
+    const DWORD attributes = ::GetFileAttributesW(original.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return {};
+    const DWORD kept = attributes
+        & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
+            | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    FILE_BASIC_INFO info{}; // times of 0 are left as they are
+    info.FileAttributes = kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;
+    if (!::SetFileInformationByHandle(handleOf(m_handle), FileBasicInfo, &info, sizeof info))
+        throwLastError();
     return {};
 }
+
+namespace {
+
+// The full path with its drive and backslashes only, as the calls below are documented to take.
+std::wstring fullPath(const std::filesystem::path &path)
+{
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = ::GetFullPathNameW(
+            path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+        if (length == 0)
+            throwLastError();
+        if (length < buffer.size())
+            return std::wstring(buffer.data(), length);
+        buffer.resize(length + 1);
+    }
+}
+
+} // namespace
 
 void ReplaceAtomically(
     const std::filesystem::path &replacement, const std::filesystem::path &target)
 {
-    if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        // A rename does not replace here; ReplaceFileW does, and leaves the old file in place
-        // whenever it fails (no backup file is asked for).
-        if (!::ReplaceFileW(target.c_str(), replacement.c_str(), nullptr,
-                REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr))
-            throwLastError();
-        return;
-    }
-    if (!::MoveFileExW(replacement.c_str(), target.c_str(),
+    // A rename that replaces: one step of the file system, so the old file is whole until the
+    // new one takes its name. ReplaceFileW is not that: without a backup file, a failure part-way
+    // can leave no file under the name (ERROR_UNABLE_TO_MOVE_REPLACEMENT), and Wine's moves the
+    // old file aside first. A file another program holds open without leave to delete it is not
+    // replaced (ERROR_ACCESS_DENIED or ERROR_SHARING_VIOLATION).
+    if (!::MoveFileExW(fullPath(replacement).c_str(), fullPath(target).c_str(),
             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         throwLastError();
 }
