@@ -103,6 +103,7 @@ int run(const std::vector<std::string> &args)
 
 int main(int argc, char **argv)
 {
+    UseBinaryStandardStreams();
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception &error) {

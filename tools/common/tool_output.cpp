@@ -7,6 +7,20 @@
 #include <cstring>
 #include <optional>
 #include <unistd.h>
+#ifdef _WIN32
+#include <cstdlib>
+#include <fcntl.h>
+#include <io.h>
+#include <winerror.h>
+#endif
+
+void UseBinaryStandardStreams()
+{
+#ifdef _WIN32
+    for (const int fd : {0, 1, 2})
+        ::_setmode(fd, _O_BINARY);
+#endif
+}
 
 int WriteAll(int fd, std::string_view bytes)
 {
@@ -15,6 +29,11 @@ int WriteAll(int fd, std::string_view bytes)
         if (written < 0) {
             if (errno == EINTR)
                 continue;
+#ifdef _WIN32
+            // The C runtime calls a pipe whose reader has gone an invalid argument.
+            if (errno == EINVAL && (_doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE))
+                return EPIPE;
+#endif
             return errno;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));

@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+// Standard input, output and error as bytes on every platform. Windows opens them in text mode,
+// which writes CR LF for each LF and ends input at a Ctrl+Z byte; call first thing in main.
+void UseBinaryStandardStreams();
+
 // Writes all of `bytes` to the file descriptor, resuming after signals; 0 on success, else the
 // errno of the failed write (EPIPE for a reader that has gone while SIGPIPE is ignored).
 int WriteAll(int fd, std::string_view bytes);

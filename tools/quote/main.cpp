@@ -147,6 +147,7 @@ int printed(std::string_view text)
 
 int main(int argc, char *argv[])
 {
+    UseBinaryStandardStreams();
     const Arguments arguments = readArguments(argc, argv);
     if (!arguments.error.empty()) {
         std::cerr << ProgramName << ": " << EscapeControls(arguments.error) << "\n\n"
