@@ -1,4 +1,18 @@
-# `cmake --build build --target package` makes tessaroquint_<version>_amd64.deb from the install rules.
+# `cmake --build build --target package` makes tessaroquint_<version>_amd64.deb from the install
+# rules; in the Windows build, tessaroquint-<version>-windows-x64.zip.
+
+set(CPACK_PACKAGE_NAME tessaroquint)
+set(CPACK_PACKAGE_VENDOR ${TESSAROQUINT_VENDOR_NAME})
+set(CPACK_STRIP_FILES ON)
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_FILE_NAME tessaroquint-${PROJECT_VERSION}-windows-x64)
+    # Unpacked, it is one folder named for the program and its version.
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+    set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+    include(CPack)
+    return()
+endif()
 
 # The programs look for the installed price list under the prefix they were built for, so the
 # package installs into that same prefix; only /usr makes a proper Debian package.
@@ -8,8 +22,6 @@ if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
 endif()
 
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME tessaroquint)
-set(CPACK_PACKAGE_VENDOR ${TESSAROQUINT_VENDOR_NAME})
 set(CPACK_PACKAGE_CONTACT "${TESSAROQUINT_VENDOR_NAME} <${TESSAROQUINT_VENDOR_EMAIL}>")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "price calculator for custom printed circuit boards")
@@ -24,7 +36,6 @@ Also included: tessaroquint-quote, a batch calculator that prices orders
 given as JSON lines with the same calculation; the price list editor
 tessaroquint-konfigurace and the price list tool tessaroquint-cenik, for
 the firm's staff.")
-set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
