@@ -10,7 +10,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Header-only packages (nlohmann-json) are found among the host's.
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# A Wine prefix of the build's own, made at the first run, so that a build starts from nothing and
+# leaves the user's ~/.wine alone; Wine's diagnostics would mix with the programs' messages.
+set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all wine)
 # A folder of programs that runs without an installer: no MinGW runtime DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(nlohmann_json_DIR ${CMAKE_CURRENT_LIST_DIR}/cross)

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     try {
         LoadPriceData(prices);
     } catch (const DataFileError &error) {
-        std::fprintf(stderr, "%s: %s\n", DefaultDataFilePath().c_str(), error.what());
+        std::fprintf(stderr, "%s: %s\n", DefaultDataFilePath().string().c_str(), error.what());
         std::exit(1);
     }
     g_prices = &prices;

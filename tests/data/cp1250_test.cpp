@@ -2,10 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 namespace {
 
+#ifdef _WIN32
+// The system's own code page 1250 as an independent reference; nullopt where it knows no
+// character (it then fails rather than guess).
+std::optional<std::string> referenceToUtf8(unsigned char byte)
+{
+    const char in[1] = {static_cast<char>(byte)};
+    wchar_t wide[4] = {};
+    const int length = ::MultiByteToWideChar(1250, MB_ERR_INVALID_CHARS, in, 1, wide, 4);
+    if (length <= 0)
+        return std::nullopt;
+    char out[16] = {};
+    const int size =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide, length, out, sizeof out, nullptr, nullptr);
+    if (size <= 0)
+        return std::nullopt;
+    return std::string(out, static_cast<std::size_t>(size));
+}
+#else
 // glibc's own converter as an independent reference; nullopt where it knows no character.
 std::optional<std::string> referenceToUtf8(unsigned char byte)
 {
@@ -24,6 +46,7 @@ std::optional<std::string> referenceToUtf8(unsigned char byte)
         return std::nullopt;
     return std::string(out, outPtr);
 }
+#endif
 
 } // namespace
 

@@ -10,7 +10,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <sstream>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -108,9 +113,15 @@ class DataFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::path(::testing::TempDir()) / "tq-data-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        // A folder of its own: create_directory says whether this call made it.
+        std::random_device seed;
+        for (int attempt = 0; attempt < 100 && m_dir.empty(); ++attempt) {
+            const fs::path candidate =
+                fs::path(::testing::TempDir()) / ("tq-data-" + std::to_string(seed()));
+            if (fs::create_directory(candidate))
+                m_dir = candidate;
+        }
+        ASSERT_FALSE(m_dir.empty());
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
@@ -453,7 +464,11 @@ TEST_F(DataFileTest, FailedSaveLeavesTheOldFileAsItWas)
         {"part-way", {.failAtLine = 4000, .error = ENOSPC}, "No space left on device"},
         {"last line", {.failAtLine = DataFileLineCount, .error = EIO}, "Input/output error"},
         {"flush to disk", {.failSync = true, .error = EIO}, "Input/output error"},
+#ifdef EDQUOT
         {"close", {.failClose = true, .error = EDQUOT}, "Disk quota exceeded"},
+#else
+        {"close", {.failClose = true, .error = ENOSPC}, "No space left on device"},
+#endif
         {"rename", {.failRename = true, .error = EBUSY}, "Device or resource busy"},
     };
     const PriceDataSet oldPrices = distinctPrices("old", SomeRoundings);
@@ -525,18 +540,35 @@ TEST_F(DataFileTest, SaveRefusesValuesThatWouldShiftTheLines)
 
 TEST_F(DataFileTest, SaveKeepsThePermissionsOfTheFileItReplaces)
 {
+#ifdef _WIN32
+    // Windows' file attributes beyond read-only: a hidden file stays hidden, a plain one plain.
+    SavePriceData(emptyPrices(), file());
+    ASSERT_TRUE(::SetFileAttributesW(file().c_str(), FILE_ATTRIBUTE_HIDDEN));
+    SavePriceData(distinctPrices("", SomeRoundings), file());
+    EXPECT_EQ(
+        ::GetFileAttributesW(file().c_str()) & FILE_ATTRIBUTE_HIDDEN, DWORD{FILE_ATTRIBUTE_HIDDEN});
+    const fs::path plain = m_dir / "plain.DAT";
+    SavePriceData(emptyPrices(), plain);
+    SavePriceData(emptyPrices(), plain);
+    EXPECT_EQ(::GetFileAttributesW(plain.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+#else
     SavePriceData(emptyPrices(), file());
     fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     SavePriceData(distinctPrices("", SomeRoundings), file());
     EXPECT_EQ(fs::status(file()).permissions(),
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
 }
 
 TEST(DataFilePath, IsBesideTheRunningProgram)
 {
     const fs::path path = DefaultDataFilePath();
     EXPECT_EQ(path.filename(), DataFileName);
+#ifdef _WIN32
+    EXPECT_TRUE(fs::exists(path.parent_path() / "data_tests.exe"));
+#else
     EXPECT_TRUE(fs::exists(path.parent_path() / "data_tests"));
+#endif
 }
 
 TEST_F(DataFileTest, LoadReportsAFileWithoutAllItsLines)

@@ -1,22 +1,29 @@
-// Saving under real operating-system failures rather than the test seam: the file size limit cuts
-// a write part-way at several points, and an immutable old file is refused as read-only. In every
-// case the old file stays byte for byte, no partial file is left beside it, and the save reports
-// the system's description.
+// Saving under real operating-system failures rather than the test seam: on POSIX the file size
+// limit cuts a write part-way at several points, and an immutable old file is refused as
+// read-only; on Windows a file another program holds open cannot be replaced. In every case the
+// old file stays byte for byte, no partial file is left beside it, and the save reports the
+// system's description.
 
 #include "data/price_data_file.h"
 #include "data/price_data_set.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <csignal>
+#include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -51,9 +58,9 @@ class SaveFaultTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / ("tessaroquint-save-fault-" + std::to_string(getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        std::random_device seed;
+        m_dir = fs::temp_directory_path() / ("tessaroquint-save-fault-" + std::to_string(seed()));
+        ASSERT_TRUE(fs::create_directory(m_dir));
         SavePriceData(m_oldPrices, file());
         m_oldBytes = readBytes(file());
     }
@@ -77,6 +84,47 @@ protected:
     std::string m_oldBytes;
 };
 
+#ifdef _WIN32
+TEST_F(SaveFaultTest, WriteCutByTheFileSizeLimitKeepsTheOldFile)
+{
+    GTEST_SKIP() << "Windows has no file size limit for a process; the open file below is its "
+                    "real failure of a save";
+}
+
+// Held open without leave to delete or rename, as an editor or a virus scanner may hold it, the
+// file cannot be replaced: the new file is written whole, and the replacement fails.
+TEST_F(SaveFaultTest, FileHeldOpenByAnotherProgramIsKept)
+{
+    {
+        const HANDLE held = ::CreateFileW(file().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        try {
+            SavePriceData(m_newPrices, file());
+            ADD_FAILURE() << "no error";
+        } catch (const DataFileError &error) {
+            // Windows says one or the other, depending on how the holder shares the file.
+            const std::string message = error.what();
+            EXPECT_TRUE(message == "Permission denied" || message == "Device or resource busy")
+                << message;
+        }
+        ::CloseHandle(held);
+    }
+    expectOldFileAlone();
+
+    // Once it is let go, the same save goes through.
+    SavePriceData(m_newPrices, file());
+    PriceDataSet loaded;
+    LoadPriceData(loaded, file());
+    EXPECT_EQ(loaded, m_newPrices);
+}
+
+TEST_F(SaveFaultTest, ImmutableFileIsRefusedAndKept)
+{
+    // The read-only attribute, the nearest Windows has, is covered with the data file's tests.
+    GTEST_SKIP() << "Windows has no immutable flag beyond the read-only attribute";
+}
+#else
 // A file size limit for the process while it lives; a write past it fails with EFBIG instead of
 // killing the process.
 class ScopedFileSizeLimit
@@ -201,5 +249,6 @@ TEST_F(SaveFaultTest, ImmutableFileIsRefusedAndKept)
     }
     expectOldFileAlone();
 }
+#endif
 
 } // namespace

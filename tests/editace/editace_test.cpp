@@ -1,15 +1,20 @@
 #include "Editace/Editace.h"
+#ifdef TESSAROQUINT_HAVE_MPFR
 #include "tests/editace/mpfr_reference.h"
+#endif
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
 
 using namespace Editace;
-using MpfrReference::nearest;
 
 namespace {
 
@@ -18,6 +23,9 @@ Extended num(const char *text)
 {
     return TextToNumber(text);
 }
+
+#ifdef TESSAROQUINT_HAVE_MPFR
+using MpfrReference::nearest;
 
 // |value - decimal| / |decimal|, exactly enough to compare with a tolerance.
 double relativeError(Extended value, const char *decimal)
@@ -33,14 +41,58 @@ double relativeError(Extended value, const char *decimal)
     return error;
 }
 
+// The decimal digits of the exact value, rounded to 18 significant digits, trailing zeros dropped.
+std::string exactDigits(Extended value)
+{
+    mpfr_t x;
+    mpfr_init2(x, 64);
+    MpfrReference::toMpfr(x, BitsOf(value));
+    mpfr_exp_t exponent;
+    char *digits = mpfr_get_str(nullptr, &exponent, 10, 18, x, MPFR_RNDN);
+    std::string result = digits;
+    mpfr_free_str(digits);
+    mpfr_clear(x);
+    result.erase(result.find_last_not_of('0') + 1);
+    return result;
+}
+#else
+// No MPFR for this platform (the Windows build): MinGW-w64's own C library converts between
+// decimal text and its long double, the x87 format, exactly in integer arithmetic, so it serves
+// as the reference here.
+static_assert(std::numeric_limits<long double>::digits == 64, "the C library's x87 format");
+
+Extended nearest(const char *decimal)
+{
+    return Convert<Extended>(std::strtold(decimal, nullptr));
+}
+
+// The reference's rounding of the decimal adds at most 2^-64 to the error; the tolerances are far
+// wider.
+double relativeError(Extended value, const char *decimal)
+{
+    const long double exact = std::strtold(decimal, nullptr);
+    return static_cast<double>(std::fabs((Convert<long double>(value) - exact) / exact));
+}
+
+std::string exactDigits(Extended value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17Le", Convert<long double>(value));
+    std::string result;
+    for (const char *c = text; *c && *c != 'e'; ++c)
+        if (*c >= '0' && *c <= '9')
+            result.push_back(*c);
+    result.erase(result.find_last_not_of('0') + 1);
+    return result;
+}
+#endif
+
 const Extended kInfinity = FromBits(0x7FFF, 0x8000000000000000);
 
 std::string hundredthsText(long long hundredths)
 {
-    std::string fraction = std::to_string(hundredths % 100);
-    if (fraction.size() < 2)
-        fraction.insert(0, "0");
-    return std::to_string(hundredths / 100) + "." + fraction;
+    const long long cents = hundredths % 100;
+    return std::to_string(hundredths / 100) + (cents < 10 ? ".0" : ".") + std::to_string(cents);
 }
 
 } // namespace
@@ -227,7 +279,7 @@ TEST(EditaceText, NumberToTextOfExtremesIsSane)
 TEST(EditaceText, IndependentOfLocale)
 {
     const char *found = nullptr;
-    for (const char *name : {"cs_CZ.UTF-8", "cs_CZ.utf8", "de_DE.UTF-8", "de_DE.utf8"}) {
+    for (const char *name : {"cs_CZ.UTF-8", "cs_CZ.utf8", "de_DE.UTF-8", "de_DE.utf8", "Czech"}) {
         if (std::setlocale(LC_ALL, name)) {
             found = name;
             break;
@@ -472,8 +524,6 @@ TEST(EditaceConstants, AreTheNearestExtendedValues)
 TEST(EditaceText, NumberToTextDigitsAreTheExactValueRounded)
 {
     std::mt19937_64 random(20261216);
-    mpfr_t x;
-    mpfr_init2(x, 64);
     int checked = 0;
     for (int i = 0; i < 3000; ++i) {
         // Whole numbers of 19 digits hit the ties; the rest spread over the range the text shows.
@@ -500,15 +550,8 @@ TEST(EditaceText, NumberToTextDigitsAreTheExactValueRounded)
         shown.erase(0, shown.find_first_not_of('0'));
         shown.erase(shown.find_last_not_of('0') + 1);
 
-        MpfrReference::toMpfr(x, BitsOf(value));
-        mpfr_exp_t exponent;
-        char *digits = mpfr_get_str(nullptr, &exponent, 10, 18, x, MPFR_RNDN);
-        std::string expected = digits;
-        mpfr_free_str(digits);
-        expected.erase(expected.find_last_not_of('0') + 1);
-        EXPECT_EQ(shown, expected) << text.substr(0, 40);
+        EXPECT_EQ(shown, exactDigits(value)) << text.substr(0, 40);
         ++checked;
     }
-    mpfr_clear(x);
     EXPECT_EQ(checked, 3000);
 }

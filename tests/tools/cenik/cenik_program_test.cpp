@@ -69,8 +69,13 @@ TEST_F(CenikProgram, ExportThenImportGivesTheSameFile)
 {
     const ProgramRun exported = run({"export", TESSAROQUINT_DEFAULT_DATA_FILE});
     ASSERT_EQ(exported.exitCode, 0) << exported.err;
-    // Names a shell would split or unquote reach the program as they are.
+    // Names a shell would split or unquote reach the program as they are. Windows allows no
+    // quotation mark in a file name, but expands %PATH% in cmd.
+#ifdef _WIN32
+    const std::string json = path("it's a price list $HOME %PATH%.json");
+#else
     const std::string json = path("it's a \"price\" list $HOME.json");
+#endif
     writeFile(json, exported.out);
     // -o may come first as well.
     const ProgramRun imported = run({"import", "-o", path("new.DAT"), json});
@@ -145,23 +150,11 @@ TEST_F(CenikProgram, CheckListsFindingsAndFailures)
 // not tell a cut-off export from a list with findings.
 TEST_F(CenikProgram, FailedWriteStopsWithTheCause)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
     PriceDataSet prices;
     LoadPriceData(prices, TESSAROQUINT_DEFAULT_DATA_FILE);
     prices.IndexJ = "9";
     SavePriceData(prices, path("faulty.DAT"));
-    const struct
-    {
-        const char *name;
-        RunOptions::Output output;
-        const char *cause;
-    } outputs[] = {
-        {"full disk", RunOptions::Output::File, "No space left on device"},
-        {"closed output", RunOptions::Output::Closed, "Bad file descriptor"},
-        {"reader gone, SIGPIPE ignored", RunOptions::Output::GonePipe, "Broken pipe"},
-    };
-    for (const auto &output : outputs) {
+    for (const auto &output : FailingOutputs()) {
         for (const std::vector<std::string> &arguments :
             {std::vector<std::string>{"export", TESSAROQUINT_DEFAULT_DATA_FILE},
                 std::vector<std::string>{"check", path("faulty.DAT")},
@@ -229,8 +222,8 @@ TEST_F(CenikProgram, MessagesShowControlCharactersEscaped)
 
     outcome = run({"check", path("missing\x1b[2J.DAT")});
     EXPECT_EQ(outcome.err,
-        "tessaroquint-cenik: " + m_folder.path().string()
-            + "/missing\\x1b[2J.DAT: File not found\n");
+        "tessaroquint-cenik: " + (m_folder.path() / "missing\\x1b[2J.DAT").string()
+            + ": File not found\n");
 }
 
 TEST_F(CenikProgram, CheckReportsAShortFileAndOneResavedAsUtf8)

@@ -1,5 +1,6 @@
 // tessaroquint-quote and its data file: a short file is priced but reported, and the default file
-// is found beside the program even where /proc cannot tell where that is.
+// is found beside the program, not in the working directory, even where /proc cannot tell where
+// the program is.
 
 #include "data/price_data_file.h"
 #include "tests/support/program_runner.h"
@@ -54,9 +55,21 @@ TEST_F(QuoteDataFile, ShortFileIsPricedAndReported)
     EXPECT_EQ(whole8583.err, "");
 }
 
+// The working directory's file is not the program's, wherever the program is started from.
+TEST_F(QuoteDataFile, FileBesideTheProgramIsReadNotTheWorkingDirectorys)
+{
+    fs::create_directory(m_folder.path(DataFileName));
+    const ProgramRun outcome = run(TESSAROQUINT_QUOTE_PROGRAM, {});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_NE(outcome.out.find("\"Cena\""), std::string::npos) << outcome.out;
+}
+
 TEST_F(QuoteDataFile, WithoutProcTheFileBesideTheProgramIsRead)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no /proc; the program's file comes from GetModuleFileNameW";
+#elif defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer runtime cannot start without /proc";
 #endif
     if (runProgram("unshare", {"-m", "--propagation", "private", "true"}).exitCode != 0)

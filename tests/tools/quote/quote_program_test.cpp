@@ -196,22 +196,10 @@ TEST_F(QuoteProgram, ReadsTheDefaultDataFileBesideTheProgram)
 // The first failed write ends the program with the cause, before it prices anything more.
 TEST_F(QuoteProgram, FailedWriteStopsWithTheCause)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
     std::string orders;
     for (int i = 0; i < 2000; ++i)
         orders += "{\"X\": 10, \"Y\": 10}\n";
-    const struct
-    {
-        const char *name;
-        RunOptions::Output output;
-        const char *cause;
-    } cases[] = {
-        {"full disk", RunOptions::Output::File, "No space left on device"},
-        {"closed output", RunOptions::Output::Closed, "Bad file descriptor"},
-        {"reader gone, SIGPIPE ignored", RunOptions::Output::GonePipe, "Broken pipe"},
-    };
-    for (const auto &c : cases) {
+    for (const auto &c : FailingOutputs()) {
         SCOPED_TRACE(c.name);
         RunOptions options;
         options.input = orders;
@@ -235,7 +223,12 @@ TEST_F(QuoteProgram, FailedReadOfTheOrdersIsReported)
         runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile}, options);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.out, "");
+#ifdef _WIN32
+    // Windows' own shell refuses a folder as input; a program given one gets the C runtime's word.
+    EXPECT_EQ(outcome.err, "tessaroquint-quote: cannot read the orders: Invalid argument\n");
+#else
     EXPECT_EQ(outcome.err, "tessaroquint-quote: cannot read the orders: Is a directory\n");
+#endif
 }
 
 // A line beyond 1 MB gets an error answer and is never held whole; the next line is read.
@@ -303,6 +296,9 @@ TEST_F(QuoteProgram, ByteOrderMarkBeforeTheFirstOrderIsSkipped)
 // that cannot be loaded leaves the list in use and says so.
 TEST_F(QuoteProgram, HangUpReloadsTheDataFile)
 {
+#ifndef SIGHUP
+    GTEST_SKIP() << "Windows has no hang-up signal; the price list stays as loaded";
+#else
     const std::string order = "{\"X\": 10, \"Y\": 10, \"PovrchovaUprava\": \"Pasivace\"}\n";
     RunningProgram program(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile});
     const auto price = [&] {
@@ -329,6 +325,7 @@ TEST_F(QuoteProgram, HangUpReloadsTheDataFile)
     EXPECT_EQ(end.err,
         "tessaroquint-quote: " + m_dataFile + ": price list reloaded\n" + "tessaroquint-quote: "
             + m_dataFile + ": File not found. The price list loaded before stays in use.\n");
+#endif
 }
 
 // Each answer must arrive while the program still waits for the next order.

@@ -247,3 +247,14 @@ ProgramRun RunningProgram::finish()
     run.err = readAll(m_errors);
     return run;
 }
+
+std::vector<FailingOutput> FailingOutputs()
+{
+    std::vector<FailingOutput> outputs;
+    if (std::filesystem::exists("/dev/full"))
+        outputs.push_back({"full disk", RunOptions::Output::File, "No space left on device"});
+    outputs.push_back({"closed output", RunOptions::Output::Closed, "Bad file descriptor"});
+    outputs.push_back(
+        {"reader gone, SIGPIPE ignored", RunOptions::Output::GonePipe, "Broken pipe"});
+    return outputs;
+}
