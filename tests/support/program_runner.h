@@ -18,7 +18,7 @@ struct ProgramRun
     std::string out;
     std::string err;
     // The largest resident set of the child (on POSIX from its start as a copy of the test
-    // process), so compare two runs rather than read one alone.
+    // process), so compare two runs rather than read one alone; -1 where the system cannot tell.
     long peakMemoryKb = 0;
 };
 

@@ -136,9 +136,12 @@ void collect(ProgramRun &run, HANDLE process)
     DWORD code = 0;
     ::GetExitCodeProcess(process, &code);
     run.exitCode = static_cast<int>(code);
+    // Wine cannot always tell it once the program has ended: it then says 0 or fails.
     PROCESS_MEMORY_COUNTERS memory{};
-    if (::GetProcessMemoryInfo(process, &memory, sizeof memory))
-        run.peakMemoryKb = static_cast<long>(memory.PeakWorkingSetSize / 1024);
+    run.peakMemoryKb =
+        ::GetProcessMemoryInfo(process, &memory, sizeof memory) && memory.PeakWorkingSetSize > 0
+        ? static_cast<long>(memory.PeakWorkingSetSize / 1024)
+        : -1;
     ::CloseHandle(process);
 }
 

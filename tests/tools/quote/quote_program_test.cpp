@@ -275,6 +275,8 @@ TEST_F(QuoteProgram, OverlongLineIsAnsweredAndSkippedWithoutBeingHeld)
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_TRUE(json::parse(answers[0]).contains("error"));
     EXPECT_EQ(json::parse(answers[1])["Cena"], "48.40");
+    if (outcome.peakMemoryKb < 0 || baseline.peakMemoryKb < 0)
+        GTEST_SKIP() << "the system did not tell the programs' peak memory";
     EXPECT_LT(outcome.peakMemoryKb - baseline.peakMemoryKb, 8 * 1024)
         << "peak " << outcome.peakMemoryKb << " kB against " << baseline.peakMemoryKb << " kB";
 }
