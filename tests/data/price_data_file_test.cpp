@@ -14,6 +14,7 @@
 #include <sstream>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #endif
 

@@ -15,6 +15,7 @@
 #include <random>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
 #include <csignal>
