@@ -53,7 +53,8 @@ TEST(PriceListIdentity, NamesTheFileItsDateAndTheStartOfItsHash)
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("identity-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    const std::filesystem::path path = folder / "Ceník.DAT";
+    // A UTF-8 name as such: a plain narrow string is the ANSI code page on Windows.
+    const std::filesystem::path path = folder / std::filesystem::path(u8"Ceník.DAT");
     std::ofstream(path, std::ios::binary) << "abc";
     const sys_seconds noon = sys_days{year{2026} / November / 1} + hours{12};
     std::filesystem::last_write_time(path, file_clock::from_sys(noon));
