@@ -49,7 +49,7 @@ enum Page {
     PageCount
 };
 
-struct GridSpec
+struct GridEntry
 {
     PriceTable PriceDataSet::*table;
     Page page;
@@ -68,7 +68,7 @@ constexpr int FrameTop = 4;
 constexpr int FrameHeight = 322;
 constexpr int TermFrameHeight = 286;
 
-constexpr GridSpec Grids[] = {
+constexpr GridEntry Grids[] = {
     {&PriceDataSet::CenikJednostranne, ProdejJ, nullptr, WholeInnerPage, 64, true,
         EnterRule::Prices},
     {&PriceDataSet::CenikOboustranne, ProdejO, nullptr, WholeInnerPage, 64, true,
@@ -275,16 +275,16 @@ void TKonfiguraceForm::buildGrids(std::span<QWidget *const> pages)
         return &TKonfiguraceForm::ExJKeyPress;
     };
 
-    for (const GridSpec &spec : Grids) {
-        QWidget *parent = pages[spec.page];
-        QRect place = spec.place;
-        if (spec.frame) {
-            auto *frame = new QGroupBox(QString::fromUtf8(spec.frame), parent);
-            frame->setGeometry(spec.place);
+    for (const GridEntry &entry : Grids) {
+        QWidget *parent = pages[entry.page];
+        QRect place = entry.place;
+        if (entry.frame) {
+            auto *frame = new QGroupBox(QString::fromUtf8(entry.frame), parent);
+            frame->setGeometry(entry.place);
             parent = frame;
-            place = QRect(6, 18, spec.place.width() - 12, spec.place.height() - 24);
+            place = QRect(6, 18, entry.place.width() - 12, entry.place.height() - 24);
         }
-        if (spec.table == &PriceDataSet::DoporucenePocty) {
+        if (entry.table == &PriceDataSet::DoporucenePocty) {
             // The recommended counts are looked up by the area of one motif along the heading row.
             QLabel *arrow = addLabel(parent, QStringLiteral("Plocha jednoho motivu =====>"),
                 QRect(place.left() + 58, place.top() - 2, 200, 14));
@@ -292,10 +292,10 @@ void TKonfiguraceForm::buildGrids(std::span<QWidget *const> pages)
             place.adjust(0, 14, 0, 0);
         }
         auto *grid =
-            new PriceGrid(m_prices.*spec.table, spec.fixedFirstColumn, spec.columnWidth, parent);
+            new PriceGrid(m_prices.*entry.table, entry.fixedFirstColumn, entry.columnWidth, parent);
         grid->setGeometry(place);
         grid->setAccessibleName(captionPath(grid));
-        m_grids.push_back({grid, keyPressFor(spec.enter)});
+        m_grids.push_back({grid, keyPressFor(entry.enter)});
     }
 }
 
