@@ -1,44 +1,18 @@
 #pragma once
 
 // The orders the benchmarks price, set up as the window would have them after its board type was
-// chosen: lists filled from the board type's tables, the default material, the standard term.
+// chosen.
 
 #include "data/price_data_set.h"
 #include "pricing/lists.h"
 #include "pricing/order.h"
-
-#include <string>
-#include <vector>
-
-inline ListInput pickFromList(const std::vector<std::string> &items, int index)
-{
-    ListInput list;
-    list.count = static_cast<int>(items.size());
-    list.index = index;
-    if (index >= 0 && index < list.count)
-        list.text = items[static_cast<std::size_t>(index)];
-    return list;
-}
-
-inline OrderInputs orderForBoardType(const PriceDataSet &prices, bool doubleSided)
-{
-    OrderInputs inputs;
-    inputs.Jednostranna = !doubleSided;
-    inputs.Oboustranna = doubleSided;
-    const auto materials = FillListFromTable(doubleSided ? prices.MaterialyO : prices.MaterialyJ);
-    const auto terms = FillListFromTable(doubleSided ? prices.ExO : prices.ExJ);
-    const int material = DefaultMaterialPosition(
-        doubleSided ? prices.IndexO : prices.IndexJ, static_cast<int>(materials.size()));
-    inputs.Material = pickFromList(materials, material);
-    inputs.Termin = pickFromList(terms, static_cast<int>(terms.size()) - 1);
-    return inputs;
-}
+#include "tests/support/board_orders.h"
 
 // A common small order: 20 double-sided boards of 10 x 8 cm, tinned, machine drilled from
 // design files, standard term.
 inline OrderInputs typicalOrder(const PriceDataSet &prices)
 {
-    OrderInputs inputs = orderForBoardType(prices, true);
+    OrderInputs inputs = OrderForBoardType(prices, true);
     inputs.X = "10";
     inputs.Y = "8";
     inputs.Pocet = "20";
@@ -87,7 +61,7 @@ inline OrderInputs costliestExpressOrder(const PriceDataSet &prices)
     inputs.Frezovani = false;
     if (inputs.Termin.count > 1) {
         const auto terms = FillListFromTable(prices.ExO);
-        inputs.Termin = pickFromList(terms, 1);
+        inputs.Termin = PickFromList(terms, 1);
     }
     return inputs;
 }

@@ -6,36 +6,17 @@
 #include "pricing/calculation.h"
 #include "pricing/lists.h"
 #include "pricing/quote_text.h"
+#include "tests/support/board_orders.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const PriceDataSet &defaultPrices()
-{
-    static const PriceDataSet prices = [] {
-        PriceDataSet loaded;
-        LoadPriceData(loaded, TESSAROQUINT_DEFAULT_DATA_FILE);
-        return loaded;
-    }();
-    return prices;
-}
-
 // Ten by eight double-sided boards with mask, tin and machine drilling from design files, on the
 // default material and the standard term: the order the firm's customers asked about.
 OrderInputs designFileOrder(const std::string &count)
 {
-    const PriceDataSet &prices = defaultPrices();
-    OrderInputs order;
-    order.Jednostranna = false;
-    order.Oboustranna = true;
-    const auto materials = FillListFromTable(prices.MaterialyO);
-    const auto terms = FillListFromTable(prices.ExO);
-    const int material = DefaultMaterialPosition(prices.IndexO, static_cast<int>(materials.size()));
-    order.Material = {material, static_cast<int>(materials.size()),
-        materials[static_cast<std::size_t>(material)]};
-    order.Termin = {
-        static_cast<int>(terms.size()) - 1, static_cast<int>(terms.size()), terms.back()};
+    OrderInputs order = OrderForBoardType(DefaultPriceData(), true);
     order.X = "10";
     order.Y = "8";
     order.Pocet = count;
@@ -58,9 +39,9 @@ TEST(PriceMatrix, EveryCellIsTheSingleRunOfItsCountAndTerm)
     order.Drazkovani = true;
     order.DrazkaX = "5";
     order.DrazkaY = "2";
-    const PriceMatrix matrix = BuildPriceMatrix(order, defaultPrices());
+    const PriceMatrix matrix = BuildPriceMatrix(order, DefaultPriceData());
 
-    const std::vector<std::string> terms = FillListFromTable(defaultPrices().ExO);
+    const std::vector<std::string> terms = FillListFromTable(DefaultPriceData().ExO);
     ASSERT_EQ(matrix.columns.size(), terms.size());
     ASSERT_EQ(matrix.cells.size(), matrix.rows.size());
     int possible = 0;
@@ -73,7 +54,7 @@ TEST(PriceMatrix, EveryCellIsTheSingleRunOfItsCountAndTerm)
             single.Pocet = matrix.rows[row].count;
             single.Termin = {
                 static_cast<int>(column), static_cast<int>(terms.size()), terms[column]};
-            const OrderResult result = Calculate(single, defaultPrices());
+            const OrderResult result = Calculate(single, DefaultPriceData());
             const PriceMatrixCell &cell = matrix.cells[row][column];
             ASSERT_EQ(cell.possible, result.PocetPredloh.has_value());
             if (cell.possible) {
@@ -117,7 +98,7 @@ TEST(PriceMatrix, RowsAreTheTypedCountAndTheStandardOnesOnce)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
-        const PriceMatrix matrix = BuildPriceMatrix(designFileOrder(c.typed), defaultPrices());
+        const PriceMatrix matrix = BuildPriceMatrix(designFileOrder(c.typed), DefaultPriceData());
         ASSERT_EQ(matrix.rows.size(), c.rowCount);
         for (std::size_t i = 0; i < c.firstRows.size(); ++i)
             EXPECT_EQ(matrix.rows[i].shown, c.firstRows[i]);
@@ -126,15 +107,15 @@ TEST(PriceMatrix, RowsAreTheTypedCountAndTheStandardOnesOnce)
             EXPECT_LT(matrix.rows[i - 1].value, matrix.rows[i].value);
     }
     // The typed row prices exactly what was typed.
-    const PriceMatrix matrix = BuildPriceMatrix(designFileOrder("2.5"), defaultPrices());
+    const PriceMatrix matrix = BuildPriceMatrix(designFileOrder("2.5"), DefaultPriceData());
     EXPECT_EQ(matrix.rows[2].count, "2.5");
 }
 
 TEST(PriceMatrix, ThirteenPiecesCostLessThanTwelveOnTheDefaultPriceList)
 {
     const OrderInputs order = designFileOrder("12");
-    PriceMatrix matrix = BuildPriceMatrix(order, defaultPrices());
-    FindCheaperCounts(matrix, order, defaultPrices());
+    PriceMatrix matrix = BuildPriceMatrix(order, DefaultPriceData());
+    FindCheaperCounts(matrix, order, DefaultPriceData());
     const int standard = static_cast<int>(matrix.columns.size()) - 1;
     EXPECT_EQ(
         matrix.cells[static_cast<std::size_t>(matrix.typedRow)][static_cast<std::size_t>(standard)]

@@ -3,6 +3,7 @@
 #include "data/price_data_file.h"
 #include "pricing/calculation.h"
 #include "pricing/lists.h"
+#include "tests/support/board_orders.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,6 @@
 namespace {
 
 using namespace std::chrono;
-
-const PriceDataSet &defaultPrices()
-{
-    static const PriceDataSet prices = [] {
-        PriceDataSet loaded;
-        LoadPriceData(loaded, TESSAROQUINT_DEFAULT_DATA_FILE);
-        return loaded;
-    }();
-    return prices;
-}
 
 // Fixed, so the fixtures do not follow the build's vendor settings or the day of the run. Noon
 // UTC keeps the file's date the same in every time zone a test machine is likely to have.
@@ -37,32 +28,10 @@ QuoteContext fixedContext()
     return context;
 }
 
-ListInput pick(const std::vector<std::string> &items, int index)
-{
-    return {index, static_cast<int>(items.size()),
-        index >= 0 ? items[static_cast<std::size_t>(index)] : std::string()};
-}
-
-// The lists as the window fills them for the board type: default material, standard term.
-OrderInputs orderFor(bool doubleSided)
-{
-    const PriceDataSet &prices = defaultPrices();
-    OrderInputs order;
-    order.Jednostranna = !doubleSided;
-    order.Oboustranna = doubleSided;
-    const auto materials = FillListFromTable(doubleSided ? prices.MaterialyO : prices.MaterialyJ);
-    const auto terms = FillListFromTable(doubleSided ? prices.ExO : prices.ExJ);
-    order.Material = pick(materials,
-        DefaultMaterialPosition(
-            doubleSided ? prices.IndexO : prices.IndexJ, static_cast<int>(materials.size())));
-    order.Termin = pick(terms, static_cast<int>(terms.size()) - 1);
-    return order;
-}
-
 // Twelve double-sided 10,5 x 8 cm boards, tinned with mask, machine drilled from design files.
 OrderInputs ordinaryOrder()
 {
-    OrderInputs order = orderFor(true);
+    OrderInputs order = OrderForBoardType(DefaultPriceData(), true);
     order.X = "10,5";
     order.Y = "8";
     order.Pocet = "12";
@@ -80,7 +49,7 @@ OrderInputs ordinaryOrder()
 // Machine drilled and lacquered, from paper without digitization: the run ends early.
 OrderInputs impossibleOrder()
 {
-    OrderInputs order = orderFor(false);
+    OrderInputs order = OrderForBoardType(DefaultPriceData(), false);
     order.X = "5";
     order.Y = "5";
     order.Pocet = "3";
@@ -113,7 +82,7 @@ OrderInputs everyOptionOrder()
     order.DigitalizacePocet = "140";
     order.Termin.index = order.Termin.count - 2;
     order.Termin.text =
-        FillListFromTable(defaultPrices().ExO)[static_cast<std::size_t>(order.Termin.index)];
+        FillListFromTable(DefaultPriceData().ExO)[static_cast<std::size_t>(order.Termin.index)];
     return order;
 }
 
@@ -149,7 +118,7 @@ TEST(Quote, TextsMatchTheirFixtures)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const Quote quote = BuildQuote(c.order, defaultPrices(), fixedContext());
+        const Quote quote = BuildQuote(c.order, DefaultPriceData(), fixedContext());
         EXPECT_EQ(quote.priced, c.priced);
         expectFixture(std::string(c.name) + ".txt", quote.plain);
         expectFixture(std::string(c.name) + ".html", quote.html);
@@ -159,9 +128,9 @@ TEST(Quote, TextsMatchTheirFixtures)
 TEST(Quote, FiguresAreThoseOfTheCalculation)
 {
     const OrderInputs order = everyOptionOrder();
-    const OrderResult result = Calculate(order, defaultPrices());
+    const OrderResult result = Calculate(order, DefaultPriceData());
     ASSERT_TRUE(result.PocetPredloh.has_value());
-    const std::string plain = BuildQuote(order, defaultPrices(), fixedContext()).plain;
+    const std::string plain = BuildQuote(order, DefaultPriceData(), fixedContext()).plain;
     for (const std::string *figure : {&result.Cena, &result.CenaBD, &result.CenaPriprava,
              &result.CenaPripravaBD, &result.CenaDigit, &result.CenaDigitBD, &result.CenaFilm,
              &result.CenaFilmBD, &result.CenaCelkem, &result.Plocha, &result.PlochaCelkem})
@@ -177,9 +146,10 @@ TEST(Quote, FiguresAreThoseOfTheCalculation)
 TEST(Quote, ImpossibleOrderCarriesNoFigures)
 {
     const OrderInputs order = impossibleOrder();
-    const Quote quote = BuildQuote(order, defaultPrices(), fixedContext());
+    const Quote quote = BuildQuote(order, DefaultPriceData(), fixedContext());
     EXPECT_FALSE(quote.priced);
-    EXPECT_NE(quote.plain.find("nelze vyrobit: " + Calculate(order, defaultPrices()).Info + "\n"),
+    EXPECT_NE(
+        quote.plain.find("nelze vyrobit: " + Calculate(order, DefaultPriceData()).Info + "\n"),
         std::string::npos);
     for (const char *absent : {"Kč", "Zakázka celkem", "Doporučený počet"}) {
         EXPECT_EQ(quote.plain.find(absent), std::string::npos) << absent;
@@ -210,11 +180,11 @@ TEST(Quote, OrderWithoutPriceOrMessageIsExplained)
     for (const auto &c : cases) {
         OrderInputs order = ordinaryOrder();
         c.change(order);
-        const OrderResult result = Calculate(order, defaultPrices());
+        const OrderResult result = Calculate(order, DefaultPriceData());
         ASSERT_EQ(result.noPriceReason, c.reason) << c.name;
         ASSERT_TRUE(result.Info.empty()) << c.name;
         EXPECT_EQ(NoPriceExplanation(result), c.explanation) << c.name;
-        const Quote quote = BuildQuote(order, defaultPrices(), fixedContext());
+        const Quote quote = BuildQuote(order, DefaultPriceData(), fixedContext());
         EXPECT_FALSE(quote.priced) << c.name;
         EXPECT_NE(quote.plain.find(std::string("nelze vyrobit: ") + std::string(c.explanation)),
             std::string::npos)
@@ -226,10 +196,10 @@ TEST(Quote, UnreadablePriceListAndMarkupInDataAreSaidPlainly)
 {
     QuoteContext context = fixedContext();
     context.priceList.reset();
-    PriceDataSet prices = defaultPrices();
+    PriceDataSet prices = DefaultPriceData();
     prices.MaterialyJ.setCell(0, 1, "<b>A&B</b>");
-    OrderInputs order = orderFor(false);
-    order.Material = pick(FillListFromTable(prices.MaterialyJ), 0);
+    OrderInputs order = OrderForBoardType(DefaultPriceData(), false);
+    order.Material = PickFromList(FillListFromTable(prices.MaterialyJ), 0);
     const Quote quote = BuildQuote(order, prices, context);
     EXPECT_NE(quote.plain.find("Ceník: nenačten"), std::string::npos);
     EXPECT_NE(quote.plain.find("Materiál: <b>A&B</b>\n"), std::string::npos);
@@ -283,7 +253,7 @@ std::string withoutCr(std::string text)
 
 TEST(InquiryMail, LinkDecodesBackToTheQuote)
 {
-    const std::string quote = BuildQuote(ordinaryOrder(), defaultPrices(), fixedContext()).plain;
+    const std::string quote = BuildQuote(ordinaryOrder(), DefaultPriceData(), fixedContext()).plain;
     const InquiryMail mail = BuildInquiryMail("info@velmorand.example", quote);
     ASSERT_TRUE(mail.wholeQuote) << mail.link.size();
     EXPECT_LT(mail.link.size(), MailLinkLimit);
@@ -306,7 +276,7 @@ TEST(InquiryMail, LinkDecodesBackToTheQuote)
 
 TEST(InquiryMail, QuoteTooLongForALinkAsksToPasteIt)
 {
-    std::string quote = BuildQuote(everyOptionOrder(), defaultPrices(), fixedContext()).plain;
+    std::string quote = BuildQuote(everyOptionOrder(), DefaultPriceData(), fixedContext()).plain;
     while (PercentEncode(quote).size() < MailLinkLimit)
         quote += "Poznámka: ještě jedna řádka.\n";
     const InquiryMail mail = BuildInquiryMail("info@velmorand.example", quote);

@@ -6,6 +6,7 @@
 #include "pricing/calculation.h"
 #include "pricing/firm_contact.h"
 #include "pricing/lists.h"
+#include "tests/support/board_orders.h"
 #include "tests/support/program_runner.h"
 #include "tools/quote/quote.h"
 
@@ -19,42 +20,22 @@ namespace {
 
 using nlohmann::json;
 
-const PriceDataSet &defaultPrices()
-{
-    static const PriceDataSet prices = [] {
-        PriceDataSet loaded;
-        LoadPriceData(loaded, TESSAROQUINT_DEFAULT_DATA_FILE);
-        return loaded;
-    }();
-    return prices;
-}
-
-ListInput pick(const std::vector<std::string> &items, int index)
-{
-    return {index, static_cast<int>(items.size()),
-        index >= 0 ? items[static_cast<std::size_t>(index)] : std::string()};
-}
-
 // Orders as the window holds them: lists of the board type, texts as typed.
 std::vector<std::pair<std::string, OrderInputs>> windowOrders()
 {
-    const PriceDataSet &prices = defaultPrices();
+    const PriceDataSet &prices = DefaultPriceData();
     std::vector<std::pair<std::string, OrderInputs>> orders;
 
-    OrderInputs start;
-    const auto materialsJ = FillListFromTable(prices.MaterialyJ);
-    const auto termsJ = FillListFromTable(prices.ExJ);
-    start.Material = pick(
-        materialsJ, DefaultMaterialPosition(prices.IndexJ, static_cast<int>(materialsJ.size())));
-    start.Termin = pick(termsJ, static_cast<int>(termsJ.size()) - 1);
+    const OrderInputs start = OrderForBoardType(prices, false);
     orders.emplace_back("window after start", start);
 
     OrderInputs every = start;
     const auto materialsO = FillListFromTable(prices.MaterialyO);
     const auto termsO = FillListFromTable(prices.ExO);
     every.select(OrderInputs::radioGroups()[0], OrderInputs::radioGroups()[0].choices[1]);
-    every.Material = pick(materialsO, static_cast<int>(materialsO.size()) - 1); // Czech letters
-    every.Termin = pick(termsO, 1);
+    every.Material =
+        PickFromList(materialsO, static_cast<int>(materialsO.size()) - 1); // Czech letters
+    every.Termin = PickFromList(termsO, 1);
     every.X = "12,5";
     every.Y = "-0";
     every.Pocet = "abc";
@@ -83,7 +64,7 @@ std::vector<std::pair<std::string, OrderInputs>> windowOrders()
     orders.emplace_back("every field changed", every);
 
     OrderInputs nothing = start;
-    nothing.Material = pick(materialsJ, -1);
+    nothing.Material = PickFromList(FillListFromTable(prices.MaterialyJ), -1);
     orders.emplace_back("no material selected", nothing);
     return orders;
 }
@@ -114,12 +95,12 @@ TEST(SavedOrder, ReadsBackAsTheOrderItWasSavedFrom)
         const std::string line = SavedOrderLine(order);
         ASSERT_EQ(line.find('\n'), line.size() - 1) << line;
         EXPECT_TRUE(json::accept(line)) << line;
-        const OrderFromLine read = ReadOrderLine(line, defaultPrices());
+        const OrderFromLine read = ReadOrderLine(line, DefaultPriceData());
         ASSERT_TRUE(read.order.has_value()) << read.error << "\n" << line;
         expectSameOrder(*read.order, order);
         // The batch calculator prices the saved line as the window priced the order.
-        const json answer = json::parse(QuoteLine(line, defaultPrices()));
-        const OrderResult result = Calculate(order, defaultPrices());
+        const json answer = json::parse(QuoteLine(line, DefaultPriceData()));
+        const OrderResult result = Calculate(order, DefaultPriceData());
         EXPECT_EQ(answer["CenaCelkem"], result.CenaCelkem);
         EXPECT_EQ(answer["Info"], result.Info);
         EXPECT_EQ(answer["Cena"], result.Cena);
@@ -143,7 +124,7 @@ TEST(SavedOrder, ReaderNamesTheFieldAtFault)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
-        const OrderFromLine read = ReadOrderLine(c.line, defaultPrices());
+        const OrderFromLine read = ReadOrderLine(c.line, DefaultPriceData());
         EXPECT_FALSE(read.order.has_value());
         EXPECT_EQ(read.field, c.field);
         EXPECT_FALSE(read.error.empty());
@@ -190,7 +171,7 @@ TEST(QuoteProgramExtras, QuoteAndPriceTableJoinTheAnswer)
 
     const json &table = answer["CenyPodlePoctu"];
     const std::vector<std::string> terms = table["Terminy"];
-    ASSERT_EQ(terms.size(), FillListFromTable(defaultPrices().ExO).size());
+    ASSERT_EQ(terms.size(), FillListFromTable(DefaultPriceData().ExO).size());
     ASSERT_EQ(table["Radky"].size(), 13u);
     const json &typed = table["Radky"][5];
     EXPECT_EQ(typed["Pocet"], "12");
