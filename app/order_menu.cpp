@@ -6,8 +6,7 @@
 #include "config/Tessaroquint_Konfigurace.h"
 #include "data/cp1250.h"
 #include "pricing/price_matrix.h"
-#include "pricing/saved_order.h"
-#include "tools/quote/quote.h"
+#include "order_io/order_line.h"
 #include "ui/windows.h"
 
 #include <QApplication>
@@ -173,7 +172,7 @@ void OrderMenuWindow::saveOrder()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".json");
-    const std::string line = SavedOrderLine(m_form->readInputs());
+    const std::string line = WriteOrderLine(m_form->readInputs());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)
         || file.write(line.data(), static_cast<qint64>(line.size()))
@@ -213,8 +212,8 @@ bool OrderMenuWindow::openOrderFile(const QString &path)
         return false;
     }
     // Editors on Windows like to start UTF-8 with a byte order mark.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
+    if (bytes.startsWith(QByteArrayView(ByteOrderMark.data(), ByteOrderMark.size())))
+        bytes.remove(0, static_cast<qsizetype>(ByteOrderMark.size()));
 
     const OrderFromLine read = ReadOrderLine(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), prices());

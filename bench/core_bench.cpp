@@ -7,7 +7,7 @@
 #include "pricing/calculation.h"
 #include "pricing/price_matrix.h"
 #include "pricing/quote_text.h"
-#include "tools/quote/quote.h"
+#include "order_io/answer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -176,17 +176,17 @@ constexpr std::array<const char *, 8> orderLines = {
     R"({"Sirka": 10})",
 };
 
-void BM_QuoteLine(benchmark::State &state)
+void BM_AnswerOrderLine(benchmark::State &state)
 {
     const PriceDataSet &prices = defaultPrices();
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(QuoteLine(orderLines[i], prices));
+        benchmark::DoNotOptimize(AnswerOrderLine(orderLines[i], prices));
         i = (i + 1) % orderLines.size();
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_QuoteLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnswerOrderLine)->Unit(benchmark::kMicrosecond);
 
 // Prices by quantity and term for a typed count that is not a standard one: 13 counts x 4 terms,
 // one calculation run per cell.

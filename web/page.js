@@ -222,10 +222,27 @@
             + " Zkopírujte ji prosím tlačítkem Zkopírovat kalkulaci."));
     }
 
+    // The larger counts that cost less, each with the row and column of its cell. They come by
+    // row, then column, named by the row's count and the term's name, as the batch calculator's
+    // answer holds them; a repeated term name is told apart by that order.
+    function cheaperCells(table) {
+        let row = -1;
+        let column = -1;
+        return table.Levneji.map((hint) => {
+            const found = table.Radky.findIndex((line) => line.Pocet === hint.Pocet);
+            column = found === row ? column + 1 : 0;
+            row = found;
+            while (column < table.Terminy.length && table.Terminy[column] !== hint.Termin)
+                ++column;
+            return { row, column, hint };
+        });
+    }
+
     // The table of the window's dialog: a cell holds the order total with VAT and the price per
     // piece, or the mark with the number of its reason, which is written out below.
     function showPriceTable() {
-        const table = JSON.parse(callCore("priceTable", JSON.stringify(readOrder())));
+        const order = readOrder();
+        const table = JSON.parse(callCore("priceTable", JSON.stringify(order)));
         if (table.error !== undefined) {
             showActionMessage(table.error);
             return;
@@ -234,8 +251,8 @@
         element.replaceChildren();
         const head = element.createTHead().insertRow();
         head.appendChild(document.createElement("th")).textContent = "Počet kusů";
-        for (const term of table.terms)
-            head.appendChild(document.createElement("th")).textContent = term.name;
+        for (const term of table.Terminy)
+            head.appendChild(document.createElement("th")).textContent = term;
         const body = element.createTBody();
         const reasons = [];
         const reasonNumber = (reason) => {
@@ -243,65 +260,70 @@
                 reasons.push(reason);
             return reasons.indexOf(reason) + 1;
         };
+        const cheaper = cheaperCells(table);
         const cheaperAt = (row, column) =>
-            table.cheaper.find((hint) => hint.row === row && hint.column === column);
-        table.rows.forEach((row, rowIndex) => {
+            cheaper.find((cell) => cell.row === row && cell.column === column);
+        table.Radky.forEach((row, rowIndex) => {
             const line = body.insertRow();
-            if (row.typed)
+            if (row.Zadano)
                 line.className = "zadano";
             const header = line.appendChild(document.createElement("th"));
             header.scope = "row";
-            header.textContent = `${row.shown} ks` + (row.typed ? " (zadáno)" : "");
-            row.cells.forEach((cell, column) => {
+            header.textContent = `${row.Pocet} ks` + (row.Zadano ? " (zadáno)" : "");
+            row.Ceny.forEach((cell, column) => {
                 const place = line.insertCell();
                 const button = place.appendChild(document.createElement("button"));
                 button.type = "button";
                 button.dataset.row = rowIndex;
                 button.dataset.column = column;
-                if (cell.reason === undefined) {
-                    button.append(cell.total, document.createElement("br"), `${cell.perPiece} / ks`);
+                if (cell.Chyba === undefined) {
+                    button.append(cell.CenaCelkem, document.createElement("br"),
+                        `${cell.CenaZaKus} / ks`);
                 } else {
                     place.className = "nelze";
-                    button.textContent = `Chyba! (${reasonNumber(cell.reason)})`;
-                    button.title = cell.reason;
+                    button.textContent = `Chyba! (${reasonNumber(cell.Chyba)})`;
+                    button.title = cell.Chyba;
                 }
-                const hint = cheaperAt(rowIndex, column);
-                if (hint) {
+                const found = cheaperAt(rowIndex, column);
+                if (found) {
                     const note = button.appendChild(document.createElement("span"));
                     note.className = "levneji";
-                    note.textContent = `${hint.count} ks vyjde levněji`;
-                    button.title = `${hint.text} (${hint.total})`;
+                    note.textContent = `${found.hint.LevnejsiPocet} ks vyjde levněji`;
+                    button.title = `${found.hint.Text} (${found.hint.CenaCelkem})`;
                 }
             });
         });
         // The typed count's hints first: they concern the order as it stands.
-        const typedRow = table.rows.findIndex((row) => row.typed);
-        const hintLine = (hint) => `${hint.text} (${table.terms[hint.column].name}: ${hint.total} `
-            + `místo ${table.rows[hint.row].cells[hint.column].total})`;
+        const typedRow = table.Radky.findIndex((row) => row.Zadano);
+        const hintLine = ({ row, column, hint }) => `${hint.Text} (${hint.Termin}: `
+            + `${hint.CenaCelkem} místo ${table.Radky[row].Ceny[column].CenaCelkem})`;
         const lines = [
-            ...table.cheaper.filter((hint) => hint.row === typedRow).map(hintLine),
-            ...table.cheaper.filter((hint) => hint.row !== typedRow).map(hintLine),
+            ...cheaper.filter((cell) => cell.row === typedRow).map(hintLine),
+            ...cheaper.filter((cell) => cell.row !== typedRow).map(hintLine),
             ...reasons.map((reason, i) => `(${i + 1}) ${reason}`),
         ];
         $("CenyLevneji").textContent = lines.join("\n");
-        $("CenyDialog").table = table;
+        // The typed row's count goes back into the form as typed, not as shown.
+        $("CenyDialog").table = { ...table, typedCount: order.Pocet };
         $("CenyDialog").showModal();
         const typed = element.querySelector(".zadano button");
         if (typed)
             typed.scrollIntoView({ block: "nearest" });
     }
 
-    // A cell sets its count and term in the form, as the customer would type and pick them.
+    // A cell sets its count and term in the form, as the customer would type and pick them. The
+    // columns are the terms of the list in its order.
     function priceTableCellChosen(event) {
         const button = event.target.closest("button[data-row]");
         if (!button)
             return;
         const table = $("CenyDialog").table;
-        const term = table.terms[Number(button.dataset.column)];
+        const column = Number(button.dataset.column);
+        const row = table.Radky[Number(button.dataset.row)];
         $("CenyDialog").close();
-        if (term.index >= 0 && term.index < $("Termin").length)
-            $("Termin").selectedIndex = term.index;
-        $("Pocet").value = table.rows[Number(button.dataset.row)].count;
+        if (column < $("Termin").length)
+            $("Termin").selectedIndex = column;
+        $("Pocet").value = row.Zadano ? table.typedCount : row.Pocet;
         XChange();
         $("Pocet").focus();
     }

@@ -8,13 +8,13 @@
 #include "data/cp1250.h"
 #include "data/price_data_file.h"
 #include "data/price_list_identity.h"
+#include "order_io/answer.h"
+#include "order_io/json_string.h"
+#include "order_io/order_line.h"
 #include "pricing/calculation.h"
 #include "pricing/firm_contact.h"
 #include "pricing/lists.h"
-#include "pricing/price_matrix.h"
 #include "pricing/quote_text.h"
-#include "pricing/saved_order.h"
-#include "tools/quote/quote.h"
 
 #include <emscripten/emscripten.h>
 
@@ -72,11 +72,8 @@ void appendNamedString(std::string &out, std::string_view name, std::string_view
 
 const char *errorAnswer(const std::string &error)
 {
-    std::string &out = answer();
-    out = "{";
-    appendNamedString(out, "error", error);
-    out += '}';
-    return out.c_str();
+    answer() = ErrorAnswer(error);
+    return answer().c_str();
 }
 
 // The firm, today's date where the browser is, and the price list, as the quote names them.
@@ -173,14 +170,14 @@ EMSCRIPTEN_KEEPALIVE const char *boardLists(int doubleSided, const char *materia
 // The fields of an order and of an answer, as tessaroquint-quote --fields prints them.
 EMSCRIPTEN_KEEPALIVE const char *orderFields()
 {
-    answer() = QuoteFields();
+    answer() = OrderFieldsJson();
     return answer().c_str();
 }
 
 // The answer of tessaroquint-quote to one order line (the form's state as a JSON object).
 EMSCRIPTEN_KEEPALIVE const char *quoteOrder(const char *orderLine)
 {
-    answer() = QuoteLine(orderLine, priceList());
+    answer() = AnswerOrderLine(orderLine, priceList());
     return answer().c_str();
 }
 
@@ -212,65 +209,14 @@ EMSCRIPTEN_KEEPALIVE const char *quoteText(const char *orderLine)
     return out.c_str();
 }
 
-// Prices by quantity and term for the order line, with the larger counts that cost less:
-// {"terms": [{"name", "index"}], "rows": [{"count": as the run reads it, "shown", "typed",
-// "cells": [{"total", "perPiece"} or {"reason"}]}], "cheaper": [{"row", "column", "count",
-// "total", "text"}]}, or {"error": text}.
+// Prices by quantity and term for the order line, with the larger counts that cost less, as the
+// batch calculator's "CenyPodlePoctu" holds them; or {"error": text}.
 EMSCRIPTEN_KEEPALIVE const char *priceTable(const char *orderLine)
 {
     const PriceDataSet &prices = priceList();
     const OrderFromLine read = ReadOrderLine(orderLine, prices);
-    if (!read.order)
-        return errorAnswer(read.error);
-    PriceMatrix matrix = BuildPriceMatrix(*read.order, prices);
-    FindCheaperCounts(matrix, *read.order, prices);
-
-    std::string &out = answer();
-    out = "{\"terms\": [";
-    for (std::size_t column = 0; column < matrix.columns.size(); ++column) {
-        out += column > 0 ? ", {" : "{";
-        appendNamedString(out, "name", matrix.columns[column].name);
-        out += ", \"index\": " + std::to_string(matrix.columns[column].term.index) + '}';
-    }
-    out += "], \"rows\": [";
-    for (std::size_t row = 0; row < matrix.rows.size(); ++row) {
-        const PriceMatrixRow &matrixRow = matrix.rows[row];
-        out += row > 0 ? ", {" : "{";
-        appendNamedString(out, "count", matrixRow.count);
-        out += ", ";
-        appendNamedString(out, "shown", matrixRow.shown);
-        out += ", \"typed\": ";
-        out += matrixRow.typed ? "true" : "false";
-        out += ", \"cells\": [";
-        for (std::size_t column = 0; column < matrix.cells[row].size(); ++column) {
-            const PriceMatrixCell &cell = matrix.cells[row][column];
-            out += column > 0 ? ", {" : "{";
-            if (cell.possible) {
-                appendNamedString(out, "total", cell.total);
-                out += ", ";
-                appendNamedString(out, "perPiece", cell.perPiece);
-            } else {
-                appendNamedString(out, "reason", cell.reason);
-            }
-            out += '}';
-        }
-        out += "]}";
-    }
-    out += "], \"cheaper\": [";
-    for (std::size_t i = 0; i < matrix.cheaper.size(); ++i) {
-        const CheaperCount &hint = matrix.cheaper[i];
-        out += i > 0 ? ", {" : "{";
-        out += "\"row\": " + std::to_string(hint.row)
-            + ", \"column\": " + std::to_string(hint.column) + ", ";
-        appendNamedString(out, "count", hint.count);
-        out += ", ";
-        appendNamedString(out, "total", hint.total);
-        out += ", ";
-        appendNamedString(out, "text", hint.text);
-        out += '}';
-    }
-    out += "]}";
-    return out.c_str();
+    answer() = read.order ? PriceTableJson(*read.order, prices) : ErrorAnswer(read.error);
+    return answer().c_str();
 }
 
 // The text a layout field holds once it is left: a whole number outside 1 to 500 becomes the

@@ -3,7 +3,7 @@
 #include "pricing/firm_contact.h"
 #include "program_info.h"
 #include "tools/common/tool_output.h"
-#include "tools/quote/quote.h"
+#include "order_io/answer.h"
 #include "tools/quote/serve.h"
 
 #include <chrono>
@@ -18,6 +18,21 @@
 namespace {
 
 constexpr std::string_view ProgramName = "tessaroquint-quote";
+
+std::string usage()
+{
+    return "Usage: tessaroquint-quote [--data FILE] [--quote] [--price-table]\n"
+           "Prices orders read from standard input, one JSON object per line, and writes one JSON\n"
+           "answer per order line to standard output.\n"
+           "  --data FILE    the price data file; by default Tessaroquint.DAT in the program's\n"
+           "                 folder, else the one installed with the program\n"
+           "  --quote        add the quote as text (\"Kalkulace\") to every answer but an error\n"
+           "  --price-table  add prices by quantity and term (\"CenyPodlePoctu\") to every\n"
+           "                 answer but an error\n"
+           "  --fields       print the fields of an order and of an answer as JSON and exit\n"
+           "  -h, --help     show this help and exit\n"
+           "  --version      show the version and exit\n";
+}
 
 volatile std::sig_atomic_t g_reloadRequested = 0;
 
@@ -74,7 +89,7 @@ Arguments readArguments(int argc, char *argv[])
             continue;
         }
         if (argument == "--price-table") {
-            arguments.extras.priceMatrix = true;
+            arguments.extras.priceTable = true;
             continue;
         }
         std::optional<std::string> value;
@@ -151,15 +166,15 @@ int main(int argc, char *argv[])
     const Arguments arguments = readArguments(argc, argv);
     if (!arguments.error.empty()) {
         std::cerr << ProgramName << ": " << EscapeControls(arguments.error) << "\n\n"
-                  << QuoteUsage();
+                  << usage();
         return 2;
     }
     if (arguments.action == Arguments::Action::Help)
-        return printed(QuoteUsage());
+        return printed(usage());
     if (arguments.action == Arguments::Action::Version)
         return printed(std::string(ProgramName) + " " + TessaroquintVersion + "\n");
     if (arguments.action == Arguments::Action::Fields)
-        return printed(QuoteFields());
+        return printed(OrderFieldsJson());
 
     const std::filesystem::path dataFile =
         arguments.dataPath ? std::filesystem::path(*arguments.dataPath) : DefaultDataFilePath();

@@ -1,7 +1,7 @@
 #include "tools/quote/serve.h"
 
 #include "tools/common/tool_output.h"
-#include "tools/quote/quote.h"
+#include "order_io/order_line.h"
 
 #include <cerrno>
 #include <cstring>
@@ -86,7 +86,7 @@ int ServeOrders(int input, int output, const std::function<const PriceDataSet &(
         case OrderLineInput::Result::Line:
             if (IsBlankLine(line))
                 continue;
-            answer = QuoteLine(line, prices(), extras);
+            answer = AnswerOrderLine(line, prices(), extras);
             break;
         }
         answer += '\n';

@@ -7,7 +7,7 @@
 // one would no longer match their orders.
 
 #include "data/price_data_set.h"
-#include "tools/quote/quote.h"
+#include "order_io/answer.h"
 
 #include <cstddef>
 #include <functional>

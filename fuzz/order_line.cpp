@@ -5,7 +5,8 @@
 #include "data/price_data_file.h"
 #include "fuzz/fuzz_check.h"
 #include "pricing/order.h"
-#include "tools/quote/quote.h"
+#include "order_io/answer.h"
+#include "order_io/order_line.h"
 
 #include <nlohmann/json.hpp>
 
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (!IsBlankLine(line))
-            checkAnswer(QuoteLine(line, *g_prices));
+            checkAnswer(AnswerOrderLine(line, *g_prices));
     }
     return 0;
 }

@@ -1,20 +1,14 @@
-#include "pricing/saved_order.h"
+#include "order_io/order_line.h"
 
 #include "data/cp1250.h"
 #include "data/price_data_file.h"
-#include "data/price_list_identity.h"
 #include "pricing/calculation.h"
-#include "pricing/firm_contact.h"
 #include "pricing/lists.h"
 #include "tests/support/board_orders.h"
-#include "tests/support/program_runner.h"
-#include "tools/quote/quote.h"
+#include "order_io/answer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -88,18 +82,18 @@ void expectSameOrder(const OrderInputs &a, const OrderInputs &b)
     }
 }
 
-TEST(SavedOrder, ReadsBackAsTheOrderItWasSavedFrom)
+TEST(OrderLine, ReadsBackAsTheOrderItWasSavedFrom)
 {
     for (const auto &[name, order] : windowOrders()) {
         SCOPED_TRACE(name);
-        const std::string line = SavedOrderLine(order);
+        const std::string line = WriteOrderLine(order);
         ASSERT_EQ(line.find('\n'), line.size() - 1) << line;
         EXPECT_TRUE(json::accept(line)) << line;
         const OrderFromLine read = ReadOrderLine(line, DefaultPriceData());
         ASSERT_TRUE(read.order.has_value()) << read.error << "\n" << line;
         expectSameOrder(*read.order, order);
         // The batch calculator prices the saved line as the window priced the order.
-        const json answer = json::parse(QuoteLine(line, DefaultPriceData()));
+        const json answer = json::parse(AnswerOrderLine(line, DefaultPriceData()));
         const OrderResult result = Calculate(order, DefaultPriceData());
         EXPECT_EQ(answer["CenaCelkem"], result.CenaCelkem);
         EXPECT_EQ(answer["Info"], result.Info);
@@ -107,7 +101,7 @@ TEST(SavedOrder, ReadsBackAsTheOrderItWasSavedFrom)
     }
 }
 
-TEST(SavedOrder, ReaderNamesTheFieldAtFault)
+TEST(OrderLine, ReaderNamesTheFieldAtFault)
 {
     const struct
     {
@@ -129,65 +123,6 @@ TEST(SavedOrder, ReaderNamesTheFieldAtFault)
         EXPECT_EQ(read.field, c.field);
         EXPECT_FALSE(read.error.empty());
     }
-}
-
-std::string fileBytes(const std::string &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-TEST(QuoteProgramExtras, QuoteAndPriceTableJoinTheAnswer)
-{
-    RunOptions options;
-    options.input = R"({"X": 10, "Y": 8, "Pocet": 12, "Deska": "Oboustranna", )"
-                    R"("PovrchovaUprava": "Cinovani", "Maska": "Smaskou", )"
-                    R"("TypVrtani": "StrojneVrtana", "TypPredlohy": "Eagle"})"
-                    "\n{\"Sirka\": 1}\n";
-    const ProgramRun plain = runProgram(TESSAROQUINT_QUOTE_PROGRAM, {}, options);
-    const ProgramRun extended =
-        runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--quote", "--price-table"}, options);
-    ASSERT_EQ(plain.exitCode, 0) << plain.err;
-    ASSERT_EQ(extended.exitCode, 0) << extended.err;
-    const std::size_t firstEnd = plain.out.find('\n');
-    const json base = json::parse(plain.out.substr(0, firstEnd));
-    const json answer = json::parse(extended.out.substr(0, extended.out.find('\n')));
-
-    // The labels stay as they were, the extras come after them.
-    for (const auto &[key, value] : base.items())
-        EXPECT_EQ(answer[key], value) << key;
-    EXPECT_EQ(extended.out.substr(0, firstEnd - 1), plain.out.substr(0, firstEnd - 1));
-    // An order that cannot be read gets the same error answer either way.
-    EXPECT_EQ(extended.out.substr(extended.out.find('\n') + 1), plain.out.substr(firstEnd + 1));
-
-    const std::string quote = answer["Kalkulace"];
-    EXPECT_NE(
-        quote.find("Zakázka celkem: " + base["CenaCelkem"].get<std::string>() + " Kč s DPH\n"),
-        std::string::npos)
-        << quote;
-    EXPECT_NE(quote.find(BuildFirmContact().email), std::string::npos);
-    const std::string hash = Sha256Hex(fileBytes(TESSAROQUINT_DEFAULT_DATA_FILE)).substr(0, 12);
-    EXPECT_NE(quote.find(", otisk " + hash + "\n"), std::string::npos) << quote;
-
-    const json &table = answer["CenyPodlePoctu"];
-    const std::vector<std::string> terms = table["Terminy"];
-    ASSERT_EQ(terms.size(), FillListFromTable(DefaultPriceData().ExO).size());
-    ASSERT_EQ(table["Radky"].size(), 13u);
-    const json &typed = table["Radky"][5];
-    EXPECT_EQ(typed["Pocet"], "12");
-    EXPECT_EQ(typed["Zadano"], true);
-    EXPECT_EQ(typed["Ceny"].back()["CenaCelkem"], base["CenaCelkem"]);
-    EXPECT_EQ(typed["Ceny"].back()["CenaZaKus"], "480.17");
-    EXPECT_TRUE(typed["Ceny"].front().contains("Chyba"));
-    bool hinted = false;
-    for (const json &hint : table["Levneji"]) {
-        if (hint["Pocet"] == "12" && hint["Termin"] == terms.back()) {
-            hinted = true;
-            EXPECT_EQ(hint["Text"], "13 ks vyjde levněji než 12 ks");
-            EXPECT_EQ(hint["CenaCelkem"], "5174.00");
-        }
-    }
-    EXPECT_TRUE(hinted) << table["Levneji"].dump();
 }
 
 } // namespace

@@ -1,18 +1,15 @@
-#include "tools/quote/quote.h"
+#include "order_io/order_line.h"
 
 #include "data/cp1250.h"
-#include "pricing/calculation.h"
+#include "order_io/json_string.h"
 #include "pricing/lists.h"
 #include "pricing/plated_through_notice.h"
-#include "pricing/price_matrix.h"
-#include "pricing/saved_order.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdint>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -20,8 +17,6 @@
 namespace {
 
 using Json = nlohmann::json;
-// Keeps the fields of the price table in the order a reader expects them.
-using OrderedJson = nlohmann::ordered_json;
 
 constexpr const char *Blanks = " \t\r\n";
 
@@ -67,20 +62,6 @@ std::optional<FieldTarget> findField(std::string_view name)
     return std::nullopt;
 }
 
-// Answers escape as they always have, DEL included, which nlohmann's dump leaves as it is.
-void appendJsonString(std::string &out, std::string_view text)
-{
-    out += JsonString(text);
-}
-
-std::string errorAnswer(std::string_view message)
-{
-    std::string answer = "{\"error\": ";
-    appendJsonString(answer, message);
-    answer += '}';
-    return answer;
-}
-
 std::string fieldError(std::string_view field, std::string_view problem)
 {
     std::string message(field);
@@ -88,6 +69,7 @@ std::string fieldError(std::string_view field, std::string_view problem)
     message += problem;
     return message;
 }
+
 
 // An order line as read: the window state it sets, and the list choices, which can only be
 // resolved once the board type, and so the lists, are known.
@@ -129,7 +111,7 @@ public:
             return {};
         }
         std::string problem;
-        appendJsonString(problem, m_value.text);
+        problem += JsonString(m_value.text);
         problem += " is not one of";
         for (const OrderInputs::Choice &choice : group->choices) {
             problem += ' ';
@@ -353,7 +335,7 @@ std::string selectItem(std::string_view field, const Value &value, BoardList &li
         const int found = name ? FindItemIgnoringCase(list.items, *name) : -1;
         if (found < 0) {
             std::string problem = "the list holds no item ";
-            appendJsonString(problem, value.text);
+            problem += JsonString(value.text);
             return fieldError(field, problem);
         }
         list.selected = found;
@@ -372,136 +354,11 @@ std::string selectItem(std::string_view field, const Value &value, BoardList &li
     return {};
 }
 
-void appendNamed(std::string &out, std::string_view name, const std::string *text)
-{
-    if (out.size() > 1)
-        out += ", ";
-    out += '"';
-    out += name;
-    out += "\": ";
-    if (text)
-        appendJsonString(out, *text);
-    else
-        out += "null";
-}
-
-// What the window would leave unsaid about an order without a price.
-std::string_view reasonText(OrderResult::NoPriceReason reason)
-{
-    using Reason = OrderResult::NoPriceReason;
-    switch (reason) {
-    case Reason::None:
-        break;
-    case Reason::OutOfRange:
-        return "a figure of the order is beyond the range of numbers the calculation holds";
-    case Reason::NoBoardRate:
-        return "the price list has no price per dm2 for this board with these options";
-    case Reason::ScoringLayout:
-        return "the piece count does not fill whole scoring panels";
-    case Reason::NoTerm:
-        return "no production term is selected";
-    case Reason::FirstTermNeedsOwnMasters:
-        return "the first term is only for own film or tracing paper masters without "
-               "digitization";
-    }
-    return {};
-}
-
-// Every label in the window's words, then the selected list items, then a reason where the
-// window shows the error mark without a message. Left open for the extras.
-std::string priceAnswer(const OrderResult &result, const OrderInputs &order)
-{
-    std::string answer = "{";
-    for (const OrderResult::LabelEntry &label : OrderResult::labelEntries())
-        appendNamed(answer, label.name, label.written(result));
-    for (const OrderInputs::ListEntry &entry : OrderInputs::listEntries()) {
-        const ListInput &list = order.*entry.member;
-        const std::string item = Cp1250ToUtf8(list.text);
-        appendNamed(answer, entry.name, list.index >= 0 ? &item : nullptr);
-    }
-    if (result.noPriceReason != OrderResult::NoPriceReason::None && result.Info.empty()) {
-        const std::string reason(reasonText(result.noPriceReason));
-        appendNamed(answer, "reason", &reason);
-    }
-    return answer;
-}
-
-OrderedJson priceMatrixJson(const OrderInputs &order, const PriceDataSet &prices)
-{
-    PriceMatrix matrix = BuildPriceMatrix(order, prices);
-    FindCheaperCounts(matrix, order, prices);
-    OrderedJson terms = OrderedJson::array();
-    for (const PriceMatrixColumn &column : matrix.columns)
-        terms.push_back(column.name);
-    OrderedJson rows = OrderedJson::array();
-    for (std::size_t row = 0; row < matrix.rows.size(); ++row) {
-        OrderedJson cells = OrderedJson::array();
-        for (const PriceMatrixCell &cell : matrix.cells[row]) {
-            if (cell.possible)
-                cells.push_back({{"CenaCelkem", cell.total}, {"CenaZaKus", cell.perPiece}});
-            else
-                cells.push_back({{"Chyba", cell.reason}});
-        }
-        rows.push_back({{"Pocet", matrix.rows[row].shown}, {"Zadano", matrix.rows[row].typed},
-            {"Ceny", cells}});
-    }
-    OrderedJson cheaper = OrderedJson::array();
-    for (const CheaperCount &hint : matrix.cheaper) {
-        cheaper.push_back({{"Pocet", matrix.rows[static_cast<std::size_t>(hint.row)].shown},
-            {"Termin", matrix.columns[static_cast<std::size_t>(hint.column)].name},
-            {"LevnejsiPocet", hint.count}, {"CenaCelkem", hint.total}, {"Text", hint.text}});
-    }
-    return {{"Terminy", terms}, {"Radky", rows}, {"Levneji", cheaper}};
-}
-
 } // namespace
 
 bool IsBlankLine(std::string_view line)
 {
     return line.find_first_not_of(" \t\r") == std::string_view::npos;
-}
-
-std::string QuoteUsage()
-{
-    return "Usage: tessaroquint-quote [--data FILE] [--quote] [--price-table]\n"
-           "Prices orders read from standard input, one JSON object per line, and writes one JSON\n"
-           "answer per order line to standard output.\n"
-           "  --data FILE    the price data file; by default Tessaroquint.DAT in the program's\n"
-           "                 folder, else the one installed with the program\n"
-           "  --quote        add the quote as text (\"Kalkulace\") to every answer but an error\n"
-           "  --price-table  add prices by quantity and term (\"CenyPodlePoctu\") to every\n"
-           "                 answer but an error\n"
-           "  --fields       print the fields of an order and of an answer as JSON and exit\n"
-           "  -h, --help     show this help and exit\n"
-           "  --version      show the version and exit\n";
-}
-
-std::string QuoteFields()
-{
-    using Fields = nlohmann::ordered_json;
-    Fields order = Fields::array();
-    const auto kind = [](OrderInputs::TextKind textKind) {
-        return textKind == OrderInputs::TextKind::Spin ? "spin" : "text";
-    };
-    for (const auto &entry : OrderInputs::textEntries())
-        order.push_back({{"name", entry.name}, {"kind", kind(entry.kind)}});
-    for (const auto &group : OrderInputs::radioGroups()) {
-        Fields choices = Fields::array();
-        for (const auto &choice : group.choices)
-            choices.push_back(choice.name);
-        order.push_back({{"name", group.name}, {"kind", "radio"}, {"choices", choices}});
-    }
-    for (const auto &entry : OrderInputs::checkBoxEntries())
-        order.push_back({{"name", entry.name}, {"kind", "check"}});
-    for (const auto &entry : OrderInputs::listEntries())
-        order.push_back({{"name", entry.name}, {"kind", "list"}});
-
-    Fields answer = Fields::array();
-    for (const auto &label : OrderResult::labelEntries())
-        answer.push_back(label.name);
-    for (const auto &entry : OrderInputs::listEntries())
-        answer.push_back(entry.name);
-    return Fields{{"order", order}, {"answer", answer}}.dump() + '\n';
 }
 
 OrderFromLine ReadOrderLine(std::string_view text, const PriceDataSet &prices)
@@ -531,21 +388,28 @@ OrderFromLine ReadOrderLine(std::string_view text, const PriceDataSet &prices)
     return result;
 }
 
-std::string QuoteLine(std::string_view text, const PriceDataSet &prices, const AnswerExtras &extras)
+std::string WriteOrderLine(const OrderInputs &order)
 {
-    const OrderFromLine read = ReadOrderLine(text, prices);
-    if (!read.order)
-        return errorAnswer(read.error);
-    const OrderInputs &order = *read.order;
-    std::string answer = priceAnswer(Calculate(order, prices), order);
-    // Texts of the price list that are not valid UTF-8 show as U+FFFD rather than end the answer.
-    const auto dump = [](const OrderedJson &value) {
-        return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string line = "{";
+    const auto field = [&line](std::string_view name, const std::string &value) {
+        if (line.size() > 1)
+            line += ", ";
+        line += JsonString(name);
+        line += ": ";
+        line += value;
     };
-    if (extras.quote)
-        answer += ", \"Kalkulace\": " + dump(BuildQuote(order, prices, extras.context).plain);
-    if (extras.priceMatrix)
-        answer += ", \"CenyPodlePoctu\": " + dump(priceMatrixJson(order, prices));
-    answer += '}';
-    return answer;
+    for (const auto &entry : OrderInputs::textEntries())
+        field(entry.name, JsonString(order.*entry.member));
+    for (const auto &group : OrderInputs::radioGroups()) {
+        if (const OrderInputs::Choice *choice = order.selected(group))
+            field(group.name, JsonString(choice->name));
+    }
+    for (const auto &entry : OrderInputs::checkBoxEntries())
+        field(entry.name, order.*entry.member ? "true" : "false");
+    for (const auto &entry : OrderInputs::listEntries()) {
+        const ListInput &list = order.*entry.member;
+        field(entry.name, list.index < 0 ? "-1" : JsonString(Cp1250ToUtf8(list.text)));
+    }
+    line += "}\n";
+    return line;
 }

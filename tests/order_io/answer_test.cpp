@@ -1,4 +1,5 @@
-#include "tools/quote/quote.h"
+#include "order_io/answer.h"
+#include "order_io/order_line.h"
 
 #include "pricing/calculation.h"
 
@@ -39,15 +40,15 @@ PriceDataSet quotePrices()
 
 json answer(const std::string &line, const PriceDataSet &prices)
 {
-    const std::string text = QuoteLine(line, prices);
+    const std::string text = AnswerOrderLine(line, prices);
     EXPECT_EQ(text.find('\n'), std::string::npos) << text;
     return json::parse(text);
 }
 
-TEST(QuoteLine, AnswerHoldsEveryLabelInOrder)
+TEST(OrderAnswer, AnswerHoldsEveryLabelInOrder)
 {
     const std::string text =
-        QuoteLine(R"({"PovrchovaUprava": "Pasivace", "X": "10", "Y": 10})", quotePrices());
+        AnswerOrderLine(R"({"PovrchovaUprava": "Pasivace", "X": "10", "Y": 10})", quotePrices());
     const json result = json::parse(text);
     std::vector<std::string> keys;
     for (auto it = result.begin(); it != result.end(); ++it)
@@ -73,7 +74,7 @@ TEST(QuoteLine, AnswerHoldsEveryLabelInOrder)
     EXPECT_EQ(result["Termin"], "Standard");
 }
 
-TEST(QuoteLine, MatchesTheCalculationOfTheSameWindowState)
+TEST(OrderAnswer, MatchesTheCalculationOfTheSameWindowState)
 {
     const PriceDataSet prices = quotePrices();
     OrderInputs order;
@@ -96,7 +97,7 @@ TEST(QuoteLine, MatchesTheCalculationOfTheSameWindowState)
     EXPECT_EQ(result["Material"], "FR4");
 }
 
-TEST(QuoteLine, ListsAndDefaultsFollowTheChosenBoardType)
+TEST(OrderAnswer, ListsAndDefaultsFollowTheChosenBoardType)
 {
     const PriceDataSet prices = quotePrices();
     json result = answer(
@@ -136,7 +137,7 @@ TEST(QuoteLine, ListsAndDefaultsFollowTheChosenBoardType)
     EXPECT_EQ(result["Termin"], nullptr);
 }
 
-TEST(QuoteLine, NumbersKeepTheTextTheyWereWrittenWith)
+TEST(OrderAnswer, NumbersKeepTheTextTheyWereWrittenWith)
 {
     const PriceDataSet prices = quotePrices();
     struct Case
@@ -172,11 +173,11 @@ TEST(QuoteLine, NumbersKeepTheTextTheyWereWrittenWith)
     };
     for (const auto &[number, text] : sameAsText) {
         SCOPED_TRACE(number);
-        EXPECT_EQ(QuoteLine(number, prices), QuoteLine(text, prices));
+        EXPECT_EQ(AnswerOrderLine(number, prices), AnswerOrderLine(text, prices));
     }
 }
 
-TEST(QuoteLine, EarlyEndGivesTheErrorMarkAndNoRecommendation)
+TEST(OrderAnswer, EarlyEndGivesTheErrorMarkAndNoRecommendation)
 {
     const json result = answer(R"({"Termin": 0, "Frezovani": true})", quotePrices());
     EXPECT_EQ(result["Cena"], "Chyba! ");
@@ -187,7 +188,7 @@ TEST(QuoteLine, EarlyEndGivesTheErrorMarkAndNoRecommendation)
 }
 
 // The window shows the error mark and no message for these; the answer says why besides.
-TEST(QuoteLine, OrderWithoutPriceOrMessageCarriesAReason)
+TEST(OrderAnswer, OrderWithoutPriceOrMessageCarriesAReason)
 {
     const PriceDataSet prices = quotePrices();
     const PriceDataSet empty;
@@ -226,7 +227,7 @@ TEST(QuoteLine, OrderWithoutPriceOrMessageCarriesAReason)
     }
 }
 
-TEST(QuoteLine, BadLinesGetAnErrorNamingTheField)
+TEST(OrderAnswer, BadLinesGetAnErrorNamingTheField)
 {
     struct Case
     {
@@ -280,7 +281,7 @@ TEST(QuoteLine, BadLinesGetAnErrorNamingTheField)
     }
 }
 
-TEST(QuoteLine, PlatedThroughGivesTheNotice)
+TEST(OrderAnswer, PlatedThroughGivesTheNotice)
 {
     const json result = answer(R"({"Deska": "Prokovena"})", quotePrices());
     EXPECT_EQ(result["error"],
@@ -288,7 +289,7 @@ TEST(QuoteLine, PlatedThroughGivesTheNotice)
         "rádi Vám je sdělíme na dotaz.");
 }
 
-TEST(QuoteLine, BlankLines)
+TEST(OrderAnswer, BlankLines)
 {
     EXPECT_TRUE(IsBlankLine(""));
     EXPECT_TRUE(IsBlankLine(" \t\r"));

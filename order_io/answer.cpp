@@ -1,0 +1,169 @@
+#include "order_io/answer.h"
+
+#include "data/cp1250.h"
+#include "order_io/json_string.h"
+#include "order_io/order_line.h"
+#include "pricing/calculation.h"
+#include "pricing/price_matrix.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+
+namespace {
+
+using Json = nlohmann::json;
+// Keeps the fields of the price table in the order a reader expects them.
+using OrderedJson = nlohmann::ordered_json;
+
+// Answers escape as they always have, DEL included, which nlohmann's dump leaves as it is.
+void appendJsonString(std::string &out, std::string_view text)
+{
+    out += JsonString(text);
+}
+
+void appendNamed(std::string &out, std::string_view name, const std::string *text)
+{
+    if (out.size() > 1)
+        out += ", ";
+    out += '"';
+    out += name;
+    out += "\": ";
+    if (text)
+        appendJsonString(out, *text);
+    else
+        out += "null";
+}
+
+// What the window would leave unsaid about an order without a price.
+std::string_view reasonText(OrderResult::NoPriceReason reason)
+{
+    using Reason = OrderResult::NoPriceReason;
+    switch (reason) {
+    case Reason::None:
+        break;
+    case Reason::OutOfRange:
+        return "a figure of the order is beyond the range of numbers the calculation holds";
+    case Reason::NoBoardRate:
+        return "the price list has no price per dm2 for this board with these options";
+    case Reason::ScoringLayout:
+        return "the piece count does not fill whole scoring panels";
+    case Reason::NoTerm:
+        return "no production term is selected";
+    case Reason::FirstTermNeedsOwnMasters:
+        return "the first term is only for own film or tracing paper masters without "
+               "digitization";
+    }
+    return {};
+}
+
+// Every label in the window's words, then the selected list items, then a reason where the
+// window shows the error mark without a message. Left open for the extras.
+std::string priceAnswer(const OrderResult &result, const OrderInputs &order)
+{
+    std::string answer = "{";
+    for (const OrderResult::LabelEntry &label : OrderResult::labelEntries())
+        appendNamed(answer, label.name, label.written(result));
+    for (const OrderInputs::ListEntry &entry : OrderInputs::listEntries()) {
+        const ListInput &list = order.*entry.member;
+        const std::string item = Cp1250ToUtf8(list.text);
+        appendNamed(answer, entry.name, list.index >= 0 ? &item : nullptr);
+    }
+    if (result.noPriceReason != OrderResult::NoPriceReason::None && result.Info.empty()) {
+        const std::string reason(reasonText(result.noPriceReason));
+        appendNamed(answer, "reason", &reason);
+    }
+    return answer;
+}
+
+OrderedJson priceTableJson(const OrderInputs &order, const PriceDataSet &prices)
+{
+    PriceMatrix matrix = BuildPriceMatrix(order, prices);
+    FindCheaperCounts(matrix, order, prices);
+    OrderedJson terms = OrderedJson::array();
+    for (const PriceMatrixColumn &column : matrix.columns)
+        terms.push_back(column.name);
+    OrderedJson rows = OrderedJson::array();
+    for (std::size_t row = 0; row < matrix.rows.size(); ++row) {
+        OrderedJson cells = OrderedJson::array();
+        for (const PriceMatrixCell &cell : matrix.cells[row]) {
+            if (cell.possible)
+                cells.push_back({{"CenaCelkem", cell.total}, {"CenaZaKus", cell.perPiece}});
+            else
+                cells.push_back({{"Chyba", cell.reason}});
+        }
+        rows.push_back({{"Pocet", matrix.rows[row].shown}, {"Zadano", matrix.rows[row].typed},
+            {"Ceny", cells}});
+    }
+    OrderedJson cheaper = OrderedJson::array();
+    for (const CheaperCount &hint : matrix.cheaper) {
+        cheaper.push_back({{"Pocet", matrix.rows[static_cast<std::size_t>(hint.row)].shown},
+            {"Termin", matrix.columns[static_cast<std::size_t>(hint.column)].name},
+            {"LevnejsiPocet", hint.count}, {"CenaCelkem", hint.total}, {"Text", hint.text}});
+    }
+    return {{"Terminy", terms}, {"Radky", rows}, {"Levneji", cheaper}};
+}
+
+// Texts of the price list that are not valid UTF-8 show as U+FFFD rather than end the answer.
+std::string dumped(const OrderedJson &value)
+{
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+} // namespace
+
+std::string ErrorAnswer(std::string_view message)
+{
+    std::string answer = "{\"error\": ";
+    appendJsonString(answer, message);
+    answer += '}';
+    return answer;
+}
+
+std::string PriceTableJson(const OrderInputs &order, const PriceDataSet &prices)
+{
+    return dumped(priceTableJson(order, prices));
+}
+
+std::string OrderFieldsJson()
+{
+    using Fields = nlohmann::ordered_json;
+    Fields order = Fields::array();
+    const auto kind = [](OrderInputs::TextKind textKind) {
+        return textKind == OrderInputs::TextKind::Spin ? "spin" : "text";
+    };
+    for (const auto &entry : OrderInputs::textEntries())
+        order.push_back({{"name", entry.name}, {"kind", kind(entry.kind)}});
+    for (const auto &group : OrderInputs::radioGroups()) {
+        Fields choices = Fields::array();
+        for (const auto &choice : group.choices)
+            choices.push_back(choice.name);
+        order.push_back({{"name", group.name}, {"kind", "radio"}, {"choices", choices}});
+    }
+    for (const auto &entry : OrderInputs::checkBoxEntries())
+        order.push_back({{"name", entry.name}, {"kind", "check"}});
+    for (const auto &entry : OrderInputs::listEntries())
+        order.push_back({{"name", entry.name}, {"kind", "list"}});
+
+    Fields answer = Fields::array();
+    for (const auto &label : OrderResult::labelEntries())
+        answer.push_back(label.name);
+    for (const auto &entry : OrderInputs::listEntries())
+        answer.push_back(entry.name);
+    return Fields{{"order", order}, {"answer", answer}}.dump() + '\n';
+}
+
+std::string AnswerOrderLine(std::string_view text, const PriceDataSet &prices, const AnswerExtras &extras)
+{
+    const OrderFromLine read = ReadOrderLine(text, prices);
+    if (!read.order)
+        return ErrorAnswer(read.error);
+    const OrderInputs &order = *read.order;
+    std::string answer = priceAnswer(Calculate(order, prices), order);
+    if (extras.quote)
+        answer += ", \"Kalkulace\": " + dumped(BuildQuote(order, prices, extras.context).plain);
+    if (extras.priceTable)
+        answer += ", \"CenyPodlePoctu\": " + PriceTableJson(order, prices);
+    answer += '}';
+    return answer;
+}

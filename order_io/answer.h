@@ -1,0 +1,39 @@
+#pragma once
+
+// The answer to an order line, as the batch calculator writes it and the web page reads it: one
+// encoding of the labels, the reason, the quote and the price table for both.
+
+#include "data/price_data_set.h"
+#include "pricing/order.h"
+#include "pricing/quote_text.h"
+
+#include <string>
+#include <string_view>
+
+// What an answer holds beyond the labels, when asked for.
+struct AnswerExtras
+{
+    bool quote = false; // "Kalkulace": the quote's plain text
+    bool priceTable = false; // "CenyPodlePoctu": prices by quantity and term
+    QuoteContext context; // the firm, the date and the price list for the quote
+};
+
+// The answer to one order line, a single-line JSON object without a line break: the labels,
+// status text and selected list items, and a "reason" where the order has no price and the
+// status text says nothing; or {"error": "..."} naming the field at fault. The extras follow the
+// labels when asked for.
+std::string AnswerOrderLine(
+    std::string_view line, const PriceDataSet &prices, const AnswerExtras &extras = {});
+
+// {"error": message}, as an answer says what was wrong with a line.
+std::string ErrorAnswer(std::string_view message);
+
+// Prices by quantity and term, as the answer's "CenyPodlePoctu" holds them: {"Terminy": [names],
+// "Radky": [{"Pocet": shown, "Zadano": typed, "Ceny": [{"CenaCelkem", "CenaZaKus"} or
+// {"Chyba"}] by term}], "Levneji": [{"Pocet", "Termin", "LevnejsiPocet", "CenaCelkem", "Text"}]},
+// the larger counts that cost less by row, then term.
+std::string PriceTableJson(const OrderInputs &order, const PriceDataSet &prices);
+
+// The fields an order may hold and an answer holds, as one line of JSON: {"order": [{"name",
+// "kind": "text", "spin", "radio" (with "choices"), "check" or "list"}, ...], "answer": [names]}.
+std::string OrderFieldsJson();

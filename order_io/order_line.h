@@ -1,0 +1,32 @@
+#pragma once
+
+// An order as one line of UTF-8 JSON: what the batch calculator reads, the web page sends and the
+// window saves and opens. The window's fields by name, each holding what the window shows.
+
+#include "data/price_data_set.h"
+#include "pricing/order.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// An order line read into the inputs of the window that shows it: the fields it names set, the
+// rest at their initial values, the material and term selected in the lists of its board type.
+struct OrderFromLine
+{
+    std::optional<OrderInputs> order; // nullopt when the line is at fault
+    std::string error; // what was wrong, as the batch calculator's "error" says it
+    std::string field; // the field at fault; empty when the line as a whole is
+};
+OrderFromLine ReadOrderLine(std::string_view line, const PriceDataSet &prices);
+
+// Every text field as typed, each radio group by its selected button, the check boxes, and the
+// material and term by name (-1 when nothing is selected); ends with a line break. Reading it back
+// gives the same inputs.
+std::string WriteOrderLine(const OrderInputs &order);
+
+// What text editors may put before the first line of a UTF-8 file.
+inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// A line with nothing but blanks, tabs and carriage returns; such lines hold no order.
+bool IsBlankLine(std::string_view line);
