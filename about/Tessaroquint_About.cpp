@@ -1,8 +1,8 @@
 #include "about/Tessaroquint_About.h"
 
 #include "about/link_label.h"
-#include "about/vendor.h"
 #include "about/vendor_logo.h"
+#include "pricing/firm_contact.h"
 #include "program_info.h"
 #include "ui/windows.h"
 
@@ -91,7 +91,9 @@ void TAbout::buildControls()
     SpeedButton1->setIconSize(QSize(45, 41));
     SpeedButton1->setIcon(QIcon(VendorLogo(45, 41)));
     // A picture has no caption: this tells a screen reader what it shows.
-    SpeedButton1->setAccessibleName(QStringLiteral("Logo firmy ") + VendorDetails().name);
+    const FirmContact vendor = BuildFirmContact();
+    const auto text = [](const std::string &value) { return QString::fromStdString(value); };
+    SpeedButton1->setAccessibleName(QStringLiteral("Logo firmy ") + text(vendor.name));
 
     // Under the logo, in the plain font: which program a customer asks the firm about.
     auto *version =
@@ -100,16 +102,16 @@ void TAbout::buildControls()
     version->setGeometry(8, 58, 77, 14);
     version->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    const Vendor &vendor = VendorDetails();
-    addText<QLabel>(this, "StaticText1", vendor.name, QRect(100, 12, 104, 20));
-    addText<QLabel>(this, "StaticText3", vendor.business, QRect(100, 32, 164, 20));
-    addText<QLabel>(this, "StaticText2", vendor.street, QRect(100, 52, 99, 20));
-    addText<QLabel>(this, "StaticText4", vendor.city, QRect(48, 72, 89, 20));
-    addText<QLabel>(this, "StaticText5", QStringLiteral("Tel/Fax/Zázn. : ") + vendor.phone,
+    addText<QLabel>(this, "StaticText1", text(vendor.name), QRect(100, 12, 104, 20));
+    addText<QLabel>(this, "StaticText3", text(vendor.business), QRect(100, 32, 164, 20));
+    addText<QLabel>(this, "StaticText2", text(vendor.street), QRect(100, 52, 99, 20));
+    addText<QLabel>(this, "StaticText4", text(vendor.city), QRect(48, 72, 89, 20));
+    addText<QLabel>(this, "StaticText5", QStringLiteral("Tel/Fax/Zázn. : ") + text(vendor.phone),
         QRect(24, 104, 236, 20));
     addText<QLabel>(this, "StaticText6", QStringLiteral("e-mail :"), QRect(24, 124, 56, 20));
-    StaticText7 = addText<LinkLabel>(this, "StaticText7", vendor.email, QRect(80, 124, 122, 20));
-    StaticText8 = addText<LinkLabel>(this, "StaticText8", vendor.web, QRect(24, 144, 191, 20));
+    StaticText7 =
+        addText<LinkLabel>(this, "StaticText7", text(vendor.email), QRect(80, 124, 122, 20));
+    StaticText8 = addText<LinkLabel>(this, "StaticText8", text(vendor.web), QRect(24, 144, 191, 20));
     for (LinkLabel *link : {StaticText7, StaticText8}) {
         QPalette palette = link->palette();
         palette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
@@ -137,7 +139,7 @@ QUrl TAbout::mailLink() const
     // QUrl percent-encodes the subject's blank and its š and ý as UTF-8 on the way out.
     QUrl link;
     link.setScheme(QStringLiteral("mailto"));
-    link.setPath(VendorDetails().email);
+    link.setPath(QString::fromStdString(BuildFirmContact().email));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("subject"), QStringLiteral("Plošný spoj"));
     link.setQuery(query);
@@ -146,7 +148,7 @@ QUrl TAbout::mailLink() const
 
 QUrl TAbout::webLink() const
 {
-    return QUrl(VendorDetails().web);
+    return QUrl(QString::fromStdString(BuildFirmContact().web));
 }
 
 void TAbout::StaticText7Click()

@@ -1,11 +1,11 @@
 #include "app/Tessaroquint_HlavniOkno.h"
 
 #include "about/Tessaroquint_About.h"
-#include "about/vendor.h"
 #include "app/controls.h"
 #include "config/Tessaroquint_Konfigurace.h"
 #include "data/cp1250.h"
 #include "pricing/calculation.h"
+#include "pricing/firm_contact.h"
 #include "pricing/lists.h"
 #include "pricing/plated_through_notice.h"
 #include "ui/windows.h"
@@ -140,7 +140,7 @@ TTessaroquintform::TTessaroquintform(QWidget *parent) : QWidget(parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Orientační ceník zakázkových plošných spojů firmy ")
-        + VendorDetails().name);
+        + QString::fromStdString(BuildFirmContact().name));
     setWindowIcon(ProgramIcon());
     setFont(windowFont());
     setFixedSize(594, 387);
@@ -512,16 +512,14 @@ void TTessaroquintform::JednostrannaClick()
 {
     if (!m_konfigurace)
         return;
-    const PriceDataSet &prices = m_konfigurace->prices();
-    switchBoardType(prices.MaterialyJ, prices.IndexJ, prices.ExJ);
+    switchBoardType(false);
 }
 
 void TTessaroquintform::OboustrannaClick()
 {
     if (!m_konfigurace)
         return;
-    const PriceDataSet &prices = m_konfigurace->prices();
-    switchBoardType(prices.MaterialyO, prices.IndexO, prices.ExO);
+    switchBoardType(true);
 }
 
 void TTessaroquintform::ProkovenaClick()
@@ -545,30 +543,21 @@ void TTessaroquintform::BitBtn2Click()
         m_about->exec();
 }
 
-void TTessaroquintform::switchBoardType(
-    const PriceTable &materials, const std::string &defaultMaterial, const PriceTable &terms)
+void TTessaroquintform::switchBoardType(bool doubleSided)
 {
-    const std::string material = selectedItem(Material);
-    const std::vector<std::string> materialItems = FillListFromTable(materials);
-    fillList(Material, materialItems);
-    int materialPosition = FindItemIgnoringCase(materialItems, material);
-    if (materialPosition < 0)
-        materialPosition =
-            DefaultMaterialPosition(defaultMaterial, static_cast<int>(materialItems.size()));
-    selectItem(Material, materialPosition);
+    const PriceDataSet &prices = m_konfigurace->prices();
+    const BoardList materials = BoardMaterials(prices, doubleSided, selectedItem(Material));
+    fillList(Material, materials.items);
+    selectItem(Material, materials.selected);
 
     // This run sees the new materials with the old terms; the term refill below recalculates
     // nothing, so the figures stay those of this run until the next input change.
     XChange();
 
-    const std::string term = selectedItem(Termin);
-    const std::vector<std::string> termItems = FillListFromTable(terms);
-    fillList(Termin, termItems);
-    if (!termItems.empty()) {
-        const int termPosition = FindItemIgnoringCase(termItems, term);
-        selectItem(
-            Termin, termPosition >= 0 ? termPosition : static_cast<int>(termItems.size()) - 1);
-    }
+    const BoardList terms = BoardTerms(prices, doubleSided, selectedItem(Termin));
+    fillList(Termin, terms.items);
+    if (!terms.items.empty())
+        selectItem(Termin, terms.selected);
 }
 
 OrderInputs TTessaroquintform::readInputs() const

@@ -76,8 +76,8 @@ private:
     void buildTabOrder();
 
     void showResult(const OrderResult &result);
-    void switchBoardType(
-        const PriceTable &materials, const std::string &defaultMaterial, const PriceTable &terms);
+    // Refills material and term for the board type, with a calculation between the two refills.
+    void switchBoardType(bool doubleSided);
 
     TKonfiguraceForm *m_konfigurace = nullptr;
     TAbout *m_about = nullptr;

@@ -1,6 +1,8 @@
 #include "app/controls.h"
 
 #include "Editace/Editace.h"
+#include "pricing/calculation.h"
+#include "pricing/layout_field.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -59,25 +61,14 @@ SpinField::SpinField(QWidget *parent)
     connect(m_down, &QToolButton::clicked, this, [this] { stepFromButton(-1); });
 }
 
-namespace {
-
-// Read as the calculation reads it, so that the limits apply to the number it sees.
-std::optional<int> wholeNumber(const QString &text)
-{
-    return Editace::ParseWholeNumber(text.toStdString());
-}
-
-} // namespace
-
 int SpinField::value() const
 {
-    return wholeNumber(text()).value_or(Minimum);
+    return SpinFieldValue(text().toStdString());
 }
 
 void SpinField::stepBy(int steps)
 {
-    const long long next = static_cast<long long>(value()) + steps;
-    setText(QString::number(std::clamp<long long>(next, Minimum, Maximum)));
+    setText(QString::fromStdString(LayoutFieldStepped(text().toStdString(), steps)));
 }
 
 void SpinField::stepFromButton(int steps)
@@ -90,8 +81,8 @@ void SpinField::stepFromButton(int steps)
 
 namespace {
 
-// What typing lets through: digits, signs, either decimal separator (the reading takes both) and
-// control characters other than Enter. Keys without a character (arrows, Delete, Home) are not
+// What typing lets through: what the layout field rule accepts, and control characters other than
+// Enter. Keys without a character (arrows, Delete, Home) are not
 // typing.
 bool isAllowedTyping(const QKeyEvent *event)
 {
@@ -107,8 +98,7 @@ bool isAllowedTyping(const QKeyEvent *event)
     return std::all_of(text.begin(), text.end(), [](QChar character) {
         const char16_t c = character.unicode();
         const bool control = c < 0x20 || c == 0x7f;
-        return (control && c != u'\r') || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-'
-            || c == u',' || c == u'.';
+        return (control && c != u'\r') || LayoutFieldAccepts(c);
     });
 }
 
@@ -135,9 +125,9 @@ void SpinField::focusOutEvent(QFocusEvent *event)
     // Switching to another window or opening a popup is not leaving the field.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
-    const std::optional<int> number = wholeNumber(text());
-    if (number && (*number < Minimum || *number > Maximum))
-        setText(QString::number(std::clamp(*number, Minimum, Maximum)));
+    const QString left = QString::fromStdString(LayoutFieldLeft(text().toStdString()));
+    if (left != text())
+        setText(left);
 }
 
 void SpinField::resizeEvent(QResizeEvent *event)

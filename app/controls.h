@@ -36,12 +36,9 @@ class SpinField : public OrderLineEdit
     Q_OBJECT
 
 public:
-    static constexpr int Minimum = 1;
-    static constexpr int Maximum = 500;
-
     explicit SpinField(QWidget *parent = nullptr);
 
-    // The whole number the text holds, or Minimum when it holds none; not limited.
+    // The whole number the text holds, or the lowest limit when it holds none; not limited.
     int value() const;
     // Adds `steps` to value() and writes the result, brought within the limits.
     void stepBy(int steps);

@@ -4,6 +4,7 @@
 #include "order_io/json_string.h"
 #include "order_io/order_line.h"
 #include "pricing/calculation.h"
+#include "pricing/no_price_reason.h"
 #include "pricing/price_matrix.h"
 
 #include <nlohmann/json.hpp>
@@ -35,28 +36,6 @@ void appendNamed(std::string &out, std::string_view name, const std::string *tex
         out += "null";
 }
 
-// What the window would leave unsaid about an order without a price.
-std::string_view reasonText(OrderResult::NoPriceReason reason)
-{
-    using Reason = OrderResult::NoPriceReason;
-    switch (reason) {
-    case Reason::None:
-        break;
-    case Reason::OutOfRange:
-        return "a figure of the order is beyond the range of numbers the calculation holds";
-    case Reason::NoBoardRate:
-        return "the price list has no price per dm2 for this board with these options";
-    case Reason::ScoringLayout:
-        return "the piece count does not fill whole scoring panels";
-    case Reason::NoTerm:
-        return "no production term is selected";
-    case Reason::FirstTermNeedsOwnMasters:
-        return "the first term is only for own film or tracing paper masters without "
-               "digitization";
-    }
-    return {};
-}
-
 // Every label in the window's words, then the selected list items, then a reason where the
 // window shows the error mark without a message. Left open for the extras.
 std::string priceAnswer(const OrderResult &result, const OrderInputs &order)
@@ -69,9 +48,10 @@ std::string priceAnswer(const OrderResult &result, const OrderInputs &order)
         const std::string item = Cp1250ToUtf8(list.text);
         appendNamed(answer, entry.name, list.index >= 0 ? &item : nullptr);
     }
-    if (result.noPriceReason != OrderResult::NoPriceReason::None && result.Info.empty()) {
-        const std::string reason(reasonText(result.noPriceReason));
-        appendNamed(answer, "reason", &reason);
+    const NoPriceReasonText *reason = FindNoPriceReasonText(result.noPriceReason);
+    if (reason && result.Info.empty()) {
+        const std::string english(reason->english);
+        appendNamed(answer, "reason", &english);
     }
     return answer;
 }

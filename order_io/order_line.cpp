@@ -291,39 +291,13 @@ private:
     std::string m_faultyField;
 };
 
-// One list of the chosen board type and the item selected in it, -1 for none.
-struct BoardList
-{
-    std::vector<std::string> items;
-    int selected = -1;
-
-    ListInput input() const
-    {
-        ListInput list;
-        list.index = selected;
-        list.count = static_cast<int>(items.size());
-        if (selected >= 0)
-            list.text = items[static_cast<std::size_t>(selected)];
-        return list;
-    }
-};
-
-// A list as the board type handler fills it on a window that started on this type, at the
-// configured default material or at the standard (last) term.
+// A list as the board type handler fills it on a window that started on this type: nothing
+// selected before.
 BoardList boardList(
     const OrderInputs::ListEntry &entry, const OrderInputs &order, const PriceDataSet &prices)
 {
-    const bool doubleSided = order.Oboustranna;
-    BoardList list;
-    if (entry.member == &OrderInputs::Material) {
-        list.items = FillListFromTable(doubleSided ? prices.MaterialyO : prices.MaterialyJ);
-        list.selected = DefaultMaterialPosition(
-            doubleSided ? prices.IndexO : prices.IndexJ, static_cast<int>(list.items.size()));
-    } else {
-        list.items = FillListFromTable(doubleSided ? prices.ExO : prices.ExJ);
-        list.selected = static_cast<int>(list.items.size()) - 1;
-    }
-    return list;
+    return entry.member == &OrderInputs::Material ? BoardMaterials(prices, order.Oboustranna, {})
+                                                  : BoardTerms(prices, order.Oboustranna, {});
 }
 
 // Picks an item as the window's list would: a name regardless of letter case, or a position.

@@ -1,8 +1,9 @@
 #include "pricing/firm_contact.h"
 
+#include "vendor_details.h"
+
 FirmContact BuildFirmContact()
 {
-    return {TESSAROQUINT_VENDOR_NAME, TESSAROQUINT_VENDOR_BUSINESS, TESSAROQUINT_VENDOR_STREET,
-        TESSAROQUINT_VENDOR_CITY, TESSAROQUINT_VENDOR_PHONE, TESSAROQUINT_VENDOR_EMAIL,
-        TESSAROQUINT_VENDOR_WEB};
+    return {VendorName, VendorBusiness, VendorStreet, VendorCity, VendorPhone, VendorEmail,
+        VendorWeb};
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The firm's contact details as set for the build (the TESSAROQUINT_VENDOR_* cache variables), the
-// same the contact dialog shows. Texts are UTF-8.
+// The firm's contact details as set for the build (the TESSAROQUINT_VENDOR_* cache variables): the
+// contact dialog, the order window's caption, the quote and the page all take them from here.
+// Texts are UTF-8.
 
 #include <string>
 

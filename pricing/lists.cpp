@@ -85,3 +85,35 @@ int DefaultMaterialPosition(const std::string &indexSetting, int itemCount)
         return -1;
     return static_cast<int>(Editace::ToInt64(number)) - 1;
 }
+
+ListInput BoardList::input() const
+{
+    ListInput list;
+    list.index = selected;
+    list.count = static_cast<int>(items.size());
+    if (selected >= 0)
+        list.text = items[static_cast<std::size_t>(selected)];
+    return list;
+}
+
+BoardList BoardMaterials(const PriceDataSet &prices, bool doubleSided, std::string_view previous)
+{
+    BoardList list;
+    list.items = FillListFromTable(doubleSided ? prices.MaterialyO : prices.MaterialyJ);
+    list.selected = FindItemIgnoringCase(list.items, previous);
+    if (list.selected < 0) {
+        list.selected = DefaultMaterialPosition(
+            doubleSided ? prices.IndexO : prices.IndexJ, static_cast<int>(list.items.size()));
+    }
+    return list;
+}
+
+BoardList BoardTerms(const PriceDataSet &prices, bool doubleSided, std::string_view previous)
+{
+    BoardList list;
+    list.items = FillListFromTable(doubleSided ? prices.ExO : prices.ExJ);
+    list.selected = FindItemIgnoringCase(list.items, previous);
+    if (list.selected < 0)
+        list.selected = static_cast<int>(list.items.size()) - 1;
+    return list;
+}

@@ -3,6 +3,7 @@
 #include "Editace/Editace.h"
 #include "data/cp1250.h"
 #include "pricing/calculation.h"
+#include "pricing/no_price_reason.h"
 
 #include <vector>
 
@@ -166,21 +167,8 @@ std::string NoPriceExplanation(const OrderResult &result)
 {
     if (!result.Info.empty())
         return result.Info;
-    using Reason = OrderResult::NoPriceReason;
-    switch (result.noPriceReason) {
-    case Reason::None:
-        break;
-    case Reason::OutOfRange:
-        return "Některý údaj zakázky je mimo rozsah čísel, se kterými výpočet počítá.";
-    case Reason::NoBoardRate:
-        return "Ceník nemá pro tuto desku s těmito volbami cenu za dm2.";
-    case Reason::ScoringLayout:
-        return "Počet kusů nevyplní celé přířezy podle rozložení na přířezu.";
-    case Reason::NoTerm:
-        return "Není zvolen termín výroby.";
-    case Reason::FirstTermNeedsOwnMasters:
-        return "Tento termín je jen pro vlastní filmové nebo pauzovací předlohy bez digitalizace.";
-    }
+    if (const NoPriceReasonText *text = FindNoPriceReasonText(result.noPriceReason))
+        return std::string(text->czech);
     return "Zvolenou kombinaci nelze vyrobit.";
 }
 

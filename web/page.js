@@ -149,9 +149,6 @@
             setSpinText(field, callCore("spinFieldStepped", field.value, steps));
     }
 
-    // What a spin field lets through as typed: digits, signs and the decimal comma.
-    const SpinCharacters = /^[0-9+\-,]*$/;
-
     // What the quote buttons did, or why they could not, beside them.
     function showActionMessage(message) {
         $("ZpravaAkce").textContent = message;
@@ -346,8 +343,8 @@
             const field = $(id);
             field.addEventListener("beforeinput", (event) => {
                 if (event.inputType === "insertLineBreak"
-                    || (event.inputType === "insertText" && event.data !== null
-                        && !SpinCharacters.test(event.data)))
+                    || (event.inputType === "insertText" && event.data !== null && core
+                        && callCore("layoutFieldAccepts", event.data) !== "true"))
                     event.preventDefault();
             });
             field.addEventListener("keydown", (event) => {

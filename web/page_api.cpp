@@ -13,6 +13,7 @@
 #include "order_io/order_line.h"
 #include "pricing/calculation.h"
 #include "pricing/firm_contact.h"
+#include "pricing/layout_field.h"
 #include "pricing/lists.h"
 #include "pricing/quote_text.h"
 
@@ -33,10 +34,6 @@
 static_assert(std::is_same_v<Editace::Extended, Editace::SoftExtended>);
 
 namespace {
-
-// The layout fields of scoring (DrazkaX, DrazkaY) keep to these, as the window's spin fields do.
-constexpr long long SpinMinimum = 1;
-constexpr long long SpinMaximum = 500;
 
 // The page prices against one price list for its whole life.
 PriceDataSet &priceList()
@@ -83,22 +80,16 @@ QuoteContext quoteContext()
     return {BuildFirmContact(), LocalDate(now), priceListIdentity()};
 }
 
-int findItem(const std::vector<std::string> &items, const char *selectedUtf8)
-{
-    const std::optional<std::string> selected = Utf8ToCp1250(selectedUtf8);
-    return selected ? FindItemIgnoringCase(items, *selected) : -1;
-}
-
-void appendList(std::string &out, const std::vector<std::string> &items, int index)
+void appendList(std::string &out, const BoardList &list)
 {
     out += "{\"items\": [";
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
         if (i > 0)
             out += ", ";
-        appendJsonString(out, Cp1250ToUtf8(items[i]));
+        appendJsonString(out, Cp1250ToUtf8(list.items[i]));
     }
     out += "], \"index\": ";
-    out += std::to_string(index);
+    out += std::to_string(list.selected);
     out += '}';
 }
 
@@ -145,24 +136,13 @@ EMSCRIPTEN_KEEPALIVE const char *loadPriceList(const char *data, int size, doubl
 // material and the standard term. {"Material": {"items": [...], "index": n}, "Termin": {...}}
 EMSCRIPTEN_KEEPALIVE const char *boardLists(int doubleSided, const char *material, const char *term)
 {
-    const PriceDataSet &prices = priceList();
-    const std::vector<std::string> materials =
-        FillListFromTable(doubleSided ? prices.MaterialyO : prices.MaterialyJ);
-    const std::vector<std::string> terms = FillListFromTable(doubleSided ? prices.ExO : prices.ExJ);
-
-    int materialIndex = findItem(materials, material);
-    if (materialIndex < 0)
-        materialIndex = DefaultMaterialPosition(
-            doubleSided ? prices.IndexO : prices.IndexJ, static_cast<int>(materials.size()));
-    int termIndex = findItem(terms, term);
-    if (termIndex < 0)
-        termIndex = static_cast<int>(terms.size()) - 1;
-
+    const std::optional<std::string> previousMaterial = Utf8ToCp1250(material);
+    const std::optional<std::string> previousTerm = Utf8ToCp1250(term);
     std::string &out = answer();
     out = "{\"Material\": ";
-    appendList(out, materials, materialIndex);
+    appendList(out, BoardMaterials(priceList(), doubleSided != 0, previousMaterial.value_or("")));
     out += ", \"Termin\": ";
-    appendList(out, terms, termIndex);
+    appendList(out, BoardTerms(priceList(), doubleSided != 0, previousTerm.value_or("")));
     out += '}';
     return out.c_str();
 }
@@ -219,24 +199,29 @@ EMSCRIPTEN_KEEPALIVE const char *priceTable(const char *orderLine)
     return answer().c_str();
 }
 
-// The text a layout field holds once it is left: a whole number outside 1 to 500 becomes the
-// nearer limit; any other text stays as typed.
-EMSCRIPTEN_KEEPALIVE const char *spinFieldLeft(const char *text)
+// "true" when typing `text` (UTF-8) into a layout field is let through, as the window's spin field
+// lets keys through; "false" otherwise. Every character the rule accepts is ASCII, so any byte of
+// a longer character is refused as it stands.
+EMSCRIPTEN_KEEPALIVE const char *layoutFieldAccepts(const char *text)
 {
-    const std::optional<std::int32_t> number = Editace::ParseWholeNumber(text);
-    if (number && (*number < SpinMinimum || *number > SpinMaximum))
-        answer() = std::to_string(std::clamp<long long>(*number, SpinMinimum, SpinMaximum));
-    else
-        answer() = text;
+    const std::string_view typed(text);
+    const bool accepted = std::all_of(typed.begin(), typed.end(),
+        [](char c) { return LayoutFieldAccepts(static_cast<unsigned char>(c)); });
+    answer() = accepted ? "true" : "false";
     return answer().c_str();
 }
 
-// The text after the up or down button or key: the value as the calculation reads it plus
-// `steps`, brought within 1 to 500.
+// The text a layout field holds once it is left (LayoutFieldLeft).
+EMSCRIPTEN_KEEPALIVE const char *spinFieldLeft(const char *text)
+{
+    answer() = LayoutFieldLeft(text);
+    return answer().c_str();
+}
+
+// The text after the up or down button or key (LayoutFieldStepped).
 EMSCRIPTEN_KEEPALIVE const char *spinFieldStepped(const char *text, int steps)
 {
-    const long long next = static_cast<long long>(SpinFieldValue(text)) + steps;
-    answer() = std::to_string(std::clamp(next, SpinMinimum, SpinMaximum));
+    answer() = LayoutFieldStepped(text, steps);
     return answer().c_str();
 }
 

@@ -86,4 +86,54 @@ TEST(DefaultMaterialPosition, NearestWholeNumberCountedFromOne)
     }
 }
 
+// The lists a board type's button fills: one rule for the window, the batch calculator and the page.
+TEST(BoardLists, KeepThePreviousChoiceElseTheDefaultMaterialAndTheLastTerm)
+{
+    PriceDataSet prices;
+    prices.MaterialyJ.setCell(0, 1, "FR4");
+    prices.MaterialyJ.setCell(0, 2, "CEM1");
+    prices.MaterialyJ.setCell(0, 3, "Pertinax");
+    prices.IndexJ = "2";
+    prices.MaterialyO.setCell(0, 1, "FR4 oboustrann\xE1");
+    prices.MaterialyO.setCell(0, 2, "cem1");
+    prices.IndexO = "9"; // names no item
+    prices.ExJ.setCell(0, 1, "Expres");
+    prices.ExJ.setCell(0, 2, "Standard");
+    prices.ExO.setCell(0, 1, "expres");
+    struct Case
+    {
+        const char *name;
+        bool doubleSided;
+        std::string previousMaterial;
+        std::string previousTerm;
+        int material;
+        int term;
+    };
+    const Case cases[] = {
+        {"nothing before: default material, last term", false, "", "", 1, 1},
+        {"kept where the list holds it", false, "Pertinax", "Expres", 2, 0},
+        {"kept regardless of letter case", true, "CEM1", "EXPRES", 1, 0},
+        {"not in the new list", true, "Pertinax", "Standard", -1, 0},
+        {"default naming no item", true, "", "", -1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const BoardList materials = BoardMaterials(prices, c.doubleSided, c.previousMaterial);
+        const BoardList terms = BoardTerms(prices, c.doubleSided, c.previousTerm);
+        EXPECT_EQ(materials.items,
+            FillListFromTable(c.doubleSided ? prices.MaterialyO : prices.MaterialyJ));
+        EXPECT_EQ(terms.items, FillListFromTable(c.doubleSided ? prices.ExO : prices.ExJ));
+        EXPECT_EQ(materials.selected, c.material);
+        EXPECT_EQ(terms.selected, c.term);
+    }
+
+    // An empty term list selects nothing.
+    prices.ExO = PriceTable("ExO", 2);
+    EXPECT_EQ(BoardTerms(prices, true, "Expres").selected, -1);
+    const ListInput none = BoardTerms(prices, true, {}).input();
+    EXPECT_EQ(none.index, -1);
+    EXPECT_EQ(none.count, 0);
+    EXPECT_EQ(BoardMaterials(prices, false, "pertinax").input().text, "Pertinax");
+}
+
 } // namespace

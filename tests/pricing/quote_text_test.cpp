@@ -3,10 +3,12 @@
 #include "data/price_data_file.h"
 #include "pricing/calculation.h"
 #include "pricing/lists.h"
+#include "pricing/no_price_reason.h"
 #include "tests/support/board_orders.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -189,6 +191,23 @@ TEST(Quote, OrderWithoutPriceOrMessageIsExplained)
         EXPECT_NE(quote.plain.find(std::string("nelze vyrobit: ") + std::string(c.explanation)),
             std::string::npos)
             << c.name;
+    }
+}
+
+// Each reason has its English and its Czech words, once; a priced order has none.
+TEST(NoPriceReasonTexts, EveryReasonOnceInBothLanguages)
+{
+    using Reason = OrderResult::NoPriceReason;
+    EXPECT_EQ(FindNoPriceReasonText(Reason::None), nullptr);
+    for (const Reason reason : {Reason::OutOfRange, Reason::NoBoardRate, Reason::ScoringLayout,
+             Reason::NoTerm, Reason::FirstTermNeedsOwnMasters}) {
+        const auto count = std::count_if(NoPriceReasonTexts.begin(), NoPriceReasonTexts.end(),
+            [reason](const NoPriceReasonText &text) { return text.reason == reason; });
+        EXPECT_EQ(count, 1) << static_cast<int>(reason);
+        const NoPriceReasonText *text = FindNoPriceReasonText(reason);
+        ASSERT_NE(text, nullptr);
+        EXPECT_FALSE(text->english.empty());
+        EXPECT_FALSE(text->czech.empty());
     }
 }
 

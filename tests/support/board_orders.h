@@ -26,12 +26,8 @@ inline OrderInputs OrderForBoardType(const PriceDataSet &prices, bool doubleSide
     OrderInputs inputs;
     inputs.Jednostranna = !doubleSided;
     inputs.Oboustranna = doubleSided;
-    const auto materials = FillListFromTable(doubleSided ? prices.MaterialyO : prices.MaterialyJ);
-    const auto terms = FillListFromTable(doubleSided ? prices.ExO : prices.ExJ);
-    const int material = DefaultMaterialPosition(
-        doubleSided ? prices.IndexO : prices.IndexJ, static_cast<int>(materials.size()));
-    inputs.Material = PickFromList(materials, material);
-    inputs.Termin = PickFromList(terms, static_cast<int>(terms.size()) - 1);
+    inputs.Material = BoardMaterials(prices, doubleSided, {}).input();
+    inputs.Termin = BoardTerms(prices, doubleSided, {}).input();
     return inputs;
 }
 

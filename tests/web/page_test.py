@@ -235,7 +235,8 @@ class PageTest(unittest.TestCase):
             ("-7", "-7", "1"),
             ("+4", "+4", "+4"),
             ("1,5", "1,5", "1,5"),
-            ("2a.b", "2", "2"),  # letters and the point are refused
+            ("2a.b", "2.", "2."),  # letters are refused; the point separates decimals as the comma does
+            ("2.5", "2.5", "2.5"),
             ("", "", ""),
         ]
         for typed, while_in, left in cases:

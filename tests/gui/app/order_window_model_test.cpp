@@ -221,22 +221,14 @@ struct Model
         in.Jednostranna = type == 0;
         in.Oboustranna = type == 1;
         in.Prokovena = false;
-        const PriceTable &materialTable = type == 0 ? prices.MaterialyJ : prices.MaterialyO;
-        const std::string &defaultMaterial = type == 0 ? prices.IndexJ : prices.IndexO;
-        const PriceTable &termTable = type == 0 ? prices.ExJ : prices.ExO;
-
-        const std::string material = in.Material.text;
-        materials = FillListFromTable(materialTable);
-        int position = FindItemIgnoringCase(materials, material);
-        if (position < 0)
-            position = DefaultMaterialPosition(defaultMaterial, static_cast<int>(materials.size()));
-        setList(in.Material, materials, position);
+        const BoardList materialList = BoardMaterials(prices, type == 1, in.Material.text);
+        materials = materialList.items;
+        setList(in.Material, materials, materialList.selected);
         run();
 
-        const std::string term = in.Termin.text;
-        terms = FillListFromTable(termTable);
-        position = FindItemIgnoringCase(terms, term);
-        setList(in.Termin, terms, position >= 0 ? position : static_cast<int>(terms.size()) - 1);
+        const BoardList termList = BoardTerms(prices, type == 1, in.Termin.text);
+        terms = termList.items;
+        setList(in.Termin, terms, termList.selected);
     }
 
     static void setList(ListInput &list, const std::vector<std::string> &items, int position)
