@@ -111,7 +111,8 @@ void TAbout::buildControls()
     addText<QLabel>(this, "StaticText6", QStringLiteral("e-mail :"), QRect(24, 124, 56, 20));
     StaticText7 =
         addText<LinkLabel>(this, "StaticText7", text(vendor.email), QRect(80, 124, 122, 20));
-    StaticText8 = addText<LinkLabel>(this, "StaticText8", text(vendor.web), QRect(24, 144, 191, 20));
+    StaticText8 =
+        addText<LinkLabel>(this, "StaticText8", text(vendor.web), QRect(24, 144, 191, 20));
     for (LinkLabel *link : {StaticText7, StaticText8}) {
         QPalette palette = link->palette();
         palette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));

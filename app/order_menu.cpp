@@ -5,8 +5,8 @@
 #include "app/price_matrix_dialog.h"
 #include "config/Tessaroquint_Konfigurace.h"
 #include "data/cp1250.h"
-#include "pricing/price_matrix.h"
 #include "order_io/order_line.h"
+#include "pricing/price_matrix.h"
 #include "ui/windows.h"
 
 #include <QApplication>

@@ -4,10 +4,10 @@
 #include "Editace/Editace.h"
 #include "bench/bench_orders.h"
 #include "data/price_data_file.h"
+#include "order_io/answer.h"
 #include "pricing/calculation.h"
 #include "pricing/price_matrix.h"
 #include "pricing/quote_text.h"
-#include "order_io/answer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -91,7 +91,8 @@ struct PriceDataSet
 
     bool operator==(const PriceDataSet &other) const = default;
 
-    // Named access for the tools and the dialog, in the declaration order above.
+    // Every member with its name, in the declaration order above, for reading and writing the data
+    // file and for the price list tools.
     template <typename T> struct Entry
     {
         std::string_view name;
@@ -104,7 +105,8 @@ struct PriceDataSet
     static const std::array<TextEntry, 20> &textEntries();
     static const std::array<RoundingEntry, 7> &roundingEntries();
 
-    // Name to member; nullptr for an unknown name.
+    // Name to member; nullptr for an unknown name. The price list import checks the names it
+    // reads with these.
     PriceTable *findTable(std::string_view name);
     const PriceTable *findTable(std::string_view name) const;
     std::string *findText(std::string_view name);

@@ -2,11 +2,11 @@
 // line that is not blank gets exactly one answer, a one-line JSON object in valid UTF-8 holding
 // either the error or every label, and nothing crashes.
 
+#include "order_io/order_line.h"
 #include "data/price_data_file.h"
 #include "fuzz/fuzz_check.h"
-#include "pricing/order.h"
 #include "order_io/answer.h"
-#include "order_io/order_line.h"
+#include "pricing/order.h"
 
 #include <nlohmann/json.hpp>
 

@@ -17,7 +17,6 @@ using Json = nlohmann::json;
 // Keeps the fields of the price table in the order a reader expects them.
 using OrderedJson = nlohmann::ordered_json;
 
-// Answers escape as they always have, DEL included, which nlohmann's dump leaves as it is.
 void appendJsonString(std::string &out, std::string_view text)
 {
     out += JsonString(text);
@@ -133,7 +132,8 @@ std::string OrderFieldsJson()
     return Fields{{"order", order}, {"answer", answer}}.dump() + '\n';
 }
 
-std::string AnswerOrderLine(std::string_view text, const PriceDataSet &prices, const AnswerExtras &extras)
+std::string AnswerOrderLine(
+    std::string_view text, const PriceDataSet &prices, const AnswerExtras &extras)
 {
     const OrderFromLine read = ReadOrderLine(text, prices);
     if (!read.order)

@@ -4,5 +4,5 @@
 #include <string_view>
 
 // `text` as a JSON string: quoted, with quotes, backslashes and control characters escaped, DEL
-// included, as every answer and saved order has always written it.
+// included, which nlohmann's dump leaves as it is.
 std::string JsonString(std::string_view text);

@@ -70,7 +70,6 @@ std::string fieldError(std::string_view field, std::string_view problem)
     return message;
 }
 
-
 // An order line as read: the window state it sets, and the list choices, which can only be
 // resolved once the board type, and so the lists, are known.
 struct OrderLine

@@ -4,6 +4,6 @@
 
 FirmContact BuildFirmContact()
 {
-    return {VendorName, VendorBusiness, VendorStreet, VendorCity, VendorPhone, VendorEmail,
-        VendorWeb};
+    return {
+        VendorName, VendorBusiness, VendorStreet, VendorCity, VendorPhone, VendorEmail, VendorWeb};
 }

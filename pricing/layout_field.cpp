@@ -17,7 +17,8 @@ std::string LayoutFieldLeft(std::string_view text)
 {
     const std::optional<std::int32_t> number = Editace::ParseWholeNumber(text);
     if (number && (*number < LayoutFieldMinimum || *number > LayoutFieldMaximum))
-        return std::to_string(std::clamp<std::int32_t>(*number, LayoutFieldMinimum, LayoutFieldMaximum));
+        return std::to_string(
+            std::clamp<std::int32_t>(*number, LayoutFieldMinimum, LayoutFieldMaximum));
     return std::string(text);
 }
 

@@ -70,7 +70,7 @@
     function XChange() {
         if (!core)
             return;
-        const answer = JSON.parse(callCore("quoteOrder", JSON.stringify(readOrder())));
+        const answer = JSON.parse(callCore("answerOrder", JSON.stringify(readOrder())));
         if (answer.error !== undefined) {
             $("Info").value = answer.error;
             return;

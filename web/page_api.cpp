@@ -155,7 +155,7 @@ EMSCRIPTEN_KEEPALIVE const char *orderFields()
 }
 
 // The answer of tessaroquint-quote to one order line (the form's state as a JSON object).
-EMSCRIPTEN_KEEPALIVE const char *quoteOrder(const char *orderLine)
+EMSCRIPTEN_KEEPALIVE const char *answerOrder(const char *orderLine)
 {
     answer() = AnswerOrderLine(orderLine, priceList());
     return answer().c_str();

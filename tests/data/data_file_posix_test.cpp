@@ -4,6 +4,7 @@
 #include "data/platform_posix.h"
 #include "data/price_data_file.h"
 #include "data/price_data_file_testing.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -40,12 +41,6 @@ PriceDataSet loaded(const fs::path &path)
     PriceDataSet prices;
     LoadPriceData(prices, path);
     return prices;
-}
-
-std::string readBytes(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::set<std::string> namesIn(const fs::path &folder)
@@ -242,7 +237,7 @@ TEST_F(PosixDataFile, OwnerAndGroupAreKeptOrTheirLossIsReported)
 TEST_F(PosixDataFile, FolderThatCannotBeWrittenIsNamed)
 {
     SavePriceData(tagged("old"), file());
-    const std::string oldBytes = readBytes(file());
+    const std::string oldBytes = readFile(file());
     // The file itself may be written; only its folder may not.
     ASSERT_EQ(::chmod(file().c_str(), 0666), 0);
     std::string outcome;
@@ -261,13 +256,13 @@ TEST_F(PosixDataFile, FolderThatCannotBeWrittenIsNamed)
     }
     EXPECT_EQ(outcome, "Permission denied: the folder " + m_dir.string() + " cannot be written");
     EXPECT_EQ(access, DataFileWriteAccess::ReadOnlyFolder);
-    EXPECT_EQ(readBytes(file()), oldBytes);
+    EXPECT_EQ(readFile(file()), oldBytes);
 }
 
 TEST_F(PosixDataFile, InterruptedSaveLeavesOnlyTheOldFile)
 {
     SavePriceData(tagged("old"), file());
-    const std::string oldBytes = readBytes(file());
+    const std::string oldBytes = readFile(file());
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(::strsignal(signal));
         const auto interruptedSave = [&] {
@@ -277,7 +272,7 @@ TEST_F(PosixDataFile, InterruptedSaveLeavesOnlyTheOldFile)
             SavePriceData(tagged("new"), file());
         };
         EXPECT_EXIT(interruptedSave(), testing::KilledBySignal(signal), "");
-        EXPECT_EQ(readBytes(file()), oldBytes);
+        EXPECT_EQ(readFile(file()), oldBytes);
         EXPECT_EQ(namesIn(m_dir), std::set<std::string>{DataFileName});
     }
 }

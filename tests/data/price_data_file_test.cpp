@@ -1,6 +1,7 @@
 #include "data/cp1250.h"
 #include "data/price_data_file.h"
 #include "data/price_data_file_testing.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -59,12 +60,6 @@ PriceDataSet emptyPrices()
     for (const auto &entry : PriceDataSet::textEntries())
         (prices.*entry.member).clear();
     return prices;
-}
-
-std::string readBytes(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void writeBytes(const fs::path &path, std::string_view bytes)
@@ -147,7 +142,7 @@ TEST_F(DataFileTest, NamedLinesHoldTheirCells)
 {
     const PriceDataSet prices = distinctPrices("", SomeRoundings);
     SavePriceData(prices, file());
-    const auto lines = crLfLines(readBytes(file()));
+    const auto lines = crLfLines(readFile(file()));
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(DataFileLineCount));
 
     struct Case
@@ -212,7 +207,7 @@ TEST_F(DataFileTest, NamedLinesHoldTheirCells)
     for (const auto &roundings : {SomeRoundings, std::array<int, 7>{4, 3, -1, 0, 1, 2, 1}}) {
         const PriceDataSet other = distinctPrices("", roundings);
         SavePriceData(other, file());
-        const auto otherLines = crLfLines(readBytes(file()));
+        const auto otherLines = crLfLines(readFile(file()));
         ASSERT_EQ(otherLines.size(), static_cast<std::size_t>(DataFileLineCount));
         for (const auto &[line, name] : roundingLines) {
             SCOPED_TRACE(line);
@@ -226,7 +221,7 @@ TEST_F(DataFileTest, EmptyDataSetHasOnlyTheSevenRoundingLines)
     SavePriceData(emptyPrices(), file());
     const std::string expected = fileWith({{8119, "-1"}, {8120, "-1"}, {8129, "-1"}, {8130, "-1"},
         {8131, "-1"}, {8132, "-1"}, {8581, "-1"}});
-    EXPECT_EQ(readBytes(file()), expected);
+    EXPECT_EQ(readFile(file()), expected);
     EXPECT_EQ(expected.size(), 7u * 2 + DataFileLineCount * 2u);
 }
 
@@ -238,7 +233,7 @@ TEST_F(DataFileTest, SaveLoadSaveIsByteExact)
     prices.MaterialyJ.setCell(0, 1, *czech);
     prices.NMinCenaLak = *Utf8ToCp1250("Kč 12,50");
     SavePriceData(prices, file());
-    const std::string first = readBytes(file());
+    const std::string first = readFile(file());
     EXPECT_NE(first.find(*czech + "\r\n"), std::string::npos);
 
     PriceDataSet loaded = emptyPrices();
@@ -247,14 +242,14 @@ TEST_F(DataFileTest, SaveLoadSaveIsByteExact)
     EXPECT_EQ(Cp1250ToUtf8(loaded.MaterialyJ.cell(0, 1)), "Cuprextit jednostranný žluťoučký");
 
     SavePriceData(loaded, file());
-    EXPECT_EQ(readBytes(file()), first);
+    EXPECT_EQ(readFile(file()), first);
 }
 
 TEST_F(DataFileTest, AnyLineEndReadsTheWholeFile)
 {
     const PriceDataSet prices = distinctPrices("", SomeRoundings);
     SavePriceData(prices, file());
-    const auto lines = crLfLines(readBytes(file()));
+    const auto lines = crLfLines(readFile(file()));
 
     std::string mixed;
     const std::string_view ends[] = {"\r\n", "\n", "\r"};
@@ -285,7 +280,7 @@ TEST_F(DataFileTest, FileCutAfterTheMaterialsEmptiesTheRest)
 {
     const PriceDataSet source = distinctPrices("", SomeRoundings);
     SavePriceData(source, file());
-    auto lines = crLfLines(readBytes(file()));
+    auto lines = crLfLines(readFile(file()));
     lines.resize(8115);
     writeBytes(file(), joinLines(lines, CrLf));
 
@@ -356,7 +351,7 @@ TEST_F(DataFileTest, BadRoundingLineStopsThereKeepingWhatWasRead)
 {
     const PriceDataSet source = distinctPrices("new", SomeRoundings);
     SavePriceData(source, file());
-    const auto goodLines = crLfLines(readBytes(file()));
+    const auto goodLines = crLfLines(readFile(file()));
     const PriceDataSet old = distinctPrices("old", {4, 4, 4, 4, 4, 4, 4});
 
     struct Case
@@ -482,7 +477,7 @@ TEST_F(DataFileTest, FailedSaveLeavesTheOldFileAsItWas)
             std::string oldBytes;
             if (oldFileExists) {
                 SavePriceData(oldPrices, file());
-                oldBytes = readBytes(file());
+                oldBytes = readFile(file());
             }
             try {
                 ScopedDataFileSaveFaults faults(c.faults);
@@ -492,7 +487,7 @@ TEST_F(DataFileTest, FailedSaveLeavesTheOldFileAsItWas)
                 EXPECT_EQ(error.what(), c.message);
             }
             if (oldFileExists) {
-                EXPECT_EQ(readBytes(file()), oldBytes);
+                EXPECT_EQ(readFile(file()), oldBytes);
                 EXPECT_EQ(directoryNames(), std::vector<std::string>{DataFileName});
             } else {
                 EXPECT_EQ(directoryNames(), std::vector<std::string>{});
@@ -510,7 +505,7 @@ TEST_F(DataFileTest, FailedSaveLeavesTheOldFileAsItWas)
 TEST_F(DataFileTest, SaveRefusesValuesThatWouldShiftTheLines)
 {
     SavePriceData(distinctPrices("old", SomeRoundings), file());
-    const std::string oldBytes = readBytes(file());
+    const std::string oldBytes = readFile(file());
 
     struct Case
     {
@@ -534,7 +529,7 @@ TEST_F(DataFileTest, SaveRefusesValuesThatWouldShiftTheLines)
         } catch (const DataFileError &error) {
             EXPECT_EQ(std::string(error.what()).rfind(c.where, 0), 0u) << error.what();
         }
-        EXPECT_EQ(readBytes(file()), oldBytes);
+        EXPECT_EQ(readFile(file()), oldBytes);
         EXPECT_EQ(directoryNames(), std::vector<std::string>{DataFileName});
     }
 }
@@ -575,7 +570,7 @@ TEST(DataFilePath, IsBesideTheRunningProgram)
 TEST_F(DataFileTest, LoadReportsAFileWithoutAllItsLines)
 {
     SavePriceData(distinctPrices("", SomeRoundings), file());
-    const std::string whole = readBytes(file());
+    const std::string whole = readFile(file());
     const auto lines = crLfLines(whole);
     const auto firstLines = [&](int count) {
         return joinLines(std::vector<std::string>(lines.begin(), lines.begin() + count), CrLf);
@@ -693,7 +688,7 @@ TEST_F(DataFileTest, DataFileIsBesideTheProgramElseInTheInstalledFolder)
 TEST_F(DataFileTest, ReadOnlyFileIsNotReplaced)
 {
     SavePriceData(distinctPrices("old", SomeRoundings), file());
-    const std::string oldBytes = readBytes(file());
+    const std::string oldBytes = readFile(file());
     fs::permissions(file(),
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
         fs::perm_options::remove);
@@ -705,7 +700,7 @@ TEST_F(DataFileTest, ReadOnlyFileIsNotReplaced)
     } catch (const DataFileError &error) {
         EXPECT_EQ(error.what(), "Permission denied: " + file().string() + " is read-only");
     }
-    EXPECT_EQ(readBytes(file()), oldBytes);
+    EXPECT_EQ(readFile(file()), oldBytes);
     EXPECT_EQ(directoryNames(), std::vector<std::string>{DataFileName});
 
     // It is the file's mark that stops the save: once writable again, it saves.

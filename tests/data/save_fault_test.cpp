@@ -6,6 +6,7 @@
 
 #include "data/price_data_file.h"
 #include "data/price_data_set.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,12 +49,6 @@ PriceDataSet filledPrices(const std::string &prefix)
     return prices;
 }
 
-std::string readBytes(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class SaveFaultTest : public testing::Test
 {
 protected:
@@ -63,7 +58,7 @@ protected:
         m_dir = fs::temp_directory_path() / ("tessaroquint-save-fault-" + std::to_string(seed()));
         ASSERT_TRUE(fs::create_directory(m_dir));
         SavePriceData(m_oldPrices, file());
-        m_oldBytes = readBytes(file());
+        m_oldBytes = readFile(file());
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
@@ -72,7 +67,7 @@ protected:
     // The folder must hold the old file and nothing else: no partial file, no leftover.
     void expectOldFileAlone() const
     {
-        EXPECT_EQ(readBytes(file()), m_oldBytes);
+        EXPECT_EQ(readFile(file()), m_oldBytes);
         std::vector<std::string> names;
         for (const auto &entry : fs::directory_iterator(m_dir))
             names.push_back(entry.path().filename().string());

@@ -2,10 +2,10 @@
 
 #include "data/cp1250.h"
 #include "data/price_data_file.h"
+#include "order_io/answer.h"
 #include "pricing/calculation.h"
 #include "pricing/lists.h"
 #include "tests/support/board_orders.h"
-#include "order_io/answer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

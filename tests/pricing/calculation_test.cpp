@@ -2,6 +2,7 @@
 
 #include "Editace/Editace.h"
 #include "data/price_data_file.h"
+#include "tests/support/board_orders.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -61,29 +63,6 @@ void selectTerm(OrderInputs &order, int index)
     order.Termin = {index, 3, index >= 0 ? names[index] : ""};
 }
 
-void setFinish(OrderInputs &order, char finish)
-{
-    order.Lakovani = finish == 'L';
-    order.Pasivace = finish == 'P';
-    order.Cinovani = finish == 'C';
-}
-
-void setDrilling(OrderInputs &order, char drilling)
-{
-    order.Nevrtana = drilling == 'N';
-    order.RucneVrtana = drilling == 'R';
-    order.StrojneVrtana = drilling == 'S';
-}
-
-void setArtwork(OrderInputs &order, const std::string &artwork)
-{
-    order.NaPapire = artwork == "NaPapire";
-    order.NaPauzaku = artwork == "NaPauzaku";
-    order.NaFilmu = artwork == "NaFilmu";
-    order.Eagle = artwork == "Eagle";
-    order.Jiny = artwork == "Jiny";
-}
-
 void setMask(OrderInputs &order, bool withMask)
 {
     order.BezMasky = !withMask;
@@ -97,19 +76,12 @@ void setPrint(OrderInputs &order, int sides)
     order.OboustrannyPotisk = sides == 2;
 }
 
-void setBoardType(OrderInputs &order, char type)
-{
-    order.Jednostranna = type == 'J';
-    order.Oboustranna = type == 'O';
-    order.Prokovena = type == 'P';
-}
-
 // A machine-drilled board on own film, the usual frame for scoring and milling.
 OrderInputs machineDrilledOrder()
 {
     OrderInputs order = baseOrder();
-    setDrilling(order, 'S');
-    setArtwork(order, "NaFilmu");
+    choose(order, "StrojneVrtana");
+    choose(order, "NaFilmu");
     return order;
 }
 
@@ -161,23 +133,23 @@ TEST(BoardPriceTable, PriceListIndexChoosesFoilOnlyForItsOwnBoardType)
     struct Case
     {
         const char *name;
-        char type;
+        const char *type;
         const char *index;
         const char *cena;
     };
     const Case cases[] = {
-        {"3 on single-sided loads foil", 'J', "3", "40.00"},
-        {"4 on single-sided has no effect", 'J', "4", "2.00"},
-        {"empty index loads the ordinary table", 'J', "", "2.00"},
-        {"4 on double-sided loads foil", 'O', "4", "400.00"},
-        {"3 on double-sided has no effect", 'O', "3", "102.00"},
+        {"3 on single-sided loads foil", "Jednostranna", "3", "40.00"},
+        {"4 on single-sided has no effect", "Jednostranna", "4", "2.00"},
+        {"empty index loads the ordinary table", "Jednostranna", "", "2.00"},
+        {"4 on double-sided loads foil", "Oboustranna", "4", "400.00"},
+        {"3 on double-sided has no effect", "Oboustranna", "3", "102.00"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         prices.MaterialyJ.setCell(2, 1, c.index);
         prices.MaterialyO.setCell(2, 1, c.index);
         OrderInputs order = baseOrder();
-        setBoardType(order, c.type);
+        choose(order, c.type);
         EXPECT_EQ(Calculate(order, prices).Cena, c.cena);
     }
 }
@@ -187,22 +159,22 @@ TEST(BoardPriceTable, PlatedThroughColumnsLandInTheMachineDrilledColumns)
     PriceDataSet prices = basePrices();
     setRow(prices.CenikProkovene, 1, {"0", "1", "2", "30", "40", "50", "60"});
     OrderInputs order = machineDrilledOrder();
-    setBoardType(order, 'P');
+    choose(order, "Prokovena");
     struct Case
     {
-        char finish;
+        const char *finish;
         bool mask;
         const char *cena;
     };
-    for (const Case &c : {Case{'P', false, "30.00"}, Case{'C', false, "40.00"},
-             Case{'P', true, "50.00"}, Case{'C', true, "60.00"}}) {
-        SCOPED_TRACE(std::string(1, c.finish) + (c.mask ? " with mask" : " without mask"));
-        setFinish(order, c.finish);
+    for (const Case &c : {Case{"Pasivace", false, "30.00"}, Case{"Cinovani", false, "40.00"},
+             Case{"Pasivace", true, "50.00"}, Case{"Cinovani", true, "60.00"}}) {
+        SCOPED_TRACE(std::string(c.finish) + (c.mask ? " with mask" : " without mask"));
+        choose(order, c.finish);
         setMask(order, c.mask);
         EXPECT_EQ(Calculate(order, prices).Cena, c.cena);
     }
     // Its two print columns are the surcharges of one and of both sides.
-    setFinish(order, 'P');
+    choose(order, "Pasivace");
     setMask(order, false);
     setPrint(order, 1);
     EXPECT_EQ(Calculate(order, prices).Cena, "31.00");
@@ -211,7 +183,7 @@ TEST(BoardPriceTable, PlatedThroughColumnsLandInTheMachineDrilledColumns)
     setPrint(order, 0);
 
     // Not machine drilled, a plated-through board has no price at all.
-    setDrilling(order, 'N');
+    choose(order, "Nevrtana");
     const OrderResult result = Calculate(order, prices);
     expectFailed(result, NoPriceReason::NoBoardRate);
     EXPECT_EQ(result.Info, "Prokovená deska se musí strojně vrtat !!");
@@ -221,34 +193,35 @@ TEST(BoardPriceTable, RateColumnFollowsFinishMaskAndDrilling)
 {
     struct Case
     {
-        char finish;
+        const char *finish;
         bool mask;
-        char drilling;
+        const char *drilling;
         const char *cena;
     };
     const Case cases[] = {
-        {'L', false, 'N', "1.00"},
-        {'P', false, 'N', "2.00"},
-        {'C', false, 'N', "3.00"},
-        {'P', true, 'R', "6.00"},
-        {'C', true, 'N', "7.00"},
-        {'P', false, 'S', "8.00"},
-        {'C', false, 'S', "9.00"},
-        {'P', true, 'S', "10.00"},
-        {'C', true, 'S', "11.00"},
-        {'L', false, 'R', "1.00"},
+        {"Lakovani", false, "Nevrtana", "1.00"},
+        {"Pasivace", false, "Nevrtana", "2.00"},
+        {"Cinovani", false, "Nevrtana", "3.00"},
+        {"Pasivace", true, "RucneVrtana", "6.00"},
+        {"Cinovani", true, "Nevrtana", "7.00"},
+        {"Pasivace", false, "StrojneVrtana", "8.00"},
+        {"Cinovani", false, "StrojneVrtana", "9.00"},
+        {"Pasivace", true, "StrojneVrtana", "10.00"},
+        {"Cinovani", true, "StrojneVrtana", "11.00"},
+        {"Lakovani", false, "RucneVrtana", "1.00"},
     };
     PriceDataSet prices = basePrices();
     prices.CenaRucnihoVrtani = "0";
     for (const Case &c : cases) {
-        SCOPED_TRACE((std::string{c.finish, c.mask ? 'M' : '-', c.drilling}));
+        SCOPED_TRACE(
+            std::string(c.finish) + (c.mask ? " with mask, " : " without mask, ") + c.drilling);
         OrderInputs order = baseOrder();
-        setFinish(order, c.finish);
+        choose(order, c.finish);
         setMask(order, c.mask);
-        setDrilling(order, c.drilling);
+        choose(order, c.drilling);
         order.RucneVrtanaOtvoru = "1";
-        setArtwork(order, "Eagle");
-        order.DigitalizaceVrtacky = c.drilling == 'S';
+        choose(order, "Eagle");
+        order.DigitalizaceVrtacky = std::string_view(c.drilling) == "StrojneVrtana";
         order.DigitalizacePocet = "1";
         EXPECT_EQ(Calculate(order, prices).Cena, c.cena);
     }
@@ -359,8 +332,8 @@ TEST(BoardUnitPrice, ExpressSmallOrderPaysForOneSquareDecimetre)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         OrderInputs order = baseOrder();
-        setFinish(order, 'L');
-        setArtwork(order, "NaFilmu");
+        choose(order, "Lakovani");
+        choose(order, "NaFilmu");
         order.Y = "5";
         order.Pocet = c.pocet;
         selectTerm(order, c.term);
@@ -377,21 +350,21 @@ TEST(BoardUnitPrice, LacquerMinimumThenHandDrillingThenCoefficient)
     struct Case
     {
         const char *name, *cell;
-        char drilling;
+        const char *drilling;
         const char *holes, *cena;
     };
     const Case cases[] = {
-        {"raised to the minimum", "30", 'N', "0", "62.50"},
-        {"above the minimum", "100", 'N', "0", "125.00"},
-        {"hand drilling after the minimum", "30", 'R', "12", "70.00"},
-        {"hand drilling on top", "100", 'R', "12", "132.50"},
+        {"raised to the minimum", "30", "Nevrtana", "0", "62.50"},
+        {"above the minimum", "100", "Nevrtana", "0", "125.00"},
+        {"hand drilling after the minimum", "30", "RucneVrtana", "12", "70.00"},
+        {"hand drilling on top", "100", "RucneVrtana", "12", "132.50"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         prices.CenikJednostranne.setCell(1, 1, c.cell);
         OrderInputs order = baseOrder();
-        setFinish(order, 'L');
-        setDrilling(order, c.drilling);
+        choose(order, "Lakovani");
+        choose(order, c.drilling);
         order.RucneVrtanaOtvoru = c.holes;
         EXPECT_EQ(Calculate(order, prices).Cena, c.cena);
     }
@@ -419,14 +392,15 @@ TEST(BoardUnitPrice, CoefficientAndTermSurchargeComeFromTheBoardTypesOwnTables)
     prices.ExP.setCell(1, 2, "30");
     struct Case
     {
-        char type;
+        const char *type;
         const char *cena;
     };
     // Own film and the second term: the surcharge of the term's own row, 50, 20 or 30 %.
-    for (const Case &c : {Case{'J', "15.00"}, Case{'O', "24.00"}, Case{'P', "39.00"}}) {
-        SCOPED_TRACE(std::string(1, c.type));
+    for (const Case &c :
+        {Case{"Jednostranna", "15.00"}, Case{"Oboustranna", "24.00"}, Case{"Prokovena", "39.00"}}) {
+        SCOPED_TRACE(c.type);
         OrderInputs order = machineDrilledOrder();
-        setBoardType(order, c.type);
+        choose(order, c.type);
         selectTerm(order, 1);
         EXPECT_EQ(Calculate(order, prices).Cena, c.cena);
     }
@@ -443,25 +417,25 @@ TEST(OptionConflicts, EarlyEndShowsTheLastMessageAndTheErrorMark)
     const Case cases[] = {
         {"lacquered and machine drilled",
             [](OrderInputs &o) {
-                setFinish(o, 'L');
-                setDrilling(o, 'S');
-                setArtwork(o, "NaFilmu");
+                choose(o, "Lakovani");
+                choose(o, "StrojneVrtana");
+                choose(o, "NaFilmu");
             },
             "Strojně vrtanou desku nelze lakovat! Došlo by k zalepení otvorů lakem! Zvolte jinou "
             "povrchovou "
             "úpravu."},
         {"mask replaces the drilling message",
             [](OrderInputs &o) {
-                setFinish(o, 'L');
-                setDrilling(o, 'S');
+                choose(o, "Lakovani");
+                choose(o, "StrojneVrtana");
                 setMask(o, true);
-                setArtwork(o, "NaFilmu");
+                choose(o, "NaFilmu");
             },
             "Desku s nepájivou maskou nelze lakovat! Zvolte jiný druh povrchové úpravy."},
         {"paper without digitization replaces the lacquer message",
             [](OrderInputs &o) {
-                setFinish(o, 'L');
-                setDrilling(o, 'S');
+                choose(o, "Lakovani");
+                choose(o, "StrojneVrtana");
             },
             "Ze zvolené předlohy bez digitalizace nelze desku strojně vrtat!"},
         {"scoring after milling",
@@ -474,21 +448,21 @@ TEST(OptionConflicts, EarlyEndShowsTheLastMessageAndTheErrorMark)
             "Frézování nelze dělat bez strojního vrtání !!"},
         {"lacquered with print has no message of its own",
             [](OrderInputs &o) {
-                setFinish(o, 'L');
+                choose(o, "Lakovani");
                 setPrint(o, 1);
             },
             ""},
         {"missing hole count is told when something else stops the run",
             [](OrderInputs &o) {
-                setFinish(o, 'L');
+                choose(o, "Lakovani");
                 setPrint(o, 1);
-                setDrilling(o, 'R');
+                choose(o, "RucneVrtana");
                 o.RucneVrtanaOtvoru = "-1";
             },
             "Není zadán počet otvorů !"},
         {"missing pin count",
             [](OrderInputs &o) {
-                setFinish(o, 'L');
+                choose(o, "Lakovani");
                 setPrint(o, 2);
                 o.DigitalizaceVse = true;
                 o.DigitalizacePocet = "abc";
@@ -496,7 +470,7 @@ TEST(OptionConflicts, EarlyEndShowsTheLastMessageAndTheErrorMark)
             "Není zadán počet otvorů k digitalizaci!"},
         {"first term on paper",
             [](OrderInputs &o) {
-                setFinish(o, 'L');
+                choose(o, "Lakovani");
                 setPrint(o, 1);
                 selectTerm(o, 0);
             },
@@ -517,7 +491,7 @@ TEST(OptionConflicts, EarlyEndShowsTheLastMessageAndTheErrorMark)
 TEST(OptionConflicts, HandDrillingWithoutHolesStillPrices)
 {
     OrderInputs order = baseOrder();
-    setDrilling(order, 'R');
+    choose(order, "RucneVrtana");
     order.RucneVrtanaOtvoru = "0";
     const OrderResult result = Calculate(order, basePrices());
     EXPECT_EQ(result.Cena, "2.00");
@@ -630,7 +604,7 @@ TEST(Scoring, PieceCountThatDoesNotFillPanelsEndsTheRun)
 
     // A conflict of the option check replaces the layout message.
     OrderInputs order = machineDrilledOrder();
-    setArtwork(order, "Eagle");
+    choose(order, "Eagle");
     order.DigitalizaceVrtacky = true;
     order.DigitalizacePocet = "10";
     order.Drazkovani = true;
@@ -756,7 +730,7 @@ TEST(Films, AreaAndColumnFollowTheOrder)
     struct Case
     {
         const char *name;
-        char type;
+        const char *type;
         bool mask;
         int print;
         const char *motifs;
@@ -765,27 +739,28 @@ TEST(Films, AreaAndColumnFollowTheOrder)
         const char *cenaFilm;
     };
     const Case cases[] = {
-        {"paper, 1 dm2", 'J', false, 0, "1", "NaPapire", false, "2.00"},
-        {"other format", 'J', false, 0, "1", "Jiny", false, "1.00"},
-        {"design files", 'J', false, 0, "1", "Eagle", false, "3.00"},
-        {"tracing paper with digitization", 'J', false, 0, "1", "NaPauzaku", true, "2.00"},
-        {"own tracing paper", 'J', false, 0, "1", "NaPauzaku", false, "0.00"},
-        {"own film", 'J', false, 0, "1", "NaFilmu", false, "0.00"},
-        {"double, mask, both prints, 2 motifs: 12 dm2", 'O', true, 2, "2", "NaPapire", false,
-            "3.00"},
-        {"single print adds one motif area", 'J', false, 1, "3", "Jiny", false, "6.00"},
-        {"no motifs", 'J', false, 0, "0", "NaPapire", false, "0.00"},
+        {"paper, 1 dm2", "Jednostranna", false, 0, "1", "NaPapire", false, "2.00"},
+        {"other format", "Jednostranna", false, 0, "1", "Jiny", false, "1.00"},
+        {"design files", "Jednostranna", false, 0, "1", "Eagle", false, "3.00"},
+        {"tracing paper with digitization", "Jednostranna", false, 0, "1", "NaPauzaku", true,
+            "2.00"},
+        {"own tracing paper", "Jednostranna", false, 0, "1", "NaPauzaku", false, "0.00"},
+        {"own film", "Jednostranna", false, 0, "1", "NaFilmu", false, "0.00"},
+        {"double, mask, both prints, 2 motifs: 12 dm2", "Oboustranna", true, 2, "2", "NaPapire",
+            false, "3.00"},
+        {"single print adds one motif area", "Jednostranna", false, 1, "3", "Jiny", false, "6.00"},
+        {"no motifs", "Jednostranna", false, 0, "0", "NaPapire", false, "0.00"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         OrderInputs order = baseOrder();
-        setBoardType(order, c.type);
-        if (c.type == 'O')
-            setFinish(order, 'C');
+        choose(order, c.type);
+        if (std::string_view(c.type) == "Oboustranna")
+            choose(order, "Cinovani");
         setMask(order, c.mask);
         setPrint(order, c.print);
         order.PocetMotivu = c.motifs;
-        setArtwork(order, c.artwork);
+        choose(order, c.artwork);
         order.DigitalizaceVse = c.digitization;
         order.DigitalizacePocet = "1";
         const OrderResult result = Calculate(order, prices);
@@ -802,7 +777,7 @@ TEST(Films, MinimumPriceAppliesOnlyToOrdersThatNeedFilms)
     OrderInputs order = baseOrder();
     EXPECT_EQ(Calculate(order, prices).CenaFilm, "150.00");
     // Own film with digitization needs films but gets no rate: the minimum still applies.
-    setArtwork(order, "NaFilmu");
+    choose(order, "NaFilmu");
     order.DigitalizaceVse = true;
     order.DigitalizacePocet = "5";
     EXPECT_EQ(Calculate(order, prices).CenaFilm, "150.00");
@@ -875,7 +850,7 @@ TEST(ProductionTerm, SurchargeRowDependsOnOwnMasters)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         OrderInputs order = baseOrder();
-        setArtwork(order, c.artwork);
+        choose(order, c.artwork);
         order.DigitalizaceVse = c.digitization;
         order.DigitalizacePocet = "1";
         selectTerm(order, c.term);
@@ -887,7 +862,7 @@ TEST(ProductionTerm, FirstTermOrNoneWithFilmsEndsTheRun)
 {
     const PriceDataSet prices = basePrices();
     OrderInputs order = baseOrder();
-    setArtwork(order, "NaPauzaku");
+    choose(order, "NaPauzaku");
     order.DigitalizaceVrtacky = true;
     order.DigitalizacePocet = "10";
     selectTerm(order, 0);
@@ -917,7 +892,7 @@ TEST(ProductionTerm, FilmTermsMatchByNameWithoutBlanks)
     setRow(prices.ExF, 3, {"expres 1", "1000", "1000"}); // letter case counts
     setRow(prices.ExF, 4, {"Standard", "100", "100"});
     OrderInputs order = baseOrder();
-    setArtwork(order, "Eagle");
+    choose(order, "Eagle");
     prices.CenikFilmy.setCell(3, 1, "100");
     order.DigitalizaceVse = true;
     order.DigitalizacePocet = "10";
@@ -967,7 +942,7 @@ TEST(Result, VatRoundingAndTotal)
     prices.CenikJednostranne.setCell(8, 1, "100");
     setRow(prices.CenikDigitalizace, 1, {"0", "0"});
     OrderInputs order = baseOrder();
-    setDrilling(order, 'S');
+    choose(order, "StrojneVrtana");
     order.DigitalizaceVse = true;
     order.DigitalizacePocet = "1";
     order.Frezovani = true;
@@ -988,7 +963,7 @@ TEST(Result, VatRoundingAndTotal)
 
     // No area: hand drilling alone would give the board a price, it shows 0 all the same.
     order = baseOrder();
-    setDrilling(order, 'R');
+    choose(order, "RucneVrtana");
     order.RucneVrtanaOtvoru = "10";
     prices.CenaRucnihoVrtani = "1";
     EXPECT_EQ(Calculate(order, prices).Cena, "133.10");
@@ -1031,7 +1006,7 @@ TEST(Result, EachFigureHasItsOwnVatRateAndRounding)
         // Machine drilled with milling of no travel, design files, one pin, 1 dm2, one motif:
         // each of the four figures without VAT is the net price.
         OrderInputs order = machineDrilledOrder();
-        setArtwork(order, "Eagle");
+        choose(order, "Eagle");
         order.Frezovani = true;
         order.DigitalizaceVse = true;
         order.DigitalizacePocet = "1";

@@ -86,7 +86,8 @@ TEST(DefaultMaterialPosition, NearestWholeNumberCountedFromOne)
     }
 }
 
-// The lists a board type's button fills: one rule for the window, the batch calculator and the page.
+// The lists a board type's button fills: one rule for the window, the batch calculator and the
+// page.
 TEST(BoardLists, KeepThePreviousChoiceElseTheDefaultMaterialAndTheLastTerm)
 {
     PriceDataSet prices;

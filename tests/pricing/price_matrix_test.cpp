@@ -12,30 +12,11 @@
 
 namespace {
 
-// Ten by eight double-sided boards with mask, tin and machine drilling from design files, on the
-// default material and the standard term: the order the firm's customers asked about.
-OrderInputs designFileOrder(const std::string &count)
-{
-    OrderInputs order = OrderForBoardType(DefaultPriceData(), true);
-    order.X = "10";
-    order.Y = "8";
-    order.Pocet = count;
-    order.BezMasky = false;
-    order.Smaskou = true;
-    order.Lakovani = false;
-    order.Cinovani = true;
-    order.Nevrtana = false;
-    order.StrojneVrtana = true;
-    order.NaPapire = false;
-    order.Eagle = true;
-    return order;
-}
-
 TEST(PriceMatrix, EveryCellIsTheSingleRunOfItsCountAndTerm)
 {
     // Scoring in panels of 5 x 2 makes counts that do not fill whole panels impossible, and the
     // first, fastest term is impossible with films: the table holds both kinds of failure.
-    OrderInputs order = designFileOrder("12");
+    OrderInputs order = DesignFileOrder(DefaultPriceData(), "12");
     order.Drazkovani = true;
     order.DrazkaX = "5";
     order.DrazkaY = "2";
@@ -98,7 +79,8 @@ TEST(PriceMatrix, RowsAreTheTypedCountAndTheStandardOnesOnce)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
-        const PriceMatrix matrix = BuildPriceMatrix(designFileOrder(c.typed), DefaultPriceData());
+        const PriceMatrix matrix =
+            BuildPriceMatrix(DesignFileOrder(DefaultPriceData(), c.typed), DefaultPriceData());
         ASSERT_EQ(matrix.rows.size(), c.rowCount);
         for (std::size_t i = 0; i < c.firstRows.size(); ++i)
             EXPECT_EQ(matrix.rows[i].shown, c.firstRows[i]);
@@ -107,13 +89,14 @@ TEST(PriceMatrix, RowsAreTheTypedCountAndTheStandardOnesOnce)
             EXPECT_LT(matrix.rows[i - 1].value, matrix.rows[i].value);
     }
     // The typed row prices exactly what was typed.
-    const PriceMatrix matrix = BuildPriceMatrix(designFileOrder("2.5"), DefaultPriceData());
+    const PriceMatrix matrix =
+        BuildPriceMatrix(DesignFileOrder(DefaultPriceData(), "2.5"), DefaultPriceData());
     EXPECT_EQ(matrix.rows[2].count, "2.5");
 }
 
 TEST(PriceMatrix, ThirteenPiecesCostLessThanTwelveOnTheDefaultPriceList)
 {
-    const OrderInputs order = designFileOrder("12");
+    const OrderInputs order = DesignFileOrder(DefaultPriceData(), "12");
     PriceMatrix matrix = BuildPriceMatrix(order, DefaultPriceData());
     FindCheaperCounts(matrix, order, DefaultPriceData());
     const int standard = static_cast<int>(matrix.columns.size()) - 1;

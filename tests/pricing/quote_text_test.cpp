@@ -5,6 +5,7 @@
 #include "pricing/lists.h"
 #include "pricing/no_price_reason.h"
 #include "tests/support/board_orders.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +34,8 @@ QuoteContext fixedContext()
 // Twelve double-sided 10,5 x 8 cm boards, tinned with mask, machine drilled from design files.
 OrderInputs ordinaryOrder()
 {
-    OrderInputs order = OrderForBoardType(DefaultPriceData(), true);
+    OrderInputs order = DesignFileOrder(DefaultPriceData(), "12");
     order.X = "10,5";
-    order.Y = "8";
-    order.Pocet = "12";
-    order.BezMasky = false;
-    order.Smaskou = true;
-    order.Lakovani = false;
-    order.Cinovani = true;
-    order.Nevrtana = false;
-    order.StrojneVrtana = true;
-    order.NaPapire = false;
-    order.Eagle = true;
     return order;
 }
 
@@ -86,12 +77,6 @@ OrderInputs everyOptionOrder()
     order.Termin.text =
         FillListFromTable(DefaultPriceData().ExO)[static_cast<std::size_t>(order.Termin.index)];
     return order;
-}
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 // TESSAROQUINT_WRITE_FIXTURES=1 rewrites the fixtures after a deliberate change of the wording or

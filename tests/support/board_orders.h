@@ -8,7 +8,10 @@
 #include "pricing/lists.h"
 #include "pricing/order.h"
 
+#include <initializer_list>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline ListInput PickFromList(const std::vector<std::string> &items, int index)
@@ -21,6 +24,21 @@ inline ListInput PickFromList(const std::vector<std::string> &items, int index)
     return list;
 }
 
+// Selects the radio button named `choice` ("Oboustranna", "Cinovani", "Eagle"...) in its box, as a
+// click on it does; a name of no button is a fault of the test.
+inline void choose(OrderInputs &order, std::string_view choice)
+{
+    for (const OrderInputs::RadioGroupEntry &group : OrderInputs::radioGroups()) {
+        for (const OrderInputs::Choice &button : group.choices) {
+            if (button.name == choice) {
+                order.select(group, button);
+                return;
+            }
+        }
+    }
+    throw std::invalid_argument("no radio button " + std::string(choice));
+}
+
 inline OrderInputs OrderForBoardType(const PriceDataSet &prices, bool doubleSided)
 {
     OrderInputs inputs;
@@ -29,6 +47,19 @@ inline OrderInputs OrderForBoardType(const PriceDataSet &prices, bool doubleSide
     inputs.Material = BoardMaterials(prices, doubleSided, {}).input();
     inputs.Termin = BoardTerms(prices, doubleSided, {}).input();
     return inputs;
+}
+
+// Ten by eight centimetre double-sided boards with mask, tin and machine drilling from design
+// files, on the default material and the standard term: the order the firm's customers ask about.
+inline OrderInputs DesignFileOrder(const PriceDataSet &prices, const std::string &count)
+{
+    OrderInputs order = OrderForBoardType(prices, true);
+    order.X = "10";
+    order.Y = "8";
+    order.Pocet = count;
+    for (const char *choice : {"Smaskou", "Cinovani", "StrojneVrtana", "Eagle"})
+        choose(order, choice);
+    return order;
 }
 
 #ifdef TESSAROQUINT_DEFAULT_DATA_FILE

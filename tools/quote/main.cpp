@@ -1,9 +1,9 @@
 #include "data/price_data_file.h"
 #include "data/price_list_identity.h"
+#include "order_io/answer.h"
 #include "pricing/firm_contact.h"
 #include "program_info.h"
 #include "tools/common/tool_output.h"
-#include "order_io/answer.h"
 #include "tools/quote/serve.h"
 
 #include <chrono>
@@ -165,8 +165,7 @@ int main(int argc, char *argv[])
     UseBinaryStandardStreams();
     const Arguments arguments = readArguments(argc, argv);
     if (!arguments.error.empty()) {
-        std::cerr << ProgramName << ": " << EscapeControls(arguments.error) << "\n\n"
-                  << usage();
+        std::cerr << ProgramName << ": " << EscapeControls(arguments.error) << "\n\n" << usage();
         return 2;
     }
     if (arguments.action == Arguments::Action::Help)

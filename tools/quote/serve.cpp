@@ -1,7 +1,7 @@
 #include "tools/quote/serve.h"
 
-#include "tools/common/tool_output.h"
 #include "order_io/order_line.h"
+#include "tools/common/tool_output.h"
 
 #include <cerrno>
 #include <cstring>

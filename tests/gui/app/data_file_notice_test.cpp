@@ -3,6 +3,7 @@
 
 #include "data/price_data_file.h"
 #include "tests/gui/app/window_harness.h"
+#include "tests/support/scratch_folder.h"
 
 #include <QComboBox>
 #include <QMessageBox>
@@ -29,8 +30,7 @@ void DataFileNoticeTest::shortFileIsPricedThenReportedOnce()
     QVERIFY(dir.isValid());
     const fs::path file = fs::path(dir.path().toStdString()) / DataFileName;
     {
-        std::ifstream in(defaultDataFile(), std::ios::binary);
-        const std::string whole{std::istreambuf_iterator<char>(in), {}};
+        const std::string whole = readFile(defaultDataFile());
         std::size_t cut = 0;
         for (int line = 0; line < 8120; ++line)
             cut = whole.find("\r\n", cut) + 2;

@@ -7,6 +7,7 @@
 #include "Editace/Editace.h"
 #include "config/price_grid.h"
 #include "data/price_data_file.h"
+#include "tests/support/scratch_folder.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -18,14 +19,6 @@
 #include <sstream>
 
 namespace {
-
-std::string fileBytes(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 } // namespace
 
@@ -76,7 +69,7 @@ void KonfiguraceFromOrderWindowTest::closeBoxEditCountsAndSurvivesReopening()
         QTest::keyClicks(edit, "10");
     }
     const QString filePrice = program.text("Cena");
-    const std::string fileBefore = fileBytes(file);
+    const std::string fileBefore = readFile(file);
     QVERIFY2(filePrice != QStringLiteral("0.00") && filePrice.contains(QLatin1Char('.')),
         qPrintable(filePrice));
 
@@ -108,7 +101,7 @@ void KonfiguraceFromOrderWindowTest::closeBoxEditCountsAndSurvivesReopening()
         QString::fromStdString(typedCoefficient + ".00000"));
     const QString editedPrice = program.text("Cena");
     QVERIFY2(editedPrice != filePrice, qPrintable(filePrice + " unchanged"));
-    QCOMPARE(fileBytes(file), fileBefore);
+    QCOMPARE(readFile(file), fileBefore);
 
     // Shown again, the dialog holds the edit; Esc cancels, reloading the file, and the close
     // recalculates with the file's prices again.

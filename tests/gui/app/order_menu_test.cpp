@@ -9,6 +9,7 @@
 #include "data/price_data_file.h"
 #include "pricing/calculation.h"
 #include "pricing/firm_contact.h"
+#include "tests/support/board_orders.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,14 +94,23 @@ void pickFromMenu(MenuProgram &program, Qt::Key menuKey, Qt::Key itemKey)
     QTest::keyClick(open, itemKey);
 }
 
-// Ten by eight double-sided boards with mask, tin and machine drilling from design files.
+// The design-file order of the shared fixture, typed and clicked in as a user would: the texts and
+// the radio buttons that differ from the window's initial state.
 void typeDesignFileOrder(MenuProgram &program, const QString &count)
 {
-    retype(program.control<QLineEdit>("X"), QStringLiteral("10"));
-    retype(program.control<QLineEdit>("Y"), QStringLiteral("8"));
-    retype(program.control<QLineEdit>("Pocet"), count);
-    for (const char *button : {"Oboustranna", "Smaskou", "Cinovani", "StrojneVrtana", "Eagle"})
-        click(program.control<QRadioButton>(button));
+    const OrderInputs order = DesignFileOrder(program.konfigurace.prices(), count.toStdString());
+    const OrderInputs initial;
+    for (const OrderInputs::TextEntry &entry : OrderInputs::textEntries()) {
+        if (order.*entry.member != initial.*entry.member) {
+            retype(program.control<QLineEdit>(std::string(entry.name).c_str()),
+                QString::fromStdString(order.*entry.member));
+        }
+    }
+    for (const OrderInputs::RadioGroupEntry &group : OrderInputs::radioGroups()) {
+        const OrderInputs::Choice *choice = order.selected(group);
+        if (choice && choice != initial.selected(group))
+            click(program.control<QRadioButton>(std::string(choice->name).c_str()));
+    }
 }
 
 // The form's own widgets, without those of the dialogs it parents.

@@ -8,6 +8,7 @@
 #include "data/price_data_file_testing.h"
 #include "tests/support/qt/accessibility.h"
 #include "tests/support/qt/modal_closer.h"
+#include "tests/support/scratch_folder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,14 +27,6 @@
 #include <sstream>
 
 namespace {
-
-std::string fileBytes(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::string cp1250(const char *utf8)
 {
@@ -364,7 +357,7 @@ void TestKonfigurace::textTheFileCannotHoldIsRefused()
 
 void TestKonfigurace::settingsGoStraightIntoDataSet()
 {
-    const std::string before = fileBytes(m_file);
+    const std::string before = readFile(m_file);
     m_form->findChild<QTabWidget *>(QStringLiteral("pages"))->setCurrentIndex(7);
 
     auto *rate = m_form->findChild<QLineEdit *>(QStringLiteral("SazbaDPS"));
@@ -394,12 +387,12 @@ void TestKonfigurace::settingsGoStraightIntoDataSet()
     QTest::mouseClick(
         m_form->findChild<QPushButton *>(QStringLiteral("UvolniBtn")), Qt::LeftButton);
     QVERIFY(m_form->isVisible());
-    QCOMPARE(fileBytes(m_file), before);
+    QCOMPARE(readFile(m_file), before);
 }
 
 void TestKonfigurace::closeBoxKeepsEditsUnsaved()
 {
-    const std::string before = fileBytes(m_file);
+    const std::string before = readFile(m_file);
     QSignalSpy closed(m_form.get(), &TKonfiguraceForm::closed);
     editFirstPriceCell();
 
@@ -408,7 +401,7 @@ void TestKonfigurace::closeBoxKeepsEditsUnsaved()
     QVERIFY(!m_form->isVisible());
     QCOMPARE(closed.count(), 1);
     QCOMPARE(m_form->prices().CenikJednostranne.cell(1, 1), std::string("55.00"));
-    QCOMPARE(fileBytes(m_file), before);
+    QCOMPARE(readFile(m_file), before);
 
     // Shown again, the dialog shows what the data set holds, the edit included.
     m_form->show();
@@ -586,7 +579,7 @@ void TestKonfigurace::enterPressesFocusedButton()
 
 void TestKonfigurace::failedSaveKeepsOldFileAndStillCloses()
 {
-    const std::string before = fileBytes(m_file);
+    const std::string before = readFile(m_file);
     QSignalSpy closed(m_form.get(), &TKonfiguraceForm::closed);
     editFirstPriceCell();
 
@@ -605,7 +598,7 @@ void TestKonfigurace::failedSaveKeepsOldFileAndStillCloses()
 
     QVERIFY(!m_form->isVisible());
     QCOMPARE(closed.count(), 1);
-    QCOMPARE(fileBytes(m_file), before);
+    QCOMPARE(readFile(m_file), before);
     QCOMPARE(m_form->prices().CenikJednostranne.cell(1, 1), std::string("55.00"));
 }
 

@@ -6,6 +6,7 @@
 #include "config/price_list_editor.h"
 #include "data/price_data_file.h"
 #include "tests/support/qt/modal_closer.h"
+#include "tests/support/scratch_folder.h"
 #include "ui/windows.h"
 
 #include <QAbstractButton>
@@ -135,11 +136,7 @@ void TestPriceListEditor::boxesBeforeTheDialog()
     const std::filesystem::path file =
         std::filesystem::path(dir.path().toStdString()) / DataFileName;
     SavePriceData(PriceDataSet(), file);
-    std::string bytes;
-    {
-        std::ifstream in(file, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string bytes = readFile(file);
     std::size_t cut = 0;
     for (int line = 0; line < lines; ++line)
         cut = bytes.find("\r\n", cut) + 2;

@@ -1,5 +1,6 @@
 #include "data/price_data_file.h"
 #include "data/price_list_identity.h"
+#include "order_io/order_line.h"
 #include "pricing/firm_contact.h"
 #include "pricing/lists.h"
 #include "pricing/order.h"
@@ -351,10 +352,7 @@ TEST_F(QuoteProgram, FlushesEachAnswerBeforeReadingOn)
 TEST(QuoteProgramExtras, QuoteAndPriceTableJoinTheAnswer)
 {
     RunOptions options;
-    options.input = R"({"X": 10, "Y": 8, "Pocet": 12, "Deska": "Oboustranna", )"
-                    R"("PovrchovaUprava": "Cinovani", "Maska": "Smaskou", )"
-                    R"("TypVrtani": "StrojneVrtana", "TypPredlohy": "Eagle"})"
-                    "\n{\"Sirka\": 1}\n";
+    options.input = WriteOrderLine(DesignFileOrder(DefaultPriceData(), "12")) + "{\"Sirka\": 1}\n";
     const ProgramRun plain = runProgram(TESSAROQUINT_QUOTE_PROGRAM, {}, options);
     const ProgramRun extended =
         runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--quote", "--price-table"}, options);
