@@ -11,6 +11,7 @@
 #include <psapi.h>
 
 #include <chrono>
+#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -122,10 +123,22 @@ PROCESS_INFORMATION start(const std::filesystem::path &program,
     std::wstring line = commandLine(program, arguments);
     const std::wstring folder = workingDirectory.wstring();
     PROCESS_INFORMATION process{};
-    // Without an application name, a bare program name is looked up on PATH.
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-            folder.empty() ? nullptr : folder.c_str(), &startup, &process))
-        fail("CreateProcess " + program.string());
+    // Wine now and then fails a start with its own internal error, more often on a busy machine;
+    // the program has not run then, so starting it again is safe. Every other failure is final.
+    constexpr int attempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        // Without an application name, a bare program name is looked up on PATH.
+        if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                folder.empty() ? nullptr : folder.c_str(), &startup, &process))
+            break;
+        if (::GetLastError() != ERROR_INTERNAL_ERROR || attempt == attempts)
+            fail("CreateProcess " + program.string());
+        std::fprintf(stderr,
+            "CreateProcess %s: Windows error %d (internal error), starting it again (%d of %d)\n",
+            program.string().c_str(), static_cast<int>(ERROR_INTERNAL_ERROR), attempt + 1,
+            attempts);
+        ::Sleep(static_cast<DWORD>(200 * attempt));
+    }
     ::CloseHandle(process.hThread);
     return process;
 }
