@@ -69,8 +69,10 @@ public:
     // Writes to the program's standard input; false when it cannot.
     bool write(const std::string &text);
     // The next line of its standard output, without the line break; nullopt when none comes
-    // within `seconds` or the output ends.
-    std::optional<std::string> readLine(int seconds = 10);
+    // within `seconds` or the output ends. The limit only keeps a program that never answers from
+    // holding the test, and covers the program's start, which under Wine on a busy machine can
+    // take many seconds.
+    std::optional<std::string> readLine(int seconds = 60);
 #ifndef _WIN32
     void sendSignal(int signal);
 #endif
