@@ -12,7 +12,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 # A Wine prefix of the build's own, made at the first run, so that a build starts from nothing and
 # leaves the user's ~/.wine alone; Wine's diagnostics would mix with the programs' messages.
-set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all wine)
+# wine-run starts a program again when Wine ends before it has run.
+set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all
+    ${CMAKE_CURRENT_LIST_DIR}/wine-run)
 # A folder of programs that runs without an installer: no MinGW runtime DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(nlohmann_json_DIR ${CMAKE_CURRENT_LIST_DIR}/cross)
