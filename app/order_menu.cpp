@@ -5,6 +5,7 @@
 #include "app/price_matrix_dialog.h"
 #include "config/Tessaroquint_Konfigurace.h"
 #include "data/cp1250.h"
+#include "data/price_data_file.h"
 #include "order_io/order_line.h"
 #include "pricing/price_matrix.h"
 #include "ui/windows.h"
@@ -20,6 +21,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -77,6 +79,16 @@ OrderMenuWindow::OrderMenuWindow(QWidget *parent) : QMainWindow(parent)
     setWindowIcon(m_form->windowIcon());
     setCentralWidget(m_form);
     buildMenu();
+    // Beside the menus, so that the form below keeps every label and the status panel its own.
+    m_priceListWarning = new QLabel(
+        QStringLiteral("Ceník není úplný – kalkulace nelze vystavit"), menuBar());
+    m_priceListWarning->setObjectName(QStringLiteral("PriceListWarning"));
+    m_priceListWarning->setStyleSheet(
+        QStringLiteral("QLabel { color: #b00000; font-weight: bold; padding: 0 6px; }"));
+    menuBar()->setCornerWidget(m_priceListWarning, Qt::TopRightCorner);
+    m_priceListWarning->hide();
+    connect(m_form, &TTessaroquintform::calculated, this,
+        &OrderMenuWindow::updatePriceListWarning);
     // The form keeps its client area; the window grows by the menu bar alone.
     setFixedSize(m_form->width(), m_form->height() + menuBar()->sizeHint().height());
     CentreOnScreen(*this);
@@ -144,23 +156,58 @@ void OrderMenuWindow::buildMenu()
     contact->setObjectName(QStringLiteral("KontaktAction"));
 }
 
-Quote OrderMenuWindow::currentQuote() const
+QuoteContext OrderMenuWindow::quoteContext() const
 {
     QuoteContext context;
     context.firm = BuildFirmContact();
     const QDate today = QDate::currentDate();
     context.date = std::chrono::year{today.year()} / today.month() / today.day();
-    if (m_konfigurace)
+    context.priceListLines = 0;
+    if (m_konfigurace) {
         context.priceList = IdentifyPriceList(m_konfigurace->dataFilePath());
-    return BuildQuote(m_form->readInputs(), prices(), context);
+        context.priceListPath = PathText(m_konfigurace->dataFilePath());
+        context.priceListLines = m_konfigurace->loadedLines();
+    }
+    return context;
+}
+
+Quote OrderMenuWindow::currentQuote() const
+{
+    return BuildQuote(m_form->readInputs(), prices(), quoteContext());
 }
 
 void OrderMenuWindow::printQuote(QPagedPaintDevice &device) const
 {
+    const Quote quote = currentQuote();
+    if (!quote.refusal.empty())
+        return;
     QTextDocument document;
     document.setDefaultFont(documentFont());
-    document.setHtml(QString::fromStdString(currentQuote().html));
+    document.setHtml(QString::fromStdString(quote.html));
     document.print(&device);
+}
+
+void OrderMenuWindow::updatePriceListWarning()
+{
+    const std::string refusal = PriceListRefusal(quoteContext());
+    m_priceListWarning->setToolTip(QString::fromStdString(refusal));
+    m_priceListWarning->setVisible(!refusal.empty());
+}
+
+std::optional<Quote> OrderMenuWindow::quoteOrRefusal()
+{
+    Quote quote = currentQuote();
+    if (!quote.refusal.empty()) {
+        refuse(quote.refusal);
+        return std::nullopt;
+    }
+    return quote;
+}
+
+void OrderMenuWindow::refuse(const std::string &reason)
+{
+    QMessageBox::warning(
+        this, QString::fromLatin1(ApplicationTitle), QString::fromStdString(reason));
 }
 
 void OrderMenuWindow::saveOrder()
@@ -283,11 +330,14 @@ void OrderMenuWindow::applyOrder(const OrderInputs &order)
 
 void OrderMenuWindow::copyQuote()
 {
-    QApplication::clipboard()->setMimeData(quoteMimeData(currentQuote()));
+    if (const std::optional<Quote> quote = quoteOrRefusal())
+        QApplication::clipboard()->setMimeData(quoteMimeData(*quote));
 }
 
 void OrderMenuWindow::printQuoteWithDialog()
 {
+    if (!quoteOrRefusal())
+        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Kalkulace plošného spoje"));
     QPrintDialog dialog(&printer, this);
@@ -298,6 +348,8 @@ void OrderMenuWindow::printQuoteWithDialog()
 
 void OrderMenuWindow::saveQuoteAsPdf()
 {
+    if (!quoteOrRefusal())
+        return;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Uložit kalkulaci jako PDF"),
         folder + QStringLiteral("/kalkulace.pdf"), QStringLiteral("Dokument PDF (*.pdf)"));
@@ -329,8 +381,17 @@ void OrderMenuWindow::saveQuoteAsPdf()
 
 void OrderMenuWindow::sendInquiry()
 {
-    const Quote quote = currentQuote();
-    const InquiryMail mail = BuildInquiryMail(BuildFirmContact().email, quote.plain);
+    const std::optional<Quote> whole = quoteOrRefusal();
+    if (!whole)
+        return;
+    const Quote &quote = *whole;
+    // The firm's inbox needs no letterhead of its own firm.
+    QuoteContext context = quoteContext();
+    context.letterhead = false;
+    const OrderInputs order = m_form->readInputs();
+    const std::string body = BuildQuote(order, prices(), context).plain;
+    const InquiryMail mail =
+        BuildInquiryMail(BuildFirmContact().email, order, body, WriteOrderLine(order));
     if (!mail.wholeQuote)
         QApplication::clipboard()->setMimeData(quoteMimeData(quote));
     const bool opened =
@@ -352,6 +413,11 @@ void OrderMenuWindow::sendInquiry()
 
 void OrderMenuWindow::showPriceMatrix()
 {
+    const std::string refusal = PriceListRefusal(quoteContext());
+    if (!refusal.empty()) {
+        refuse(refusal);
+        return;
+    }
     const PriceDataSet &prices = this->prices();
     const OrderInputs order = m_form->readInputs();
     QApplication::setOverrideCursor(Qt::WaitCursor);

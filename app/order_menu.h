@@ -9,7 +9,11 @@
 
 #include <QMainWindow>
 
+#include <optional>
+#include <string>
+
 class QAction;
+class QLabel;
 class QPagedPaintDevice;
 class TAbout;
 class TKonfiguraceForm;
@@ -29,10 +33,14 @@ public:
     // As TTessaroquintform::attach; call before show().
     void attach(TKonfiguraceForm &konfigurace, TAbout &about);
 
+    // The firm, today, and the price list the form prices on, as the quote names them.
+    QuoteContext quoteContext() const;
+
     // The quote of the order the form shows, priced afresh, dated today.
     Quote currentQuote() const;
 
-    // Lays the quote out on pages; the printer and the PDF writer both come here.
+    // Lays the quote out on pages; the printer and the PDF writer both come here. Nothing is laid
+    // out for a refused quote.
     void printQuote(QPagedPaintDevice &device) const;
 
     // Applies a saved order to the form as a user would, then calculates once. A file that cannot
@@ -43,6 +51,11 @@ public:
 private:
     const PriceDataSet &prices() const;
     void buildMenu();
+    // Shows whether the prices in use come from a whole list, beside the menus.
+    void updatePriceListWarning();
+    // A quote that may be given, or nullopt after telling the user why not.
+    std::optional<Quote> quoteOrRefusal();
+    void refuse(const std::string &reason);
 
     void saveOrder();
     void openOrder();
@@ -59,4 +72,5 @@ private:
     TTessaroquintform *m_form = nullptr;
     TKonfiguraceForm *m_konfigurace = nullptr;
     TAbout *m_about = nullptr;
+    QLabel *m_priceListWarning = nullptr;
 };

@@ -504,17 +504,23 @@ DataFileLoadReport TKonfiguraceForm::LoadPriceData()
     try {
         report = ::LoadPriceData(m_prices, m_dataFilePath);
     } catch (...) {
-        // A load that fails part-way has still changed the data set.
+        // A load that fails part-way has still changed the data set, and a file that was never
+        // read leaves nothing whole either.
+        m_loadedLines = 0;
         refreshFromData();
         throw;
     }
+    m_loadedLines = report.completeLines;
     refreshFromData();
     return report;
 }
 
 DataFileSaveReport TKonfiguraceForm::SavePriceData()
 {
-    return ::SavePriceData(m_prices, m_dataFilePath);
+    DataFileSaveReport report = ::SavePriceData(m_prices, m_dataFilePath);
+    // The file now holds every line of the prices in memory.
+    m_loadedLines = DataFileLineCount;
+    return report;
 }
 
 void TKonfiguraceForm::done(int result)

@@ -47,6 +47,9 @@ public:
 
     // Throw DataFileError; the caller shows it, and what the reports tell.
     DataFileLoadReport LoadPriceData();
+    // Complete lines of the file the prices in memory came from: 0 before any load and after a
+    // failed one, DataFileLineCount once they are saved whole.
+    int loadedLines() const { return m_loadedLines; }
     DataFileSaveReport SavePriceData();
 
     // Closing paths: save, cancel (also Esc) and the close box, which keeps the edits unsaved.
@@ -104,6 +107,7 @@ private:
 
     PriceDataSet m_prices;
     std::filesystem::path m_dataFilePath;
+    int m_loadedLines = 0;
 
     QTabWidget *m_pages = nullptr;
     std::vector<GridField> m_grids;

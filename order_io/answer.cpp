@@ -55,9 +55,10 @@ std::string priceAnswer(const OrderResult &result, const OrderInputs &order)
     return answer;
 }
 
-OrderedJson priceTableJson(const OrderInputs &order, const PriceDataSet &prices)
+OrderedJson priceTableJson(const OrderInputs &order, const PriceDataSet &prices,
+    std::optional<std::chrono::year_month_day> today)
 {
-    PriceMatrix matrix = BuildPriceMatrix(order, prices);
+    PriceMatrix matrix = BuildPriceMatrix(order, prices, today);
     FindCheaperCounts(matrix, order, prices);
     OrderedJson terms = OrderedJson::array();
     for (const PriceMatrixColumn &column : matrix.columns)
@@ -80,7 +81,18 @@ OrderedJson priceTableJson(const OrderInputs &order, const PriceDataSet &prices)
             {"Termin", matrix.columns[static_cast<std::size_t>(hint.column)].name},
             {"LevnejsiPocet", hint.count}, {"CenaCelkem", hint.total}, {"Text", hint.text}});
     }
-    return {{"Terminy", terms}, {"Radky", rows}, {"Levneji", cheaper}};
+    OrderedJson table = {{"Terminy", terms}, {"Radky", rows}, {"Levneji", cheaper}};
+    if (today) {
+        OrderedJson dispatch = OrderedJson::array();
+        for (const PriceMatrixColumn &column : matrix.columns) {
+            if (column.dispatch)
+                dispatch.push_back(CzechDate(*column.dispatch));
+            else
+                dispatch.push_back(nullptr);
+        }
+        table["Expedice"] = dispatch;
+    }
+    return table;
 }
 
 // Texts of the price list that are not valid UTF-8 show as U+FFFD rather than end the answer.
@@ -99,9 +111,10 @@ std::string ErrorAnswer(std::string_view message)
     return answer;
 }
 
-std::string PriceTableJson(const OrderInputs &order, const PriceDataSet &prices)
+std::string PriceTableJson(const OrderInputs &order, const PriceDataSet &prices,
+    std::optional<std::chrono::year_month_day> today)
 {
-    return dumped(priceTableJson(order, prices));
+    return dumped(priceTableJson(order, prices, today));
 }
 
 std::string OrderFieldsJson()
@@ -143,7 +156,7 @@ std::string AnswerOrderLine(
     if (extras.quote)
         answer += ", \"Kalkulace\": " + dumped(BuildQuote(order, prices, extras.context).plain);
     if (extras.priceTable)
-        answer += ", \"CenyPodlePoctu\": " + PriceTableJson(order, prices);
+        answer += ", \"CenyPodlePoctu\": " + PriceTableJson(order, prices, extras.context.date);
     answer += '}';
     return answer;
 }

@@ -7,6 +7,8 @@
 #include "pricing/order.h"
 #include "pricing/quote_text.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,8 +33,10 @@ std::string ErrorAnswer(std::string_view message);
 // Prices by quantity and term, as the answer's "CenyPodlePoctu" holds them: {"Terminy": [names],
 // "Radky": [{"Pocet": shown, "Zadano": typed, "Ceny": [{"CenaCelkem", "CenaZaKus"} or
 // {"Chyba"}] by term}], "Levneji": [{"Pocet", "Termin", "LevnejsiPocet", "CenaCelkem", "Text"}]},
-// the larger counts that cost less by row, then term.
-std::string PriceTableJson(const OrderInputs &order, const PriceDataSet &prices);
+// the larger counts that cost less by row, then term. Given `today`, also "Expedice": by term the
+// latest dispatch day ("6. 1. 2027"), or null where the term's name holds no duration.
+std::string PriceTableJson(const OrderInputs &order, const PriceDataSet &prices,
+    std::optional<std::chrono::year_month_day> today = std::nullopt);
 
 // The fields an order may hold and an answer holds, as one line of JSON: {"order": [{"name",
 // "kind": "text", "spin", "radio" (with "choices"), "check" or "list"}, ...], "answer": [names]}.

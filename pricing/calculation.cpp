@@ -637,3 +637,8 @@ std::int32_t SpinFieldValue(std::string_view text)
 {
     return Editace::ParseWholeNumber(text).value_or(1);
 }
+
+std::uint8_t VatRate(const std::string &setting)
+{
+    return vatRate(setting);
+}

@@ -8,6 +8,7 @@
 #include "pricing/order.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 OrderResult Calculate(const OrderInputs &inputs, const PriceDataSet &prices);
@@ -19,3 +20,6 @@ int FindBandRow(const PriceTable &table, Editace::Extended quantity);
 // A spin field's value as the calculation reads it: Editace::ParseWholeNumber, or 1 for any other
 // text. The limits of the field do not apply here.
 std::int32_t SpinFieldValue(std::string_view text);
+
+// A VAT rate setting as the calculation reads it: whole percent, 0 to 255.
+std::uint8_t VatRate(const std::string &setting);

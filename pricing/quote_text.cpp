@@ -3,8 +3,10 @@
 #include "Editace/Editace.h"
 #include "data/cp1250.h"
 #include "pricing/calculation.h"
+#include "pricing/dispatch_date.h"
 #include "pricing/no_price_reason.h"
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -23,22 +25,32 @@ struct Entry
     std::string value;
 };
 
+// One priced row: what, how many at what price where there is a count, and the amount with VAT.
 struct PriceRow
 {
     std::string label;
-    std::string withVat;
-    std::string withoutVat;
+    std::string quantity; // "12 ks × 402,00 Kč"; empty for a row without a count
+    std::string amount;
+};
+
+struct VatLine
+{
+    int rate = 0;
+    std::string amount;
 };
 
 // What the quote says, in order; the plain and the HTML form are two renderings of it.
 struct QuoteModel
 {
     std::vector<std::string> firm;
+    std::string number;
     std::vector<Entry> heading;
     std::vector<Entry> inputs;
     bool priced = false;
     std::vector<PriceRow> prices;
-    std::string total;
+    std::string net; // the total without VAT
+    std::vector<VatLine> vat;
+    std::string total; // with VAT
     std::string masters;
     std::string area;
     std::string warning; // the status message of a run that priced the order
@@ -63,12 +75,33 @@ std::string listItem(const ListInput &list)
     return list.index < 0 ? std::string("nevybrán") : Cp1250ToUtf8(list.text);
 }
 
-std::string money(const std::string &figure)
+std::string money(std::string_view figure)
 {
-    return figure + " Kč";
+    return CzechNumber(figure) + " Kč";
 }
 
-std::vector<Entry> inputsInWords(const OrderInputs &in)
+std::string money(Editace::Extended amount)
+{
+    return money(Editace::NumberToText(2, amount));
+}
+
+// "0.80 dm2" as "0,80 dm2": the number before the unit in Czech form.
+std::string czechFigure(std::string_view figure)
+{
+    const std::size_t space = figure.find(' ');
+    if (space == std::string_view::npos)
+        return CzechNumber(figure);
+    return CzechNumber(figure.substr(0, space)) + std::string(figure.substr(space));
+}
+
+// A figure as shown, to the hundredth, so that the sums in the quote are those of what it shows.
+Editace::Extended shownValue(const std::string &figure)
+{
+    return Editace::TextToNumber(Editace::NumberToText(2, Editace::TextToNumber(figure)));
+}
+
+std::vector<Entry> inputsInWords(
+    const OrderInputs &in, const std::optional<std::chrono::year_month_day> &dispatch)
 {
     std::vector<Entry> lines;
     const auto add = [&lines](std::string label, std::string value) {
@@ -78,7 +111,10 @@ std::vector<Entry> inputsInWords(const OrderInputs &in)
     add("Počet kusů", TypedNumber(in.Pocet));
     add("Deska", in.Prokovena ? "prokovená" : in.Oboustranna ? "oboustranná" : "jednostranná");
     add("Materiál", listItem(in.Material));
-    add("Termín výroby", listItem(in.Termin));
+    std::string term = listItem(in.Termin);
+    if (dispatch)
+        term += " – expedice nejpozději " + CzechDate(*dispatch) + " (orientační)";
+    add("Termín výroby", std::move(term));
     add("Maska", in.Smaskou ? "s nepájivou maskou" : "bez nepájivé masky");
     add("Povrchová úprava", in.Cinovani ? "cínování (HAL)" : in.Pasivace ? "pasivace" : "lakování");
     add("Potisk",
@@ -116,8 +152,8 @@ std::vector<Entry> inputsInWords(const OrderInputs &in)
     return lines;
 }
 
-QuoteModel buildModel(
-    const OrderInputs &inputs, const OrderResult &result, const QuoteContext &context)
+QuoteModel buildModel(const OrderInputs &inputs, const OrderResult &result,
+    const PriceDataSet &prices, const QuoteContext &context, const Quote &quote)
 {
     QuoteModel model;
     const FirmContact &firm = context.firm;
@@ -126,11 +162,13 @@ QuoteModel buildModel(
              firm.phone.empty() ? std::string() : "Tel/Fax/Zázn.: " + firm.phone,
              firm.email.empty() ? std::string() : "E-mail: " + firm.email,
              firm.web.empty() ? std::string() : "Web: " + firm.web}) {
-        if (!line.empty())
+        if (context.letterhead && !line.empty())
             model.firm.push_back(std::move(line));
     }
 
+    model.number = quote.number;
     model.heading.push_back({"Datum", CzechDate(context.date)});
+    model.heading.push_back({"Platnost nabídky do", CzechDate(quote.validUntil)});
     if (context.priceList) {
         const PriceListIdentity &list = *context.priceList;
         model.heading.push_back({"Ceník",
@@ -140,24 +178,57 @@ QuoteModel buildModel(
         model.heading.push_back({"Ceník", "nenačten, soubor ceníku nelze přečíst"});
     }
 
-    model.inputs = inputsInWords(inputs);
+    model.inputs = inputsInWords(inputs, quote.dispatch);
 
     // A run that ends early leaves PocetPredloh unwritten; that is the mark of an impossible order.
     model.priced = result.PocetPredloh.has_value();
-    model.area = result.Plocha + " / ks, celkem " + result.PlochaCelkem;
-    if (model.priced) {
-        model.prices = {
-            {"Plošný spoj / ks", money(result.Cena), money(result.CenaBD)},
-            {"Tech. příprava", money(result.CenaPriprava), money(result.CenaPripravaBD)},
-            {"Digitalizace", money(result.CenaDigit), money(result.CenaDigitBD)},
-            {"Filmová předloha", money(result.CenaFilm), money(result.CenaFilmBD)},
-        };
-        model.total = money(result.CenaCelkem);
-        model.masters = *result.PocetPredloh;
-        model.warning = result.Info;
-    } else {
+    model.area = czechFigure(result.Plocha) + " / ks, celkem " + czechFigure(result.PlochaCelkem);
+    if (!model.priced) {
         model.failure = std::string(Impossible) + ": " + NoPriceExplanation(result);
+        return model;
     }
+
+    // The rows as the calculation adds them up: the boards, then preparation, films and
+    // digitization, each with VAT. The amount without VAT is taken from each row's amount, so
+    // that base and VAT add up to the total to the hundredth.
+    using Editace::Extended;
+    const Editace::ExtendedPrecision precision;
+    const Extended count = Editace::TextToNumber(inputs.Pocet);
+    const Extended piece = shownValue(result.Cena);
+    const Extended boards = shownValue(Editace::NumberToText(2, count * piece));
+    struct Amount
+    {
+        std::string label;
+        std::string quantity;
+        Extended gross;
+        const std::string *rateSetting;
+    };
+    const Amount amounts[] = {
+        {"Plošný spoj", TypedNumber(inputs.Pocet) + " ks × " + money(result.Cena), boards,
+            &prices.SazbaDPS},
+        {"Tech. příprava", "", shownValue(result.CenaPriprava), &prices.SazbaTech},
+        {"Digitalizace", "", shownValue(result.CenaDigit), &prices.SazbaDigit},
+        {"Filmová předloha", "", shownValue(result.CenaFilm), &prices.SazbaFilm},
+    };
+    Extended net = 0;
+    std::map<int, Extended> vatByRate;
+    for (const Amount &amount : amounts) {
+        if (amount.gross == 0)
+            continue;
+        model.prices.push_back({amount.label, amount.quantity, money(amount.gross)});
+        const std::uint8_t rate = VatRate(*amount.rateSetting);
+        const Extended rowNet =
+            Editace::TextToNumber(Editace::NumberToText(2, Editace::NetFromGross(rate, amount.gross)));
+        net = net + rowNet;
+        Extended &vat = vatByRate[rate];
+        vat = vat + (amount.gross - rowNet);
+    }
+    model.net = money(net);
+    for (const auto &[rate, vat] : vatByRate)
+        model.vat.push_back({rate, money(vat)});
+    model.total = money(result.CenaCelkem);
+    model.masters = *result.PocetPredloh;
+    model.warning = result.Info;
     return model;
 }
 
@@ -174,6 +245,11 @@ std::string NoPriceExplanation(const OrderResult &result)
 
 namespace {
 
+std::string vatLabel(const VatLine &line)
+{
+    return "DPH " + std::to_string(line.rate) + " %";
+}
+
 std::string renderPlain(const QuoteModel &model)
 {
     std::string text;
@@ -189,8 +265,9 @@ std::string renderPlain(const QuoteModel &model)
     };
     for (const std::string &firmLine : model.firm)
         line(firmLine);
-    line("");
-    line(Title);
+    if (!model.firm.empty())
+        line("");
+    line(std::string(Title) + " č. " + model.number);
     for (const Entry &heading : model.heading)
         entry(heading.label, heading.value);
     line("");
@@ -198,9 +275,14 @@ std::string renderPlain(const QuoteModel &model)
         entry(input.label, input.value);
     line("");
     if (model.priced) {
+        line("Položky (ceny s DPH):");
         for (const PriceRow &row : model.prices)
-            entry(row.label, row.withVat + " s DPH (" + row.withoutVat + " bez DPH)");
-        entry("Zakázka celkem", model.total + " s DPH");
+            entry(row.label, row.quantity.empty() ? row.amount : row.quantity + " = " + row.amount);
+        entry("Celkem bez DPH", model.net);
+        for (const VatLine &vat : model.vat)
+            entry(vatLabel(vat), vat.amount);
+        entry("Celkem s DPH", model.total);
+        line("");
         entry("Doporučený počet předloh (orientační)", model.masters);
     } else {
         line(model.failure);
@@ -247,14 +329,17 @@ std::string renderHtml(const QuoteModel &model)
     html += escapeHtml(Title);
     html += "</title>\n</head>\n<body>\n";
 
-    html += "<p>";
-    for (std::size_t i = 0; i < model.firm.size(); ++i) {
-        if (i > 0)
-            html += "<br>\n";
-        html += i == 0 ? "<b>" + escapeHtml(model.firm[i]) + "</b>" : escapeHtml(model.firm[i]);
+    if (!model.firm.empty()) {
+        html += "<p>";
+        for (std::size_t i = 0; i < model.firm.size(); ++i) {
+            if (i > 0)
+                html += "<br>\n";
+            html += i == 0 ? "<b>" + escapeHtml(model.firm[i]) + "</b>" : escapeHtml(model.firm[i]);
+        }
+        html += "</p>\n";
     }
-    html += "</p>\n<h2>";
-    html += escapeHtml(Title);
+    html += "<h2>";
+    html += escapeHtml(std::string(Title) + " č. " + model.number);
     html += "</h2>\n<p>";
     for (std::size_t i = 0; i < model.heading.size(); ++i) {
         if (i > 0)
@@ -269,16 +354,25 @@ std::string renderHtml(const QuoteModel &model)
     html += "</table>\n<h3>Cena</h3>\n";
 
     if (model.priced) {
-        html +=
-            "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n"
-            "<tr><th></th><th align=\"right\">s DPH</th><th align=\"right\">bez DPH</th></tr>\n";
+        html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n"
+                "<tr><th align=\"left\">Položka</th><th align=\"right\">Množství × cena</th>"
+                "<th align=\"right\">Cena s DPH</th></tr>\n";
         for (const PriceRow &row : model.prices) {
             html += "<tr><td>" + escapeHtml(row.label) + "</td><td align=\"right\">"
-                + escapeHtml(row.withVat) + "</td><td align=\"right\">" + escapeHtml(row.withoutVat)
+                + escapeHtml(row.quantity) + "</td><td align=\"right\">" + escapeHtml(row.amount)
                 + "</td></tr>\n";
         }
-        html += "<tr><th align=\"left\">Zakázka celkem</th><th align=\"right\">"
-            + escapeHtml(model.total) + "</th><td></td></tr>\n</table>\n";
+        const auto sumRow = [&html](std::string_view label, std::string_view amount, bool bold) {
+            const std::string cell = bold ? "th" : "td";
+            html += "<tr><" + cell + " align=\"left\" colspan=\"2\">" + escapeHtml(label) + "</"
+                + cell + "><" + cell + " align=\"right\">" + escapeHtml(amount) + "</" + cell
+                + "></tr>\n";
+        };
+        sumRow("Celkem bez DPH", model.net, false);
+        for (const VatLine &vat : model.vat)
+            sumRow(vatLabel(vat), vat.amount, false);
+        sumRow("Celkem s DPH", model.total, true);
+        html += "</table>\n";
         html += "<p>Doporučený počet předloh (orientační): " + escapeHtml(model.masters) + "<br>\n";
     } else {
         html += "<p><b>" + escapeHtml(model.failure) + "</b></p>\n<p>";
@@ -292,10 +386,84 @@ std::string renderHtml(const QuoteModel &model)
 
 } // namespace
 
+int DefaultQuoteValidityDays()
+{
+    return TESSAROQUINT_QUOTE_VALIDITY_DAYS;
+}
+
+std::string PriceListRefusal(const QuoteContext &context)
+{
+    if (context.priceListLines >= DataFileLineCount)
+        return {};
+    std::string file = context.priceListPath;
+    if (file.empty())
+        file = context.priceList ? context.priceList->fileName : std::string(DataFileName);
+    if (context.priceListLines <= 0)
+        return "Ceník " + file
+            + " se nepodařilo načíst. Kalkulaci ani ceny podle počtu nelze vystavit.";
+    return "Ceník " + file + " není úplný (má jen " + std::to_string(context.priceListLines)
+        + " z " + std::to_string(DataFileLineCount)
+        + " řádků), jeho ceny mohou být chybné. Kalkulaci ani ceny podle počtu z něj nelze "
+          "vystavit; obnovte prosím soubor ceníku.";
+}
+
+std::string QuoteNumber(const OrderInputs &inputs, const QuoteContext &context)
+{
+    // Every input by name, then the price list's hash: one order on one list, one number.
+    std::string key;
+    for (const OrderInputs::TextEntry &entry : OrderInputs::textEntries())
+        key += std::string(entry.name) + '=' + inputs.*entry.member + '\n';
+    for (const OrderInputs::CheckBoxEntry &entry : OrderInputs::checkBoxEntries())
+        key += std::string(entry.name) + '=' + (inputs.*entry.member ? '1' : '0') + '\n';
+    for (const OrderInputs::RadioGroupEntry &group : OrderInputs::radioGroups()) {
+        const OrderInputs::Choice *choice = inputs.selected(group);
+        key += std::string(choice ? choice->name : "-") + '\n';
+    }
+    for (const OrderInputs::ListEntry &entry : OrderInputs::listEntries()) {
+        const ListInput &list = inputs.*entry.member;
+        key += std::string(entry.name) + '=' + std::to_string(list.index) + ':' + list.text + '\n';
+    }
+    key += context.priceList ? context.priceList->hash : std::string("-");
+
+    const auto &date = context.date;
+    const auto two = [](unsigned value) {
+        return std::string(1, static_cast<char>('0' + value / 10 % 10))
+            + static_cast<char>('0' + value % 10);
+    };
+    return std::to_string(static_cast<int>(date.year())) + two(static_cast<unsigned>(date.month()))
+        + two(static_cast<unsigned>(date.day())) + '-' + Sha256Hex(key).substr(0, 6);
+}
+
 Quote BuildQuote(const OrderInputs &inputs, const PriceDataSet &prices, const QuoteContext &context)
 {
-    const QuoteModel model = buildModel(inputs, Calculate(inputs, prices), context);
-    return {model.priced, renderPlain(model), renderHtml(model)};
+    Quote quote;
+    quote.refusal = PriceListRefusal(context);
+    if (!quote.refusal.empty())
+        return quote;
+
+    const Editace::ExtendedPrecision precision;
+    if (!(Editace::TextToNumber(inputs.X) > 0) || !(Editace::TextToNumber(inputs.Y) > 0)) {
+        quote.refusal = "Deska nemá rozměr (" + TypedNumber(inputs.X) + " × "
+            + TypedNumber(inputs.Y) + " cm): kalkulaci lze vystavit jen pro desku s rozměry.";
+        return quote;
+    }
+    const OrderResult result = Calculate(inputs, prices);
+    if (result.PocetPredloh && !(Editace::TextToNumber(result.CenaCelkem) > 0)) {
+        quote.refusal = "Zakázka vychází na " + money(result.CenaCelkem)
+            + ", ceník pro ni zřejmě nemá ceny. Takovou kalkulaci nelze vystavit.";
+        return quote;
+    }
+
+    quote.number = QuoteNumber(inputs, context);
+    quote.validUntil = std::chrono::year_month_day{
+        std::chrono::sys_days{context.date} + std::chrono::days{context.validityDays}};
+    if (inputs.Termin.index >= 0)
+        quote.dispatch = DispatchDate(Cp1250ToUtf8(inputs.Termin.text), context.date);
+    const QuoteModel model = buildModel(inputs, result, prices, context, quote);
+    quote.priced = model.priced;
+    quote.plain = renderPlain(model);
+    quote.html = renderHtml(model);
+    return quote;
 }
 
 std::string CzechDate(std::chrono::year_month_day date)
@@ -303,6 +471,32 @@ std::string CzechDate(std::chrono::year_month_day date)
     return std::to_string(static_cast<unsigned>(date.day())) + ". "
         + std::to_string(static_cast<unsigned>(date.month())) + ". "
         + std::to_string(static_cast<int>(date.year()));
+}
+
+std::string CzechNumber(std::string_view figure)
+{
+    const std::size_t digitsStart = !figure.empty() && figure.front() == '-' ? 1 : 0;
+    const std::size_t point = figure.find('.');
+    const std::size_t integerEnd = point == std::string_view::npos ? figure.size() : point;
+    const auto digitsOnly = [](std::string_view part) {
+        return part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (integerEnd == digitsStart || !digitsOnly(figure.substr(digitsStart, integerEnd - digitsStart))
+        || (point != std::string_view::npos && !digitsOnly(figure.substr(point + 1))))
+        return std::string(figure);
+
+    constexpr std::string_view NoBreakSpace = "\u00A0";
+    std::string czech(figure.substr(0, digitsStart));
+    for (std::size_t i = digitsStart; i < integerEnd; ++i) {
+        if (i > digitsStart && (integerEnd - i) % 3 == 0)
+            czech += NoBreakSpace;
+        czech += figure[i];
+    }
+    if (point != std::string_view::npos) {
+        czech += ',';
+        czech += figure.substr(point + 1);
+    }
+    return czech;
 }
 
 std::string TypedNumber(std::string_view text)
@@ -342,7 +536,17 @@ std::string PercentEncode(std::string_view text)
     return encoded;
 }
 
-InquiryMail BuildInquiryMail(std::string_view address, std::string_view quote)
+std::string InquirySubject(const OrderInputs &order)
+{
+    std::string subject = "Poptávka DPS " + TypedNumber(order.X) + " × " + TypedNumber(order.Y)
+        + " cm, " + TypedNumber(order.Pocet) + " ks";
+    if (order.Termin.index >= 0)
+        subject += ", " + Cp1250ToUtf8(order.Termin.text);
+    return subject;
+}
+
+InquiryMail BuildInquiryMail(std::string_view address, const OrderInputs &order,
+    std::string_view quote, std::string_view orderLine)
 {
     // Mail links break lines with CR LF.
     const auto withCrLf = [](std::string_view text) {
@@ -354,12 +558,32 @@ InquiryMail BuildInquiryMail(std::string_view address, std::string_view quote)
         }
         return converted;
     };
-    const std::string head =
-        "mailto:" + std::string(address) + "?subject=" + PercentEncode(InquirySubject) + "&body=";
+    const std::string opening = "Dobrý den,\n\n"
+                                "poptávám plošné spoje podle kalkulace níže.\n\n"
+                                "Jméno: \n"
+                                "Firma: \n"
+                                "Telefon: \n\n"
+                                "Data desky (Gerber, vrtací data) přikládám k tomuto e-mailu.\n\n";
+    std::string line(orderLine);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    const std::string closing =
+        "\nZakázka pro program (uložená zakázka, pro obsluhu):\n" + line + "\n";
+    const std::string head = "mailto:" + std::string(address)
+        + "?subject=" + PercentEncode(InquirySubject(order)) + "&body=";
+    const auto link = [&](std::string_view body, std::string_view end) {
+        return head
+            + PercentEncode(withCrLf(std::string(opening) + std::string(body) + std::string(end)));
+    };
     InquiryMail mail;
-    mail.link = head + PercentEncode(withCrLf(quote));
+    mail.link = link(quote, closing);
     mail.wholeQuote = mail.link.size() < MailLinkLimit;
-    if (!mail.wholeQuote)
-        mail.link = head + PercentEncode(withCrLf(std::string(PasteNote) + "\n\n"));
+    if (!mail.wholeQuote) {
+        // The order line lets the staff open the order; it stays where it fits.
+        const std::string note = std::string(PasteNote) + "\n";
+        mail.link = link(note, closing);
+        if (mail.link.size() >= MailLinkLimit)
+            mail.link = link(note, "");
+    }
     return mail;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
-// The quote of one order: the firm, the date, the price list, every input in words and every
-// figure of a fresh calculation run, as plain text and as HTML. Copying, printing, the PDF, the
-// inquiry mail and the batch calculator all use this one text; how it reaches the user is theirs.
+// The quote of one order as a business document: the firm, its number, date and validity, the
+// price list, every input in words, the priced rows adding up to the total with and without VAT,
+// and the latest dispatch date, as plain text and as HTML. Copying, printing, the PDF, the inquiry
+// mail, the web page and the batch calculator all use this one text; how it reaches the user is
+// theirs. A quote is never given from a price list that is not whole, nor for nothing.
 
+#include "data/price_data_file.h"
 #include "data/price_data_set.h"
 #include "data/price_list_identity.h"
 #include "pricing/firm_contact.h"
@@ -15,16 +18,35 @@
 #include <string>
 #include <string_view>
 
+// Days a quote's prices hold, from the day of the quote; a build setting.
+int DefaultQuoteValidityDays();
+
 struct QuoteContext
 {
     FirmContact firm;
-    std::chrono::year_month_day date;
+    std::chrono::year_month_day date; // today: the quote's date and the start of its dates
     std::optional<PriceListIdentity> priceList; // nullopt: the data file could not be read
+    // The data file as messages name it (UTF-8); the identity's file name when empty.
+    std::string priceListPath;
+    // Complete lines of the loaded price list; fewer than DataFileLineCount: it is not whole.
+    int priceListLines = DataFileLineCount;
+    int validityDays = DefaultQuoteValidityDays();
+    bool letterhead = true; // the firm's lines at the top; the inquiry mail leaves them out
 };
+
+// Why no quote and no price table may come from this price list, in Czech naming the file;
+// empty when they may.
+std::string PriceListRefusal(const QuoteContext &context);
 
 struct Quote
 {
     bool priced = false; // false when the order cannot be made as given
+    // Why no quote is given at all (a price list that is not whole, a total of nothing, a board
+    // without size); the texts are then empty.
+    std::string refusal;
+    std::string number; // "20270105-3f9a1c": the same order on the same list and day, the same
+    std::chrono::year_month_day validUntil;
+    std::optional<std::chrono::year_month_day> dispatch; // nullopt: the term names no duration
     std::string plain; // UTF-8, LF line ends, ending with a line break
     std::string html; // a whole UTF-8 HTML document for office programs and printing
 };
@@ -33,6 +55,9 @@ struct Quote
 Quote BuildQuote(
     const OrderInputs &inputs, const PriceDataSet &prices, const QuoteContext &context);
 
+// The quote number alone: the date and a short hash of the order and the price list's identity.
+std::string QuoteNumber(const OrderInputs &inputs, const QuoteContext &context);
+
 // Why an order has no price, in the customer's words: the status message where the run wrote one,
 // else the reason the run gave.
 std::string NoPriceExplanation(const OrderResult &result);
@@ -40,13 +65,19 @@ std::string NoPriceExplanation(const OrderResult &result);
 // "5. 1. 2027", as dates are written in Czech.
 std::string CzechDate(std::chrono::year_month_day date);
 
+// A figure as the calculation writes it ("9127.00") in Czech form: "9 127,00", the thousands
+// separated by a no-break space (U+00A0). Anything but a plain decimal number is left as it is.
+std::string CzechNumber(std::string_view figure);
+
 // A typed number as the calculation reads it, written with a decimal comma and no trailing zeros:
 // "10.50" gives "10,5", "abc" gives "0".
 std::string TypedNumber(std::string_view text);
 
-inline constexpr std::string_view InquirySubject = "Plošný spoj";
 // Mail programs cut longer links.
 inline constexpr std::size_t MailLinkLimit = 2000;
+
+// "Poptávka DPS 10 × 8 cm, 12 ks, Zrychlený 7 dnů".
+std::string InquirySubject(const OrderInputs &order);
 
 struct InquiryMail
 {
@@ -54,10 +85,13 @@ struct InquiryMail
     bool wholeQuote = false; // false: the body only asks the user to paste the quote
 };
 
-// A mailto: link to `address` with the inquiry subject and the quote as its body, percent-encoded
-// UTF-8 with CR LF line breaks. A quote too long for the link is replaced by a note saying that it
-// is on the clipboard; the caller puts it there.
-InquiryMail BuildInquiryMail(std::string_view address, std::string_view quote);
+// A mailto: link to `address` with the inquiry subject and a body for the firm's inbox: a
+// greeting, blank lines for the customer's name, company and phone, a request to attach the board
+// data, the quote (built without the letterhead) and the order as a saved-order line, percent-
+// encoded UTF-8 with CR LF line breaks. A quote too long for the link is replaced by a note saying
+// that it is on the clipboard; the caller puts it there.
+InquiryMail BuildInquiryMail(std::string_view address, const OrderInputs &order,
+    std::string_view quote, std::string_view orderLine);
 
 // Every byte but the unreserved characters of URIs as %XX.
 std::string PercentEncode(std::string_view text);

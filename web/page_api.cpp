@@ -49,6 +49,13 @@ std::optional<PriceListIdentity> &priceListIdentity()
     return identity;
 }
 
+// Complete lines of the file the prices came from; fewer than the file's lines give no quote.
+int &priceListLines()
+{
+    static int lines = 0;
+    return lines;
+}
+
 std::string &answer()
 {
     static std::string text;
@@ -77,7 +84,13 @@ const char *errorAnswer(const std::string &error)
 QuoteContext quoteContext()
 {
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    return {BuildFirmContact(), LocalDate(now), priceListIdentity()};
+    QuoteContext context;
+    context.firm = BuildFirmContact();
+    context.date = LocalDate(now);
+    context.priceList = priceListIdentity();
+    context.priceListPath = DataFileName;
+    context.priceListLines = priceListLines();
+    return context;
 }
 
 void appendList(std::string &out, const BoardList &list)
@@ -110,6 +123,7 @@ EMSCRIPTEN_KEEPALIVE const char *loadPriceList(const char *data, int size, doubl
     try {
         const DataFileLoadReport report = LoadPriceDataFromBytes(prices, bytes);
         priceList() = std::move(prices);
+        priceListLines() = report.completeLines;
         priceListIdentity() = PriceListIdentity{DataFileName,
             std::chrono::sys_seconds(std::chrono::seconds(
                 static_cast<long long>(std::isfinite(modifiedSeconds) ? modifiedSeconds : 0))),
@@ -123,6 +137,7 @@ EMSCRIPTEN_KEEPALIVE const char *loadPriceList(const char *data, int size, doubl
     } catch (const std::exception &error) {
         priceList() = PriceDataSet();
         priceListIdentity().reset();
+        priceListLines() = 0;
         out = "{\"error\": ";
         appendJsonString(out, error.what());
         out += '}';
@@ -163,16 +178,22 @@ EMSCRIPTEN_KEEPALIVE const char *answerOrder(const char *orderLine)
 
 // The quote of the order line as the window copies and mails it: {"priced": bool, "plain": text,
 // "html": document, "mail": mailto link, "wholeQuote": whether the link holds the whole quote},
-// or {"error": text} for a line the batch calculator refuses.
+// or {"error": text} for a line the batch calculator refuses and a quote that may not be given
+// (a price list that is not whole, a total of nothing).
 EMSCRIPTEN_KEEPALIVE const char *quoteText(const char *orderLine)
 {
     const PriceDataSet &prices = priceList();
     const OrderFromLine read = ReadOrderLine(orderLine, prices);
     if (!read.order)
         return errorAnswer(read.error);
-    const QuoteContext context = quoteContext();
+    QuoteContext context = quoteContext();
     const Quote quote = BuildQuote(*read.order, prices, context);
-    const InquiryMail mail = BuildInquiryMail(context.firm.email, quote.plain);
+    if (!quote.refusal.empty())
+        return errorAnswer(quote.refusal);
+    // The firm's inbox needs no letterhead of its own firm.
+    context.letterhead = false;
+    const InquiryMail mail = BuildInquiryMail(context.firm.email, *read.order,
+        BuildQuote(*read.order, prices, context).plain, WriteOrderLine(*read.order));
 
     std::string &out = answer();
     out = "{\"priced\": ";
@@ -195,7 +216,13 @@ EMSCRIPTEN_KEEPALIVE const char *priceTable(const char *orderLine)
 {
     const PriceDataSet &prices = priceList();
     const OrderFromLine read = ReadOrderLine(orderLine, prices);
-    answer() = read.order ? PriceTableJson(*read.order, prices) : ErrorAnswer(read.error);
+    if (!read.order)
+        return errorAnswer(read.error);
+    const QuoteContext context = quoteContext();
+    const std::string refusal = PriceListRefusal(context);
+    if (!refusal.empty())
+        return errorAnswer(refusal);
+    answer() = PriceTableJson(*read.order, prices, context.date);
     return answer().c_str();
 }
 

@@ -3,6 +3,7 @@
 #include "data/price_data_file.h"
 #include "pricing/calculation.h"
 #include "pricing/lists.h"
+#include "order_io/order_line.h"
 #include "pricing/no_price_reason.h"
 #include "tests/support/board_orders.h"
 #include "tests/support/scratch_folder.h"
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -118,12 +121,14 @@ TEST(Quote, FiguresAreThoseOfTheCalculation)
     const OrderResult result = Calculate(order, DefaultPriceData());
     ASSERT_TRUE(result.PocetPredloh.has_value());
     const std::string plain = BuildQuote(order, DefaultPriceData(), fixedContext()).plain;
-    for (const std::string *figure : {&result.Cena, &result.CenaBD, &result.CenaPriprava,
-             &result.CenaPripravaBD, &result.CenaDigit, &result.CenaDigitBD, &result.CenaFilm,
-             &result.CenaFilmBD, &result.CenaCelkem, &result.Plocha, &result.PlochaCelkem})
-        EXPECT_NE(plain.find(*figure), std::string::npos) << *figure;
-    EXPECT_NE(
-        plain.find("Zakázka celkem: " + result.CenaCelkem + " Kč s DPH\n"), std::string::npos);
+    for (const std::string *figure : {&result.Cena, &result.CenaPriprava, &result.CenaDigit,
+             &result.CenaFilm, &result.CenaCelkem})
+        EXPECT_NE(plain.find(CzechNumber(*figure) + " Kč"), std::string::npos) << *figure;
+    std::string area = "Plocha: " + result.Plocha + " / ks, celkem " + result.PlochaCelkem + "\n";
+    std::replace(area.begin(), area.end(), '.', ',');
+    EXPECT_NE(plain.find(area), std::string::npos) << area;
+    EXPECT_NE(plain.find("Celkem s DPH: " + CzechNumber(result.CenaCelkem) + " Kč\n"),
+        std::string::npos);
     EXPECT_NE(plain.find("Upozornění: " + result.Info + "\n"), std::string::npos);
     EXPECT_FALSE(result.Info.empty());
 }
@@ -138,7 +143,7 @@ TEST(Quote, ImpossibleOrderCarriesNoFigures)
     EXPECT_NE(
         quote.plain.find("nelze vyrobit: " + Calculate(order, DefaultPriceData()).Info + "\n"),
         std::string::npos);
-    for (const char *absent : {"Kč", "Zakázka celkem", "Doporučený počet"}) {
+    for (const char *absent : {"Kč", "Celkem s DPH", "Doporučený počet"}) {
         EXPECT_EQ(quote.plain.find(absent), std::string::npos) << absent;
         EXPECT_EQ(quote.html.find(absent), std::string::npos) << absent;
     }
@@ -203,6 +208,8 @@ TEST(Quote, UnreadablePriceListAndMarkupInDataAreSaidPlainly)
     PriceDataSet prices = DefaultPriceData();
     prices.MaterialyJ.setCell(0, 1, "<b>A&B</b>");
     OrderInputs order = OrderForBoardType(DefaultPriceData(), false);
+    order.X = "5";
+    order.Y = "5";
     order.Material = PickFromList(FillListFromTable(prices.MaterialyJ), 0);
     const Quote quote = BuildQuote(order, prices, context);
     EXPECT_NE(quote.plain.find("Ceník: nenačten"), std::string::npos);
@@ -255,10 +262,29 @@ std::string withoutCr(std::string text)
     return text;
 }
 
-TEST(InquiryMail, LinkDecodesBackToTheQuote)
+QuoteContext withoutLetterhead()
 {
-    const std::string quote = BuildQuote(ordinaryOrder(), DefaultPriceData(), fixedContext()).plain;
-    const InquiryMail mail = BuildInquiryMail("info@velmorand.example", quote);
+    QuoteContext context = fixedContext();
+    context.letterhead = false;
+    return context;
+}
+
+const std::string OrderLine = R"({"X": "10,5", "Y": "8", "Pocet": "12"})";
+
+std::string mailBody(const InquiryMail &mail)
+{
+    return withoutCr(percentDecode(mail.link.substr(mail.link.find("&body=") + 6)));
+}
+
+TEST(InquiryMail, SubjectAndBodyAreForTheFirmsInbox)
+{
+    // A quote short enough for the link with the order line.
+    const OrderInputs order = ordinaryOrder();
+    struct
+    {
+        std::string plain = "Kalkulace č. 20270105-abcdef\nCelkem s DPH: 5\u00A0006,00 Kč\n";
+    } quote;
+    const InquiryMail mail = BuildInquiryMail("info@velmorand.example", order, quote.plain, OrderLine);
     ASSERT_TRUE(mail.wholeQuote) << mail.link.size();
     EXPECT_LT(mail.link.size(), MailLinkLimit);
 
@@ -266,7 +292,8 @@ TEST(InquiryMail, LinkDecodesBackToTheQuote)
     ASSERT_EQ(mail.link.substr(0, head.size()), head);
     const std::size_t body = mail.link.find("&body=");
     ASSERT_NE(body, std::string::npos);
-    EXPECT_EQ(percentDecode(mail.link.substr(head.size(), body - head.size())), "Plošný spoj");
+    EXPECT_EQ(percentDecode(mail.link.substr(head.size(), body - head.size())),
+        "Poptávka DPS 10,5 × 8 cm, 12 ks, Standard 12 dnů");
     const std::string encodedBody = mail.link.substr(body + 6);
     // Nothing but unreserved characters and escapes, so no mail program splits it anew.
     EXPECT_EQ(encodedBody.find_first_not_of(
@@ -275,30 +302,270 @@ TEST(InquiryMail, LinkDecodesBackToTheQuote)
     const std::string decoded = percentDecode(encodedBody);
     EXPECT_NE(decoded.find("\r\n"), std::string::npos);
     EXPECT_EQ(decoded.find("\n\n"), std::string::npos);
-    EXPECT_EQ(withoutCr(decoded), quote);
+
+    const std::string text = withoutCr(decoded);
+    EXPECT_EQ(text.rfind("Dobrý den,\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\nJméno: \nFirma: \nTelefon: \n"), std::string::npos) << text;
+    EXPECT_NE(text.find("přikládám"), std::string::npos) << text;
+    // The quote whole, without the firm's own letterhead, then the order to open.
+    EXPECT_NE(text.find(quote.plain), std::string::npos) << text;
+    EXPECT_EQ(text.find("Tel/Fax"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Lipová"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("\n" + OrderLine + "\n")) << text;
+    EXPECT_LT(text.find("Jméno"), text.find(quote.plain));
 }
 
 TEST(InquiryMail, QuoteTooLongForALinkAsksToPasteIt)
 {
-    std::string quote = BuildQuote(everyOptionOrder(), DefaultPriceData(), fixedContext()).plain;
-    while (PercentEncode(quote).size() < MailLinkLimit)
-        quote += "Poznámka: ještě jedna řádka.\n";
-    const InquiryMail mail = BuildInquiryMail("info@velmorand.example", quote);
+    // A whole quote and a saved order of the window do not fit together: the quote goes to the
+    // clipboard, the order line stays.
+    const OrderInputs order = everyOptionOrder();
+    const std::string quote = BuildQuote(order, DefaultPriceData(), withoutLetterhead()).plain;
+    // As the window saves it, with its line break, which the mail keeps once.
+    const std::string orderLine = WriteOrderLine(order);
+    const InquiryMail mail = BuildInquiryMail("info@velmorand.example", order, quote, orderLine);
     EXPECT_FALSE(mail.wholeQuote);
     EXPECT_LT(mail.link.size(), MailLinkLimit);
-    const std::string decoded = percentDecode(mail.link.substr(mail.link.find("&body=") + 6));
-    EXPECT_NE(decoded.find("schránky"), std::string::npos) << decoded;
-    EXPECT_EQ(decoded.find("Rozměr"), std::string::npos);
+    const std::string text = mailBody(mail);
+    EXPECT_NE(text.find("schránky"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Rozměr"), std::string::npos);
+    EXPECT_NE(text.find("Telefon: "), std::string::npos);
+    EXPECT_TRUE(text.ends_with("\n" + orderLine)) << text;
+    EXPECT_FALSE(text.ends_with("\n\n"));
 }
 
 TEST(InquiryMail, LinkLimitIsAStrictBound)
 {
-    // The longest body that fits leaves the link at 1999 characters; one more byte tips it over.
-    const std::string head = "mailto:a@b.c?subject=" + PercentEncode("Plošný spoj") + "&body=";
-    const std::string fits(MailLinkLimit - 1 - head.size(), 'x');
-    EXPECT_TRUE(BuildInquiryMail("a@b.c", fits).wholeQuote);
-    EXPECT_EQ(BuildInquiryMail("a@b.c", fits).link.size(), MailLinkLimit - 1);
-    EXPECT_FALSE(BuildInquiryMail("a@b.c", fits + "x").wholeQuote);
+    // The longest quote that fits leaves the link at 1999 characters; one more byte tips it over.
+    const OrderInputs order = ordinaryOrder();
+    const std::size_t empty = BuildInquiryMail("a@b.c", order, "", OrderLine).link.size();
+    const std::string fits(MailLinkLimit - 1 - empty, 'x');
+    EXPECT_TRUE(BuildInquiryMail("a@b.c", order, fits, OrderLine).wholeQuote);
+    EXPECT_EQ(BuildInquiryMail("a@b.c", order, fits, OrderLine).link.size(), MailLinkLimit - 1);
+    EXPECT_FALSE(BuildInquiryMail("a@b.c", order, fits + "x", OrderLine).wholeQuote);
+}
+
+TEST(InquiryMail, SubjectNamesTheOrder)
+{
+    OrderInputs order = ordinaryOrder();
+    order.X = "10";
+    order.Termin = PickFromList(FillListFromTable(DefaultPriceData().ExO), 2);
+    EXPECT_EQ(InquirySubject(order), "Poptávka DPS 10 × 8 cm, 12 ks, Zrychlený 7 dnů");
+    order.Termin.index = -1;
+    EXPECT_EQ(InquirySubject(order), "Poptávka DPS 10 × 8 cm, 12 ks");
+}
+
+// "9 127,00 Kč" back to a number, to add up what the quote shows.
+long long hundredths(std::string text)
+{
+    std::string digits;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\u00A0") == 0) {
+            ++i;
+            continue;
+        }
+        if ((text[i] >= '0' && text[i] <= '9') || text[i] == '-')
+            digits += text[i];
+        else if (text[i] == ',')
+            continue;
+        else
+            break;
+    }
+    return std::stoll(digits);
+}
+
+// The amount a line "Label: ... = 1 234,00 Kč" or "Label: 1 234,00 Kč" of the priced rows ends
+// with; 0 when there is no such row.
+long long amountOf(const std::string &plain, const std::string &label)
+{
+    const std::size_t rows = plain.find("\nPoložky (ceny s DPH):\n");
+    if (rows == std::string::npos)
+        return 0;
+    const std::size_t at = plain.find("\n" + label + ": ", rows);
+    if (at == std::string::npos)
+        return 0;
+    const std::size_t end = plain.find(" Kč\n", at);
+    std::size_t start = plain.rfind("= ", end);
+    if (start == std::string::npos || start < at)
+        start = at + label.size() + 3;
+    else
+        start += 2;
+    return hundredths(plain.substr(start, end - start));
+}
+
+TEST(Quote, RowsAddUpToTheTotalWithAndWithoutVat)
+{
+    std::vector<OrderInputs> orders = {ordinaryOrder(), everyOptionOrder()};
+    for (const char *count : {"1", "7", "12,5", "333", "5000"}) {
+        OrderInputs order = ordinaryOrder();
+        order.Pocet = count;
+        order.DigitalizaceVse = true;
+        order.DigitalizacePocet = "37";
+        orders.push_back(order);
+    }
+    for (const char *count : {"10", "120", "5000"}) {
+        OrderInputs order = everyOptionOrder();
+        order.Pocet = count;
+        orders.push_back(order);
+    }
+    for (const OrderInputs &order : orders) {
+        SCOPED_TRACE(order.Pocet);
+        const Quote quote = BuildQuote(order, DefaultPriceData(), fixedContext());
+        ASSERT_TRUE(quote.priced) << quote.refusal;
+        const std::string &plain = quote.plain;
+        long long rows = 0;
+        for (const char *label :
+            {"Plošný spoj", "Tech. příprava", "Digitalizace", "Filmová předloha"})
+            rows += amountOf(plain, label);
+        const long long total = amountOf(plain, "Celkem s DPH");
+        EXPECT_EQ(rows, total) << plain;
+        EXPECT_EQ(amountOf(plain, "Celkem bez DPH") + amountOf(plain, "DPH 21 %"), total) << plain;
+        EXPECT_EQ(hundredths(CzechNumber(Calculate(order, DefaultPriceData()).CenaCelkem)), total);
+        // The board line is count × price.
+        const OrderResult result = Calculate(order, DefaultPriceData());
+        EXPECT_NE(plain.find("Plošný spoj: " + TypedNumber(order.Pocet) + " ks × "
+                      + CzechNumber(result.Cena) + " Kč = "),
+            std::string::npos)
+            << plain;
+    }
+}
+
+TEST(Quote, ZeroRowsAreLeftOut)
+{
+    const Quote quote = BuildQuote(ordinaryOrder(), DefaultPriceData(), fixedContext());
+    const OrderResult result = Calculate(ordinaryOrder(), DefaultPriceData());
+    ASSERT_EQ(result.CenaPriprava, "0.00");
+    ASSERT_EQ(result.CenaDigit, "0.00");
+    EXPECT_EQ(quote.plain.find("Tech. příprava"), std::string::npos);
+    EXPECT_EQ(quote.plain.find("Digitalizace:"), std::string::npos);
+    EXPECT_NE(quote.plain.find("Filmová předloha: "), std::string::npos);
+}
+
+TEST(Quote, FiguresInCzechForm)
+{
+    const struct
+    {
+        const char *figure;
+        const char *czech;
+    } cases[] = {
+        {"9127.00", "9\u00A0127,00"},
+        {"0.84", "0,84"},
+        {"743.00", "743,00"},
+        {"1000", "1\u00A0000"},
+        {"-1234567.5", "-1\u00A0234\u00A0567,5"},
+        {"100000.00", "100\u00A0000,00"},
+        {"INF", "INF"},
+        {"Chyba!", "Chyba!"},
+        {"", ""},
+        {"1.2.3", "1.2.3"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CzechNumber(c.figure), c.czech) << c.figure;
+}
+
+TEST(Quote, NumberFollowsOrderListAndDay)
+{
+    const OrderInputs order = ordinaryOrder();
+    const std::string number = QuoteNumber(order, fixedContext());
+    EXPECT_EQ(number.size(), 15u) << number;
+    EXPECT_EQ(number.substr(0, 9), "20270105-");
+    EXPECT_EQ(number.find_first_not_of("0123456789abcdef", 9), std::string::npos) << number;
+    EXPECT_EQ(BuildQuote(order, DefaultPriceData(), fixedContext()).number, number);
+    EXPECT_EQ(QuoteNumber(ordinaryOrder(), fixedContext()), number);
+
+    QuoteContext otherDay = fixedContext();
+    otherDay.date = year{2027} / January / 6;
+    EXPECT_EQ(QuoteNumber(order, otherDay).substr(9), number.substr(9));
+    EXPECT_EQ(QuoteNumber(order, otherDay).substr(0, 8), "20270106");
+    QuoteContext otherList = fixedContext();
+    otherList.priceList->hash = "ba9876543210";
+    EXPECT_NE(QuoteNumber(order, otherList), number);
+    OrderInputs otherOrder = order;
+    otherOrder.Pocet = "13";
+    EXPECT_NE(QuoteNumber(otherOrder, fixedContext()), number);
+    otherOrder = order;
+    otherOrder.Cinovani = false;
+    otherOrder.Pasivace = true;
+    EXPECT_NE(QuoteNumber(otherOrder, fixedContext()), number);
+}
+
+TEST(Quote, ValidityAndDispatchDates)
+{
+    QuoteContext context = fixedContext();
+    Quote quote = BuildQuote(ordinaryOrder(), DefaultPriceData(), context);
+    EXPECT_EQ(DefaultQuoteValidityDays(), 14);
+    EXPECT_NE(quote.plain.find("Platnost nabídky do: 19. 1. 2027\n"), std::string::npos);
+    // Twelve working days after Tuesday 5 January 2027.
+    EXPECT_NE(quote.plain.find(
+                  "Termín výroby: Standard 12 dnů – expedice nejpozději 21. 1. 2027 (orientační)\n"),
+        std::string::npos)
+        << quote.plain;
+    context.validityDays = 30;
+    quote = BuildQuote(ordinaryOrder(), DefaultPriceData(), context);
+    EXPECT_NE(quote.plain.find("Platnost nabídky do: 4. 2. 2027\n"), std::string::npos);
+
+    // A term whose name holds no duration gets no date.
+    PriceDataSet prices = DefaultPriceData();
+    prices.ExO.setCell(0, 4, "Standard");
+    OrderInputs order = ordinaryOrder();
+    order.Termin = PickFromList(FillListFromTable(prices.ExO), order.Termin.index);
+    ASSERT_EQ(order.Termin.text, "Standard");
+    quote = BuildQuote(order, prices, fixedContext());
+    EXPECT_FALSE(quote.dispatch.has_value());
+    EXPECT_NE(quote.plain.find("Termín výroby: Standard\n"), std::string::npos) << quote.plain;
+    EXPECT_EQ(quote.plain.find("expedice"), std::string::npos);
+}
+
+// The default price list cut after its first 3000 bytes, as a damaged copy may be.
+PriceDataSet cutPriceList(int &lines)
+{
+    std::ifstream in(TESSAROQUINT_DEFAULT_DATA_FILE, std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), {}};
+    PriceDataSet prices;
+    lines = LoadPriceDataFromBytes(prices, std::string_view(whole).substr(0, 3000)).completeLines;
+    return prices;
+}
+
+TEST(Quote, RefusedFromAListThatIsNotWholeOrForNothing)
+{
+    int lines = 0;
+    const PriceDataSet cut = cutPriceList(lines);
+    ASSERT_LT(lines, DataFileLineCount);
+    OrderInputs order = OrderForBoardType(cut, true);
+    order.X = "10";
+    order.Y = "8";
+
+    QuoteContext context = fixedContext();
+    context.priceListPath = "/srv/ceniky/Tessaroquint.DAT";
+    context.priceListLines = lines;
+    const Quote refused = BuildQuote(order, cut, context);
+    EXPECT_NE(refused.refusal.find("/srv/ceniky/Tessaroquint.DAT není úplný"), std::string::npos)
+        << refused.refusal;
+    EXPECT_NE(refused.refusal.find(std::to_string(lines) + " z 8583"), std::string::npos);
+    EXPECT_EQ(PriceListRefusal(context), refused.refusal);
+    EXPECT_TRUE(refused.plain.empty());
+    EXPECT_TRUE(refused.html.empty());
+    EXPECT_FALSE(refused.priced);
+    context.priceListLines = 0;
+    EXPECT_NE(PriceListRefusal(context).find("nepodařilo načíst"), std::string::npos);
+
+    // Even on a list said to be whole, a total of nothing is no quote.
+    const OrderResult zero = Calculate(order, cut);
+    ASSERT_TRUE(zero.PocetPredloh.has_value());
+    ASSERT_EQ(zero.CenaCelkem, "0.00");
+    const Quote nothing = BuildQuote(order, cut, fixedContext());
+    EXPECT_NE(nothing.refusal.find("0,00 Kč"), std::string::npos) << nothing.refusal;
+    EXPECT_TRUE(nothing.plain.empty());
+
+    for (const auto &[x, y] : {std::pair{"0", "0"}, std::pair{"10", "0"}, std::pair{"", "8"}}) {
+        OrderInputs flat = ordinaryOrder();
+        flat.X = x;
+        flat.Y = y;
+        const Quote noSize = BuildQuote(flat, DefaultPriceData(), fixedContext());
+        EXPECT_NE(noSize.refusal.find("nemá rozměr"), std::string::npos) << x << " × " << y;
+        EXPECT_TRUE(noSize.plain.empty());
+    }
+    EXPECT_TRUE(PriceListRefusal(fixedContext()).empty());
 }
 
 } // namespace
