@@ -1,5 +1,6 @@
 #include "app/start_up.h"
 #include "program_info.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -13,7 +14,8 @@ constexpr const char *Help = R"(Použití: tessaroquint [VOLBA] [ZAKÁZKA]
 
 Orientační ceník zakázkových plošných spojů: okno, ve kterém zákazník popíše jednu zakázku
 a při každé změně vidí ceny s DPH i bez ní. Ceny čte z datového souboru Tessaroquint.DAT.
-  ZAKÁZKA    uložená zakázka (.json), kterou okno po spuštění otevře
+  ZAKÁZKA    uložená zakázka (.json), kterou okno po spuštění otevře; soubor, jehož
+             název začíná pomlčkou, zadejte za "--"
   --help     vypíše tento návod
   --version  vypíše verzi programu
 )";
@@ -25,6 +27,8 @@ int main(int argc, char *argv[])
     // Answered before QApplication exists, so that they work without a display.
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
+        if (argument == "--")
+            break;
         if (argument == "--help") {
             std::fputs(Help, stdout);
             return 0;
@@ -40,8 +44,23 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QString::fromLatin1(TessaroquintVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(TessaroquintAppId));
 
-    // What is left once Qt has taken its own options (-style and the like).
-    const QStringList arguments = QApplication::arguments().mid(1);
+    InstallCzechTranslations(application);
+
+    // What is left once Qt has taken its own options (-style and the like): an option now is one
+    // this program does not know, never a file name, unless it follows "--".
+    QStringList arguments;
+    bool optionsEnded = false;
+    for (const QString &argument : QApplication::arguments().mid(1)) {
+        if (!optionsEnded && argument == QStringLiteral("--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+            std::fprintf(stderr, "tessaroquint: neznámá volba %s\n\n%s",
+                argument.toLocal8Bit().constData(), Help);
+            return 2;
+        } else {
+            arguments << argument;
+        }
+    }
     if (arguments.size() > 1) {
         std::fputs("tessaroquint: jen jedna uložená zakázka najednou\n", stderr);
         return 2;

@@ -421,7 +421,7 @@ void OrderMenuWindow::showPriceMatrix()
     const PriceDataSet &prices = this->prices();
     const OrderInputs order = m_form->readInputs();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    PriceMatrix matrix = BuildPriceMatrix(order, prices);
+    PriceMatrix matrix = BuildPriceMatrix(order, prices, quoteContext().date);
     FindCheaperCounts(matrix, order, prices);
     QApplication::restoreOverrideCursor();
 

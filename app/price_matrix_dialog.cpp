@@ -1,6 +1,9 @@
 #include "app/price_matrix_dialog.h"
 
+#include "pricing/quote_text.h"
+
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +19,11 @@ const QColor CheaperColour(176, 64, 0);
 QString fromUtf8(const std::string &text)
 {
     return QString::fromStdString(text);
+}
+
+QString money(const std::string &figure)
+{
+    return QString::fromStdString(CzechNumber(figure)) + QStringLiteral(" Kč");
 }
 
 const CheaperCount *cheaperAt(const PriceMatrix &matrix, int row, int column)
@@ -38,8 +46,10 @@ PriceMatrixDialog::PriceMatrixDialog(PriceMatrix matrix, const QString &summary,
     auto *layout = new QVBoxLayout(this);
     auto *intro = new QLabel(summary
             + QStringLiteral(
-                "\nCena celé zakázky s DPH a cena za kus. Dvojklikem na buňku nastavíte "
-                "její počet kusů a termín v okně."),
+                "\nCena celé zakázky s DPH a průměr na kus (cena zakázky ÷ počet kusů, i s "
+                "přípravou, digitalizací a filmy; „Plošný spoj / ks“ v okně je cena desky "
+                "samotné). Dvojklikem nebo klávesou Enter na buňce nastavíte její počet kusů a "
+                "termín v okně."),
         this);
     intro->setTextFormat(Qt::PlainText);
     layout->addWidget(intro);
@@ -72,12 +82,34 @@ PriceMatrixDialog::PriceMatrixDialog(PriceMatrix matrix, const QString &summary,
     if (m_matrix.typedRow >= 0)
         m_table->scrollToItem(m_table->item(m_matrix.typedRow, 0));
 
-    connect(m_table, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        emit cellChosen(row, column);
-        accept();
-    });
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, &PriceMatrixDialog::choose);
+    m_table->installEventFilter(this);
     resize(
         std::min(980, 150 + 170 * static_cast<int>(m_matrix.columns.size())), sizeHint().height());
+}
+
+void PriceMatrixDialog::choose(int row, int column)
+{
+    emit cellChosen(row, column);
+    accept();
+}
+
+bool PriceMatrixDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on the table applies its selected cell, as a double-click does, rather than pressing
+    // the dialog's button.
+    if (watched == m_table && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            const QModelIndex current = m_table->currentIndex();
+            if (current.isValid() && m_table->selectionModel()->isSelected(current)) {
+                choose(current.row(), current.column());
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PriceMatrixDialog::fillTable()
@@ -87,9 +119,13 @@ void PriceMatrixDialog::fillTable()
     m_table->setRowCount(rows);
     m_table->setColumnCount(columns);
     for (int column = 0; column < columns; ++column) {
-        m_table->setHorizontalHeaderItem(column,
-            new QTableWidgetItem(
-                fromUtf8(m_matrix.columns[static_cast<std::size_t>(column)].name)));
+        const PriceMatrixColumn &term = m_matrix.columns[static_cast<std::size_t>(column)];
+        QString heading = fromUtf8(term.name);
+        if (term.dispatch) {
+            heading += QStringLiteral("\nexpedice nejpozději ")
+                + fromUtf8(CzechDate(*term.dispatch));
+        }
+        m_table->setHorizontalHeaderItem(column, new QTableWidgetItem(heading));
     }
     const int lineHeight = m_table->fontMetrics().lineSpacing();
     for (int row = 0; row < rows; ++row) {
@@ -110,12 +146,11 @@ void PriceMatrixDialog::fillTable()
             auto *item = new QTableWidgetItem;
             QString text;
             if (cell.possible) {
-                text = fromUtf8(cell.total) + QStringLiteral("\n") + fromUtf8(cell.perPiece)
+                text = money(cell.total) + QStringLiteral("\nprůměr ") + money(cell.perPiece)
                     + QStringLiteral(" / ks");
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             } else {
-                // The reasons repeat along rows and columns; each is written out once below.
-                text = QStringLiteral("Chyba! (%1)").arg(reasonNumber(cell.reason));
+                text = QStringLiteral("nelze – na dotaz");
                 item->setToolTip(fromUtf8(cell.reason));
                 item->setTextAlignment(Qt::AlignCenter);
             }
@@ -123,7 +158,7 @@ void PriceMatrixDialog::fillTable()
                 text += QStringLiteral("\n") + fromUtf8(hint->count)
                     + QStringLiteral(" ks vyjde levněji");
                 item->setForeground(CheaperColour);
-                item->setToolTip(fromUtf8(hint->text) + QStringLiteral(" (") + fromUtf8(hint->total)
+                item->setToolTip(fromUtf8(hint->text) + QStringLiteral(" (") + money(hint->total)
                     + QStringLiteral(")"));
                 lines = 3;
             }
@@ -142,15 +177,6 @@ void PriceMatrixDialog::fillTable()
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 
-int PriceMatrixDialog::reasonNumber(const std::string &reason)
-{
-    const auto found = std::find(m_reasons.begin(), m_reasons.end(), reason);
-    if (found != m_reasons.end())
-        return static_cast<int>(found - m_reasons.begin()) + 1;
-    m_reasons.push_back(reason);
-    return static_cast<int>(m_reasons.size());
-}
-
 QString PriceMatrixDialog::hintsText() const
 {
     QStringList typed;
@@ -161,13 +187,10 @@ QString PriceMatrixDialog::hintsText() const
                 .cells[static_cast<std::size_t>(hint.row)][static_cast<std::size_t>(hint.column)];
         const QString line = fromUtf8(hint.text) + QStringLiteral(" (")
             + fromUtf8(m_matrix.columns[static_cast<std::size_t>(hint.column)].name)
-            + QStringLiteral(": ") + fromUtf8(hint.total) + QStringLiteral(" místo ")
-            + fromUtf8(cell.total) + QStringLiteral(")");
+            + QStringLiteral(": ") + money(hint.total) + QStringLiteral(" místo ")
+            + money(cell.total) + QStringLiteral(")");
         // The typed count's hints first: they concern the order as it stands.
         (hint.row == m_matrix.typedRow ? typed : others).append(line);
     }
-    QStringList reasons;
-    for (std::size_t i = 0; i < m_reasons.size(); ++i)
-        reasons << QStringLiteral("(%1) %2").arg(i + 1).arg(fromUtf8(m_reasons[i]));
-    return (typed + others + reasons).join(QLatin1Char('\n'));
+    return (typed + others).join(QLatin1Char('\n'));
 }

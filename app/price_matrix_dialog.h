@@ -2,7 +2,7 @@
 
 // Prices by quantity and term for the order in the window: one cell per piece count and term
 // from BuildPriceMatrix, the typed count's row marked, and every larger count that costs less
-// named. Double-clicking a cell hands its count and term back to the window.
+// named. Double-clicking a cell or Enter on it hands its count and term back to the window.
 
 #include "pricing/price_matrix.h"
 
@@ -25,17 +25,19 @@ public:
     const PriceMatrix &matrix() const { return m_matrix; }
 
 signals:
-    // A double-clicked cell, as indices into the matrix's rows and columns.
+    // A double-clicked cell or one Enter was pressed on, as indices into the matrix's rows and
+    // columns.
     void cellChosen(int row, int column);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillTable();
     QString hintsText() const;
-    // Numbers each distinct reason from 1 in the order met.
-    int reasonNumber(const std::string &reason);
+    void choose(int row, int column);
 
     PriceMatrix m_matrix;
-    std::vector<std::string> m_reasons;
     QTableWidget *m_table = nullptr;
     QLabel *m_hints = nullptr;
 };

@@ -9,6 +9,8 @@
 #include "pricing/order.h"
 
 #include <array>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,9 @@ struct PriceMatrixColumn
 {
     ListInput term; // as the run reads it
     std::string name; // UTF-8
+    // The latest dispatch day of an order placed today, as the quote gives it; nullopt when the
+    // term's name holds no duration or no day was given.
+    std::optional<std::chrono::year_month_day> dispatch;
 };
 
 struct PriceMatrixCell
@@ -38,6 +43,7 @@ struct PriceMatrixCell
     bool possible = false;
     std::string total; // order total with VAT, as the window shows it
     std::string perPiece; // the total divided by the count, 2 decimals
+    std::string piece; // the board's own price per piece with VAT, the window's "Cena"
     std::string reason; // UTF-8; why the order cannot be made, when it cannot
 };
 
@@ -61,13 +67,23 @@ struct PriceMatrix
 };
 
 // The rows are the typed count and StandardCounts without repeats; the columns the terms of the
-// order's board type (one column with the order's own term when the list is empty).
-PriceMatrix BuildPriceMatrix(const OrderInputs &order, const PriceDataSet &prices);
+// order's board type (one column with the order's own term when the list is empty), with their
+// dispatch days counted from `today` when given.
+PriceMatrix BuildPriceMatrix(const OrderInputs &order, const PriceDataSet &prices,
+    std::optional<std::chrono::year_month_day> today = std::nullopt);
 
 // Adds, for every cell that can be made, the smallest larger whole count up to the table's largest
-// count (at most CheaperCountSearchLimit) whose total is lower. Runs the calculation once per count
-// and term, so it costs far more than the table.
+// count (at most CheaperCountSearchLimit) whose total is lower, and gives each such count its own
+// row. Prices only the counts where the price per piece may step (CheaperCountCandidates), and
+// every count only where it may change with each count.
 void FindCheaperCounts(PriceMatrix &matrix, const OrderInputs &order, const PriceDataSet &prices);
+
+// The whole counts from 1 to `limit` from which the order's price per piece may differ from the
+// count before (band limits of the total area, the scoring length and the milling travel; every
+// count where a fixed price of the whole order is shared out), ascending. `expressColumn`: the
+// term is not the list's last.
+std::vector<int> CheaperCountCandidates(
+    const OrderInputs &order, const PriceDataSet &prices, int limit, bool expressColumn);
 
 // The order of one cell: `order` with that row's count and that column's term.
 OrderInputs CellOrder(const OrderInputs &order, const PriceMatrix &matrix, int row, int column);

@@ -1,5 +1,9 @@
 #include "ui/windows.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -49,4 +53,15 @@ void CentreOnScreen(QWidget &window)
     QRect client(QPoint(0, 0), window.size());
     client.moveCenter(screen->availableGeometry().center());
     window.setGeometry(client);
+}
+
+bool InstallCzechTranslations(QCoreApplication &application)
+{
+    auto *translator = new QTranslator(&application);
+    if (!translator->load(QStringLiteral("qtbase_cs"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }

@@ -4,6 +4,7 @@
 // dialogs' font, coloured texts, and the place a window opens at.
 
 class QColor;
+class QCoreApplication;
 class QFont;
 class QIcon;
 class QWidget;
@@ -19,3 +20,7 @@ void SetTextColour(QWidget *widget, const QColor &colour);
 // Centres the window's client area on its screen. By the client area, not the frame: the frame is
 // unknown before the first showing, and a window placed by it would open elsewhere the next time.
 void CentreOnScreen(QWidget &window);
+
+// Qt's own Czech texts for its dialogs and buttons (qtbase_cs.qm from Qt's translations folder).
+// Returns false when they are not installed; the dialogs then speak English.
+bool InstallCzechTranslations(QCoreApplication &application);

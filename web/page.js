@@ -248,8 +248,17 @@
         element.replaceChildren();
         const head = element.createTHead().insertRow();
         head.appendChild(document.createElement("th")).textContent = "Počet kusů";
-        for (const term of table.Terminy)
-            head.appendChild(document.createElement("th")).textContent = term;
+        table.Terminy.forEach((term, column) => {
+            const heading = head.appendChild(document.createElement("th"));
+            heading.textContent = term;
+            // The latest dispatch day, as the quote gives it.
+            const dispatch = table.Expedice ? table.Expedice[column] : null;
+            if (dispatch) {
+                const date = heading.appendChild(document.createElement("span"));
+                date.className = "expedice";
+                date.textContent = `expedice nejpozději ${dispatch}`;
+            }
+        });
         const body = element.createTBody();
         const reasons = [];
         const reasonNumber = (reason) => {

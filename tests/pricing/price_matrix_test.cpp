@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <random>
+
 namespace {
 
 TEST(PriceMatrix, EveryCellIsTheSingleRunOfItsCountAndTerm)
@@ -163,6 +168,193 @@ TEST(PriceMatrix, HintNamesTheSmallestLargerCountThatCostsLess)
     EXPECT_EQ(matrix.cheaper[1].row, matrix.typedRow);
     EXPECT_EQ(matrix.cheaper[1].text, "5 ks vyjde levněji než 4 ks");
     EXPECT_EQ(matrix.cheaper[1].total, "25.00");
+}
+
+// The search as it was first written: every whole count after the row's, in turn. The search
+// from the price steps must name the very same counts.
+std::vector<CheaperCount> exhaustiveCheaperCounts(
+    const PriceMatrix &matrix, const OrderInputs &order, const PriceDataSet &prices)
+{
+    std::vector<CheaperCount> hints;
+    const Editace::ExtendedPrecision precision;
+    const Editace::Extended largest = matrix.rows.back().value;
+    const int limit = largest >= CheaperCountSearchLimit
+        ? CheaperCountSearchLimit
+        : static_cast<int>(Editace::ToInt64(largest));
+    std::vector<std::vector<CheaperCount>> found(matrix.rows.size());
+    for (std::size_t column = 0; column < matrix.columns.size(); ++column) {
+        std::vector<std::optional<OrderResult>> runs(static_cast<std::size_t>(limit) + 1);
+        OrderInputs countOrder = order;
+        countOrder.Termin = matrix.columns[column].term;
+        for (std::size_t row = 0; row < matrix.rows.size(); ++row) {
+            const PriceMatrixCell &cell = matrix.cells[row][column];
+            if (!cell.possible || matrix.rows[row].value >= limit)
+                continue;
+            const Editace::Extended total = Editace::TextToNumber(cell.total);
+            const int first = static_cast<int>(Editace::ToInt64(matrix.rows[row].value)) + 1;
+            for (int count = first; count <= limit; ++count) {
+                std::optional<OrderResult> &run = runs[static_cast<std::size_t>(count)];
+                if (!run) {
+                    countOrder.Pocet = std::to_string(count);
+                    run = Calculate(countOrder, prices);
+                }
+                if (run->PocetPredloh && Editace::TextToNumber(run->CenaCelkem) < total) {
+                    found[row].push_back({static_cast<int>(row), static_cast<int>(column),
+                        std::to_string(count), run->CenaCelkem,
+                        std::to_string(count) + " ks vyjde levněji než " + matrix.rows[row].shown
+                            + " ks"});
+                    break;
+                }
+            }
+        }
+    }
+    for (const std::vector<CheaperCount> &rowHints : found)
+        hints.insert(hints.end(), rowHints.begin(), rowHints.end());
+    return hints;
+}
+
+std::string describe(const std::vector<CheaperCount> &hints, const PriceMatrix &matrix)
+{
+    std::string text;
+    for (const CheaperCount &hint : hints) {
+        text += matrix.rows[static_cast<std::size_t>(hint.row)].count + "/" + std::to_string(hint.column)
+            + " -> " + hint.count + " " + hint.total + "; ";
+    }
+    return text;
+}
+
+// The default price list with its band limits moved, its rates scaled (now and then below zero),
+// other roundings and VAT rates, so that prices step at other counts.
+PriceDataSet shuffledPrices(std::mt19937 &random)
+{
+    PriceDataSet prices = DefaultPriceData();
+    std::uniform_real_distribution<double> factor(0.3, 2.5);
+    const auto number = [](double value) { return Editace::NumberToText(2, Editace::Extended(value)); };
+    for (PriceTable *table : {&prices.CenikJednostranne, &prices.CenikOboustranne,
+             &prices.CenikProkovene, &prices.CenikFolioveJednostranne,
+             &prices.CenikFolioveOboustranne, &prices.CenikDrazkovani, &prices.CenikFrezovani}) {
+        for (int row = 1; row <= PriceTable::LastRow; ++row) {
+            const Editace::Extended limit = Editace::TextToNumber(table->cell(0, row));
+            if (limit == 0)
+                continue;
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const double value =
+                    static_cast<double>(Editace::TextToNumber(table->cell(column, row)));
+                double changed = value * factor(random);
+                if (column > 0 && random() % 40 == 0)
+                    changed = -changed;
+                table->setCell(column, row, number(changed));
+            }
+        }
+    }
+    for (std::string *rate :
+        {&prices.SazbaDPS, &prices.SazbaTech, &prices.SazbaDigit, &prices.SazbaFilm})
+        *rate = std::to_string(std::array{0, 10, 15, 21}[random() % 4]);
+    for (RoundingSetting *rounding : {&prices.ZaokrDesky, &prices.ZaokrFilmu, &prices.ZaokrTech,
+             &prices.ZaokrDig, &prices.ZaokrDrazka, &prices.ZaokrFreza})
+        rounding->setIndex(static_cast<int>(random() % 6) - 1);
+    return prices;
+}
+
+OrderInputs randomOrder(const PriceDataSet &prices, std::mt19937 &random)
+{
+    const int board = static_cast<int>(random() % 3);
+    OrderInputs order = OrderForBoardType(prices, board == 1);
+    if (board == 2) {
+        order.Jednostranna = false;
+        order.Prokovena = true;
+        order.Material = PickFromList(FillListFromTable(prices.MaterialyP), 0);
+        const std::vector<std::string> terms = FillListFromTable(prices.ExP);
+        order.Termin = PickFromList(terms, static_cast<int>(terms.size()) - 1);
+    }
+    const auto pick = [&random](std::initializer_list<const char *> choices) {
+        return std::string(*(choices.begin() + random() % choices.size()));
+    };
+    order.X = pick({"0,5", "1", "2,5", "5", "10", "16", "30"});
+    order.Y = pick({"0,5", "1", "3", "8", "10", "23,5"});
+    order.Pocet = pick({"1", "4", "12", "12,5", "37", "120", "999", "4000", "6000"});
+    const bool masked = random() % 2 == 0;
+    order.BezMasky = !masked;
+    order.Smaskou = masked;
+    const int finish = static_cast<int>(random() % 3);
+    order.Lakovani = finish == 0;
+    order.Pasivace = finish == 1;
+    order.Cinovani = finish == 2;
+    const bool drilled = random() % 2 == 0;
+    order.Nevrtana = !drilled;
+    order.StrojneVrtana = drilled;
+    if (drilled) {
+        order.NaPapire = false;
+        order.Eagle = true;
+    }
+    order.JednostranyPotisk = random() % 5 == 0;
+    order.BezPotisku = !order.JednostranyPotisk;
+    if (drilled && random() % 3 == 0) {
+        order.Drazkovani = true;
+        order.DrazkaX = pick({"1", "2", "3", "5"});
+        order.DrazkaY = pick({"1", "2", "4"});
+    }
+    if (drilled && random() % 3 == 0) {
+        order.Frezovani = true;
+        order.FR1 = pick({"0", "4", "12,5", "40"});
+        order.FR2 = pick({"0", "3", "100"});
+    }
+    return order;
+}
+
+TEST(PriceMatrix, SearchFromPriceStepsNamesTheCountsOfTheExhaustiveSearch)
+{
+    std::mt19937 random(20261216);
+    int hints = 0;
+    int orders = 0;
+    for (int list = 0; list < 12; ++list) {
+        const PriceDataSet prices = list == 0 ? DefaultPriceData() : shuffledPrices(random);
+        for (int i = 0; i < 14; ++i) {
+            const OrderInputs order = randomOrder(prices, random);
+            PriceMatrix matrix = BuildPriceMatrix(order, prices);
+            const std::vector<CheaperCount> expected =
+                exhaustiveCheaperCounts(matrix, order, prices);
+            const PriceMatrix before = matrix;
+            FindCheaperCounts(matrix, order, prices);
+            SCOPED_TRACE("list " + std::to_string(list) + ", " + order.X + " x " + order.Y + ", "
+                + order.Pocet + " ks");
+            ASSERT_EQ(matrix.cheaper.size(), expected.size())
+                << "found: " << describe(matrix.cheaper, matrix)
+                << "\nexpected: " << describe(expected, before);
+            for (std::size_t h = 0; h < expected.size(); ++h) {
+                const CheaperCount &got = matrix.cheaper[h];
+                EXPECT_EQ(matrix.rows[static_cast<std::size_t>(got.row)].count,
+                    before.rows[static_cast<std::size_t>(expected[h].row)].count);
+                EXPECT_EQ(got.column, expected[h].column);
+                EXPECT_EQ(got.count, expected[h].count);
+                EXPECT_EQ(got.total, expected[h].total);
+                EXPECT_EQ(got.text, expected[h].text);
+            }
+            hints += static_cast<int>(expected.size());
+            ++orders;
+        }
+    }
+    // The comparison means something only where hints were found.
+    EXPECT_GT(hints, orders);
+}
+
+TEST(PriceMatrix, EveryCheaperCountHasItsOwnRow)
+{
+    const OrderInputs order = designFileOrder("12");
+    PriceMatrix matrix = BuildPriceMatrix(order, DefaultPriceData());
+    FindCheaperCounts(matrix, order, DefaultPriceData());
+    ASSERT_FALSE(matrix.cheaper.empty());
+    for (const CheaperCount &hint : matrix.cheaper) {
+        const auto row = std::find_if(matrix.rows.begin(), matrix.rows.end(),
+            [&hint](const PriceMatrixRow &r) { return r.count == hint.count; });
+        ASSERT_NE(row, matrix.rows.end()) << hint.count;
+        const auto index = static_cast<std::size_t>(row - matrix.rows.begin());
+        EXPECT_EQ(matrix.cells[index][static_cast<std::size_t>(hint.column)].total, hint.total);
+    }
+    ASSERT_EQ(matrix.cells.size(), matrix.rows.size());
+    for (std::size_t row = 1; row < matrix.rows.size(); ++row)
+        EXPECT_LT(matrix.rows[row - 1].value, matrix.rows[row].value);
+    EXPECT_EQ(matrix.rows[static_cast<std::size_t>(matrix.typedRow)].count, "12");
 }
 
 TEST(PriceMatrix, EmptyTermListGivesOneColumnOfTheOrdersOwnTerm)

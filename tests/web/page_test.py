@@ -323,7 +323,9 @@ class PageTest(unittest.TestCase):
         self.assertTrue(self.el("CenyDialog").is_displayed())
         shown = self.driver.execute_script("""
             const t = document.getElementById('CenyTabulka');
-            return {terms: Array.from(t.tHead.rows[0].cells).slice(1).map(c => c.textContent),
+            return {terms: Array.from(t.tHead.rows[0].cells).slice(1).map(c => c.firstChild.textContent),
+                    dispatch: Array.from(t.tHead.rows[0].cells).slice(1).map(
+                        c => (c.querySelector('.expedice') || {}).textContent),
                     rows: Array.from(t.tBodies[0].rows, r => ({
                         head: r.cells[0].textContent, typed: r.className === 'zadano',
                         cells: Array.from(r.cells).slice(1).map(c => ({
@@ -331,6 +333,9 @@ class PageTest(unittest.TestCase):
                             title: c.querySelector('button').title}))})),
                     hints: document.getElementById('CenyLevneji').textContent.split('\\n')};""")
         self.assertEqual(shown["terms"], expected["Terminy"])
+        # Every default term names its duration, so every heading carries its dispatch day.
+        for dispatch in shown["dispatch"]:
+            self.assertRegex(dispatch or "", r"^expedice nejpozději \d{1,2}\. \d{1,2}\. \d{4}$")
         cheaper = {(hint["Pocet"], hint["Termin"]): hint for hint in expected["Levneji"]}
         reasons = []
         self.assertEqual(len(shown["rows"]), len(expected["Radky"]))

@@ -3,8 +3,10 @@
 #include "config/price_list_editor.h"
 #include "data/price_data_file.h"
 #include "program_info.h"
+#include "ui/windows.h"
 
 #include <QApplication>
+#include <QStringList>
 
 #include <cstdio>
 #include <string_view>
@@ -37,6 +39,14 @@ int main(int argc, char *argv[])
     }
 
     QApplication application(argc, argv);
+    InstallCzechTranslations(application);
+    // Whatever Qt left of the command line is nothing this program takes.
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (!arguments.isEmpty()) {
+        std::fprintf(stderr, "tessaroquint-konfigurace: neznámý argument %s\n\n%s",
+            arguments.front().toLocal8Bit().constData(), Help);
+        return 2;
+    }
     QGuiApplication::setDesktopFileName(
         QString::fromLatin1(TessaroquintAppId) + QStringLiteral(".konfigurace"));
     return RunPriceListEditor(DefaultDataFilePath());
