@@ -7,6 +7,7 @@
 #include "data/cp1250.h"
 #include "data/price_data_file.h"
 #include "order_io/order_line.h"
+#include "pricing/lists.h"
 #include "pricing/price_matrix.h"
 #include "ui/windows.h"
 
@@ -33,6 +34,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextDocument>
+#include <QHBoxLayout>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -75,18 +78,32 @@ OrderMenuWindow::OrderMenuWindow(QWidget *parent) : QMainWindow(parent)
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     m_form = new TTessaroquintform;
     // The form keeps its own caption and icon; as the window's content it shows them here.
-    setWindowTitle(m_form->windowTitle());
+    m_caption = m_form->windowTitle();
+    setWindowTitle(m_caption);
     setWindowIcon(m_form->windowIcon());
     setCentralWidget(m_form);
     buildMenu();
     // Beside the menus, so that the form below keeps every label and the status panel its own.
-    m_priceListWarning = new QLabel(
-        QStringLiteral("Ceník není úplný – kalkulace nelze vystavit"), menuBar());
+    auto *corner = new QWidget(menuBar());
+    auto *cornerLayout = new QHBoxLayout(corner);
+    cornerLayout->setContentsMargins(0, 0, 6, 0);
+    m_doneNote = new QLabel(corner);
+    m_doneNote->setObjectName(QStringLiteral("DoneNote"));
+    m_doneNote->setStyleSheet(QStringLiteral("QLabel { color: #006000; padding: 0 6px; }"));
+    m_doneNote->hide();
+    cornerLayout->addWidget(m_doneNote);
+    m_priceListWarning =
+        new QLabel(QStringLiteral("Ceník není úplný – kalkulace nelze vystavit"), corner);
     m_priceListWarning->setObjectName(QStringLiteral("PriceListWarning"));
     m_priceListWarning->setStyleSheet(
         QStringLiteral("QLabel { color: #b00000; font-weight: bold; padding: 0 6px; }"));
-    menuBar()->setCornerWidget(m_priceListWarning, Qt::TopRightCorner);
     m_priceListWarning->hide();
+    cornerLayout->addWidget(m_priceListWarning);
+    menuBar()->setCornerWidget(corner, Qt::TopRightCorner);
+    m_doneTimer = new QTimer(this);
+    m_doneTimer->setSingleShot(true);
+    m_doneTimer->setInterval(4000);
+    connect(m_doneTimer, &QTimer::timeout, m_doneNote, &QWidget::hide);
     connect(m_form, &TTessaroquintform::calculated, this,
         &OrderMenuWindow::updatePriceListWarning);
     // The form keeps its client area; the window grows by the menu bar alone.
@@ -116,6 +133,10 @@ void OrderMenuWindow::buildMenu()
     // theirs); Ctrl+S, O, P and Q mean nothing to any field of the form.
     QMenu *order = menuBar()->addMenu(QStringLiteral("&Zakázka"));
     order->setObjectName(QStringLiteral("ZakazkaMenu"));
+    QAction *fresh =
+        order->addAction(QStringLiteral("No&vá zakázka"), this, &OrderMenuWindow::newOrder);
+    fresh->setObjectName(QStringLiteral("NewOrderAction"));
+    fresh->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     QAction *save =
         order->addAction(QStringLiteral("&Uložit zakázku…"), this, &OrderMenuWindow::saveOrder);
     save->setObjectName(QStringLiteral("SaveOrderAction"));
@@ -194,6 +215,49 @@ void OrderMenuWindow::updatePriceListWarning()
     m_priceListWarning->setVisible(!refusal.empty());
 }
 
+void OrderMenuWindow::showDone(const QString &text)
+{
+    m_doneNote->setText(text);
+    m_doneNote->show();
+    m_doneTimer->start();
+}
+
+void OrderMenuWindow::updateTitle()
+{
+    setWindowTitle(m_orderFile.isEmpty()
+            ? m_caption
+            : QFileInfo(m_orderFile).fileName() + QStringLiteral(" – ") + m_caption);
+}
+
+QString OrderMenuWindow::startFolder() const
+{
+    return m_lastFolder.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+        : m_lastFolder;
+}
+
+void OrderMenuWindow::newOrder()
+{
+    // The order a fresh window shows: single-sided, the default material, the standard term.
+    const PriceDataSet &prices = this->prices();
+    OrderInputs fresh;
+    const std::vector<std::string> materials = FillListFromTable(prices.MaterialyJ);
+    const std::vector<std::string> terms = FillListFromTable(prices.ExJ);
+    const int material =
+        DefaultMaterialPosition(prices.IndexJ, static_cast<int>(materials.size()));
+    const auto pick = [](const std::vector<std::string> &items, int index) {
+        return index >= 0 && index < static_cast<int>(items.size())
+            ? ListInput{index, static_cast<int>(items.size()), items[static_cast<std::size_t>(index)]}
+            : ListInput{-1, static_cast<int>(items.size()), std::string()};
+    };
+    fresh.Material = pick(materials, material);
+    fresh.Termin = pick(terms, static_cast<int>(terms.size()) - 1);
+    applyOrder(fresh);
+    m_orderFile.clear();
+    updateTitle();
+    m_form->findChild<QLineEdit *>(QStringLiteral("X"))->setFocus(Qt::OtherFocusReason);
+}
+
 std::optional<Quote> OrderMenuWindow::quoteOrRefusal()
 {
     Quote quote = currentQuote();
@@ -212,13 +276,15 @@ void OrderMenuWindow::refuse(const std::string &reason)
 
 void OrderMenuWindow::saveOrder()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Uložit zakázku"),
-        folder + QStringLiteral("/zakazka.json"), QStringLiteral("Zakázka (*.json)"));
+    const QString suggested = m_orderFile.isEmpty()
+        ? startFolder() + QStringLiteral("/zakazka") + QLatin1String(OrderFileSuffix)
+        : m_orderFile;
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Uložit zakázku"), suggested,
+        QStringLiteral("Zakázka (*.tqz.json *.json)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".json");
+        path += QLatin1String(OrderFileSuffix);
     const std::string line = WriteOrderLine(m_form->readInputs());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)
@@ -228,14 +294,18 @@ void OrderMenuWindow::saveOrder()
         QMessageBox::critical(this, QString::fromLatin1(ApplicationTitle),
             QStringLiteral("Zakázku nelze uložit do souboru %1: %2.")
                 .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
     }
+    m_orderFile = path;
+    m_lastFolder = QFileInfo(path).absolutePath();
+    updateTitle();
+    showDone(QStringLiteral("Zakázka uložena."));
 }
 
 void OrderMenuWindow::openOrder()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Otevřít zakázku"),
-        folder, QStringLiteral("Zakázka (*.json);;Všechny soubory (*)"));
+        startFolder(), QStringLiteral("Zakázka (*.tqz.json *.json);;Všechny soubory (*)"));
     if (!path.isEmpty())
         openOrderFile(path);
 }
@@ -274,6 +344,9 @@ bool OrderMenuWindow::openOrderFile(const QString &path)
         return false;
     }
     applyOrder(*read.order);
+    m_orderFile = path;
+    m_lastFolder = QFileInfo(path).absolutePath();
+    updateTitle();
     return true;
 }
 
@@ -330,8 +403,10 @@ void OrderMenuWindow::applyOrder(const OrderInputs &order)
 
 void OrderMenuWindow::copyQuote()
 {
-    if (const std::optional<Quote> quote = quoteOrRefusal())
+    if (const std::optional<Quote> quote = quoteOrRefusal()) {
         QApplication::clipboard()->setMimeData(quoteMimeData(*quote));
+        showDone(QStringLiteral("Kalkulace je ve schránce."));
+    }
 }
 
 void OrderMenuWindow::printQuoteWithDialog()
@@ -348,11 +423,13 @@ void OrderMenuWindow::printQuoteWithDialog()
 
 void OrderMenuWindow::saveQuoteAsPdf()
 {
-    if (!quoteOrRefusal())
+    const std::optional<Quote> quote = quoteOrRefusal();
+    if (!quote)
         return;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Uložit kalkulaci jako PDF"),
-        folder + QStringLiteral("/kalkulace.pdf"), QStringLiteral("Dokument PDF (*.pdf)"));
+        startFolder() + QStringLiteral("/kalkulace-") + QString::fromStdString(quote->number)
+            + QStringLiteral(".pdf"),
+        QStringLiteral("Dokument PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
@@ -376,7 +453,9 @@ void OrderMenuWindow::saveQuoteAsPdf()
         QMessageBox::critical(this, QString::fromLatin1(ApplicationTitle),
             QStringLiteral("Kalkulaci nelze uložit do souboru %1: %2.")
                 .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
     }
+    showDone(QStringLiteral("PDF uloženo: %1").arg(QFileInfo(path).fileName()));
 }
 
 void OrderMenuWindow::sendInquiry()

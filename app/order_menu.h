@@ -14,6 +14,7 @@
 
 class QAction;
 class QLabel;
+class QTimer;
 class QPagedPaintDevice;
 class TAbout;
 class TKonfiguraceForm;
@@ -48,11 +49,21 @@ public:
     // an error box naming the field at fault. Returns whether the order was applied.
     bool openOrderFile(const QString &path);
 
+    // The file name a saved order gets, whose type the desktop knows.
+    static constexpr const char *OrderFileSuffix = ".tqz.json";
+
 private:
     const PriceDataSet &prices() const;
     void buildMenu();
     // Shows whether the prices in use come from a whole list, beside the menus.
     void updatePriceListWarning();
+    // A short note beside the menus that an action is done; the status bar is the calculation's.
+    void showDone(const QString &text);
+    // The caption, after the name of the order file open or last saved.
+    void updateTitle();
+    // The folder the file dialogs start in: where the last order was saved or opened.
+    QString startFolder() const;
+    void newOrder();
     // A quote that may be given, or nullopt after telling the user why not.
     std::optional<Quote> quoteOrRefusal();
     void refuse(const std::string &reason);
@@ -73,4 +84,9 @@ private:
     TKonfiguraceForm *m_konfigurace = nullptr;
     TAbout *m_about = nullptr;
     QLabel *m_priceListWarning = nullptr;
+    QLabel *m_doneNote = nullptr;
+    QTimer *m_doneTimer = nullptr;
+    QString m_caption;
+    QString m_orderFile; // the order file open or last saved; empty for a new order
+    QString m_lastFolder;
 };

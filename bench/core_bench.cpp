@@ -203,20 +203,29 @@ void BM_PriceMatrix(benchmark::State &state)
 }
 BENCHMARK(BM_PriceMatrix)->Unit(benchmark::kMillisecond);
 
-// The same table with the search for cheaper larger counts, which prices every whole count up to
-// the largest row once per term.
+// The same table with the search for cheaper larger counts and their rows, for a typed count of
+// the argument: what tessaroquint-quote --price-table does for one line.
 void BM_PriceMatrixWithCheaperCounts(benchmark::State &state)
 {
     const PriceDataSet &prices = defaultPrices();
     OrderInputs order = typicalOrder(prices);
-    order.Pocet = "12";
+    order.Pocet = std::to_string(state.range(0));
+    PriceMatrix first = BuildPriceMatrix(order, prices);
+    FindCheaperCounts(first, order, prices);
+    state.SetLabel(std::to_string(first.rows.size()) + " x " + std::to_string(first.columns.size())
+        + ", " + std::to_string(first.cheaper.size()) + " hints");
     for (auto _ : state) {
         PriceMatrix matrix = BuildPriceMatrix(order, prices);
         FindCheaperCounts(matrix, order, prices);
         benchmark::DoNotOptimize(matrix);
     }
 }
-BENCHMARK(BM_PriceMatrixWithCheaperCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PriceMatrixWithCheaperCounts)
+    ->Arg(12)
+    ->Arg(200)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BuildQuote(benchmark::State &state)
 {

@@ -45,10 +45,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TESSAROQUINT_VENDOR_WEB})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(TESSAROQUINT_GUI)
-    # Qt finds no display without a platform plugin, which Qt's own packages only recommend; the
-    # windows' fixed layout is measured with DejaVu Sans.
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+    # Qt finds no display without a platform plugin, which Qt's own packages only recommend; Qt's
+    # dialogs speak Czech only with Qt's translations; the windows' fixed layout is measured with
+    # DejaVu Sans; the desktop knows saved orders by shared-mime-info.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, shared-mime-info")
 endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

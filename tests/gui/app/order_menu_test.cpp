@@ -7,8 +7,10 @@
 #include "app/order_menu.h"
 #include "app/price_matrix_dialog.h"
 #include "data/price_data_file.h"
+#include "order_io/order_line.h"
 #include "pricing/calculation.h"
 #include "pricing/firm_contact.h"
+#include "pricing/quote_text.h"
 #include "tests/support/board_orders.h"
 
 #include <QApplication>
@@ -124,6 +126,12 @@ template <class Widget> QList<Widget *> formWidgets(TTessaroquintform &form)
     return own;
 }
 
+// A label's figure in the quote's Czech form.
+QString czech(const QString &figure)
+{
+    return QString::fromStdString(CzechNumber(figure.toStdString()));
+}
+
 QString clipboardText()
 {
     const QMimeData *data = QApplication::clipboard()->mimeData();
@@ -228,6 +236,8 @@ private slots:
     void inquiryMailCarriesTheQuote();
     void longQuoteGoesToTheClipboardWithANote();
     void priceTableShowsHintsAndSetsTheChosenCell();
+    void enterInThePriceTableAppliesTheSelectedCell();
+    void cutPriceListRefusesEveryQuote();
     void pdfHoldsTheCzechTextWithFontsEmbedded();
     void printDialogAndContactOpenFromTheKeyboard();
     void quitAndKonecCloseTheWindow();
@@ -346,12 +356,11 @@ void OrderMenuTest::copyPutsTheWindowsQuoteOnTheClipboard()
              QStringLiteral("Materiál: ") + program.control<QComboBox>("Material")->currentText()
                  + '\n',
              QStringLiteral("Termín výroby: ") + program.control<QComboBox>("Termin")->currentText()
-                 + '\n',
-             QStringLiteral("Plošný spoj / ks: %1 Kč s DPH (%2 Kč bez DPH)\n")
-                 .arg(program.label("Cena"), program.label("CenaBD")),
-             QStringLiteral("Filmová předloha: %1 Kč s DPH (%2 Kč bez DPH)\n")
-                 .arg(program.label("CenaFilm"), program.label("CenaFilmBD")),
-             QStringLiteral("Zakázka celkem: %1 Kč s DPH\n").arg(program.label("CenaCelkem")),
+                 + QStringLiteral(" – expedice nejpozději "),
+             QStringLiteral("Plošný spoj: 12 ks × %1 Kč = ").arg(czech(program.label("Cena"))),
+             QStringLiteral("Filmová předloha: %1 Kč\n").arg(czech(program.label("CenaFilm"))),
+             QStringLiteral("Celkem s DPH: %1 Kč\n").arg(czech(program.label("CenaCelkem"))),
+             QStringLiteral("Platnost nabídky do: "),
              QStringLiteral("Doporučený počet předloh (orientační): %1\n")
                  .arg(program.label("PocetPredloh")),
              QStringLiteral("Datum: ") + todayInCzech() + '\n',
@@ -367,7 +376,9 @@ void OrderMenuTest::copyPutsTheWindowsQuoteOnTheClipboard()
     const QMimeData *data = QApplication::clipboard()->mimeData();
     QVERIFY(data->hasHtml());
     QVERIFY(data->html().contains(
-        QStringLiteral("<td align=\"right\">%1 Kč</td>").arg(program.label("Cena"))));
+        QStringLiteral("<td align=\"right\">12 ks × %1 Kč</td>").arg(czech(program.label("Cena")))));
+    // The labels keep their own form.
+    QCOMPARE(program.label("Cena").contains(QLatin1Char('.')), true);
 }
 
 void OrderMenuTest::impossibleOrderIsQuotedAsSuch()
@@ -386,7 +397,7 @@ void OrderMenuTest::impossibleOrderIsQuotedAsSuch()
     QVERIFY2(text.contains(QStringLiteral("nelze vyrobit: ") + program.status() + '\n'),
         qPrintable(text));
     QVERIFY(!text.contains(pricedTotal));
-    QVERIFY(!text.contains(QStringLiteral("Zakázka celkem")));
+    QVERIFY(!text.contains(QStringLiteral("Celkem s DPH")));
     QVERIFY(text.contains(QStringLiteral("Povrchová úprava: lakování\n")));
 }
 
@@ -400,10 +411,12 @@ void OrderMenuTest::inquiryMailCarriesTheQuote()
     pickFromMenu(program, Qt::Key_A, Qt::Key_Z);
     const QString quote = clipboardText();
     QApplication::clipboard()->clear();
+    bool boxSeen = false;
     {
-        ModalCloser closer(ModalCloser::closeWindow());
+        ModalCloser closer(ModalCloser::clickButton(QStringLiteral("OK")));
         pickFromMenu(program, Qt::Key_A, Qt::Key_E);
-        QVERIFY(!closer.box().seen);
+        QTest::qWait(100);
+        boxSeen = closer.box().seen;
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
 
@@ -414,13 +427,31 @@ void OrderMenuTest::inquiryMailCarriesTheQuote()
     QCOMPARE(link.path(), QString::fromStdString(BuildFirmContact().email));
     const QUrlQuery query(link);
     QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
-        QStringLiteral("Plošný spoj"));
+        QStringLiteral("Poptávka DPS 10 × 8 cm, 12 ks, ")
+            + program.control<QComboBox>("Termin")->currentText());
     QString body = query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
     QVERIFY(body.contains(QStringLiteral("\r\n")));
     body.remove(QLatin1Char('\r'));
-    QCOMPARE(body, quote);
-    // The whole quote went into the link, so the clipboard was left alone.
-    QVERIFY(clipboardText().isEmpty());
+    QVERIFY2(body.startsWith(QStringLiteral("Dobrý den,\n")), qPrintable(body));
+    QVERIFY2(body.contains(QStringLiteral("\nJméno: \nFirma: \nTelefon: \n")), qPrintable(body));
+
+    // The last line is the order as "Uložit zakázku" writes it, which the staff can open.
+    const QStringList lines = body.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const OrderFromLine read = ReadOrderLine(lines.back().toStdString(), program.konfigurace.prices());
+    QVERIFY2(read.order.has_value(), qPrintable(lines.back()));
+    QCOMPARE(WriteOrderLine(*read.order), WriteOrderLine(program.window.form().readInputs()));
+
+    if (boxSeen) {
+        // The quote did not fit beside the order: it is on the clipboard for pasting.
+        QVERIFY2(body.contains(QStringLiteral("schránky")), qPrintable(body));
+        QCOMPARE(clipboardText(), quote);
+    } else {
+        // The quote is in the body, without the firm's own letterhead.
+        const QString withoutLetterhead = quote.mid(quote.indexOf(QStringLiteral("Orientační")));
+        QVERIFY2(body.contains(withoutLetterhead), qPrintable(body));
+        QVERIFY(!body.contains(QString::fromStdString(BuildFirmContact().street)));
+        QVERIFY(clipboardText().isEmpty());
+    }
 }
 
 void OrderMenuTest::longQuoteGoesToTheClipboardWithANote()
@@ -472,6 +503,10 @@ void OrderMenuTest::priceTableShowsHintsAndSetsTheChosenCell()
     QString cellTotal;
     QString header;
     QString hints;
+    QString termHeading;
+    QString impossibleText;
+    QString impossibleTip;
+    bool thirteenRow = false;
     bool typedBold = false;
     int columns = 0;
     ModalCloser closer([&](QWidget *box) {
@@ -487,9 +522,19 @@ void OrderMenuTest::priceTableShowsHintsAndSetsTheChosenCell()
         header = table->verticalHeaderItem(typed)->text();
         typedBold = table->item(typed, 0)->font().bold() && !table->item(0, 0)->font().bold();
         hints = dialog->findChild<QLabel *>(QStringLiteral("PriceMatrixHints"))->text();
+        termHeading = table->horizontalHeaderItem(columns - 1)->text();
         for (int row = 0; row < table->rowCount(); ++row) {
             if (table->verticalHeaderItem(row)->text() == QStringLiteral("20 ks"))
                 twentyRow = row;
+            // The count the hint names has a row of its own.
+            if (table->verticalHeaderItem(row)->text() == QStringLiteral("13 ks"))
+                thirteenRow = true;
+            for (int column = 0; column < columns; ++column) {
+                if (!dialog->matrix().cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].possible) {
+                    impossibleText = table->item(row, column)->text();
+                    impossibleTip = table->item(row, column)->toolTip();
+                }
+            }
         }
         if (twentyRow < 0) {
             box->close();
@@ -515,7 +560,12 @@ void OrderMenuTest::priceTableShowsHintsAndSetsTheChosenCell()
     QCOMPARE(header, QStringLiteral("12 ks (zadáno)"));
     QVERIFY(typedBold);
     QVERIFY2(hints.startsWith(QStringLiteral("13 ks vyjde levněji než 12 ks")), qPrintable(hints));
-    QVERIFY(hints.contains(QStringLiteral("5174.00 místo 5762.00")));
+    QVERIFY2(hints.contains(QStringLiteral("5\u00A0174,00 Kč místo 5\u00A0762,00 Kč")),
+        qPrintable(hints));
+    QVERIFY2(termHeading.contains(QStringLiteral("\nexpedice nejpozději ")), qPrintable(termHeading));
+    QCOMPARE(impossibleText, QStringLiteral("nelze – na dotaz"));
+    QVERIFY2(!impossibleTip.isEmpty() && impossibleTip != impossibleText, qPrintable(impossibleTip));
+    QVERIFY(thirteenRow);
 
     // The double click set the count and the term in the window, which priced them.
     QVERIFY(twentyRow >= 0);
@@ -525,6 +575,83 @@ void OrderMenuTest::priceTableShowsHintsAndSetsTheChosenCell()
     const OrderResult single =
         Calculate(program.window.form().readInputs(), program.konfigurace.prices());
     QCOMPARE(program.label("CenaCelkem"), QString::fromStdString(single.CenaCelkem));
+}
+
+void OrderMenuTest::enterInThePriceTableAppliesTheSelectedCell()
+{
+    MenuProgram program(defaultDataFile());
+    QVERIFY(program.start());
+    typeDesignFileOrder(program, QStringLiteral("12"));
+    QString chosenCount;
+    ModalCloser closer([&](QWidget *box) {
+        auto *dialog = qobject_cast<PriceMatrixDialog *>(box);
+        if (!dialog) {
+            box->close();
+            return;
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("PriceMatrixTable"));
+        table->setFocus();
+        table->setCurrentCell(0, 1);
+        // One row down and one column right, then Enter.
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Right);
+        chosenCount = QString::fromStdString(dialog->matrix().rows[1].count);
+        QTest::keyClick(table, Qt::Key_Return);
+    });
+    pickFromMenu(program, Qt::Key_A, Qt::Key_U);
+    QTRY_VERIFY(closer.box().seen);
+    QTRY_COMPARE(program.control<QLineEdit>("Pocet")->text(), chosenCount);
+    QCOMPARE(closer.count(), 1);
+    QVERIFY(!closer.stuck());
+    QCOMPARE(program.control<QComboBox>("Termin")->currentIndex(), 2);
+}
+
+void OrderMenuTest::cutPriceListRefusesEveryQuote()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / DataFileName;
+    {
+        QFile whole(QString::fromStdString(defaultDataFile().string()));
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QFile cut(QString::fromStdString(file.string()));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(whole.read(3000));
+    }
+    MenuProgram program(file);
+    {
+        ModalCloser notice(ModalCloser::clickButton(QStringLiteral("OK")));
+        QVERIFY(program.start());
+        QTRY_VERIFY(notice.box().seen);
+    }
+    program.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.window));
+    typeDesignFileOrder(program, QStringLiteral("12"));
+    const QString labels = program.label("CenaCelkem") + program.status();
+    auto *warning = program.window.findChild<QLabel *>(QStringLiteral("PriceListWarning"));
+    QVERIFY(warning && warning->isVisible());
+    QVERIFY2(warning->toolTip().contains(QString::fromStdString(file.string())),
+        qPrintable(warning->toolTip()));
+
+    LinkCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+    QApplication::clipboard()->clear();
+    // Copy, print, PDF, mail and the price table: each says why, and does nothing else.
+    for (const Qt::Key item : {Qt::Key_Z, Qt::Key_T, Qt::Key_I, Qt::Key_E, Qt::Key_U}) {
+        ModalCloser closer(ModalCloser::clickButton(QStringLiteral("OK")));
+        pickFromMenu(program, Qt::Key_A, item);
+        QTRY_VERIFY(closer.box().seen);
+        QCOMPARE(closer.count(), 1);
+        QCOMPARE(closer.box().className, QStringLiteral("QMessageBox"));
+        QVERIFY2(closer.box().text.contains(QString::fromStdString(file.string()) + QStringLiteral(" není úplný")),
+            qPrintable(closer.box().text));
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    QVERIFY(catcher.links.isEmpty());
+    QVERIFY(clipboardText().isEmpty());
+    // The form's labels and status are the calculation's, untouched.
+    QCOMPARE(program.label("CenaCelkem") + program.status(), labels);
 }
 
 void OrderMenuTest::pdfHoldsTheCzechTextWithFontsEmbedded()
@@ -559,8 +686,8 @@ void OrderMenuTest::pdfHoldsTheCzechTextWithFontsEmbedded()
     for (const QString &phrase : {QStringLiteral("Orientační kalkulace plošného spoje"),
              QStringLiteral("Rozměr: 10 × 8 cm"), QStringLiteral("Deska: oboustranná"),
              QStringLiteral("Povrchová úprava: cínování (HAL)"),
-             QStringLiteral("Předloha: návrhový systém EAGLE"), QStringLiteral("Plošný spoj / ks"),
-             QStringLiteral("Zakázka celkem 5762.00 Kč"), QStringLiteral("Ceny jsou orientační"),
+             QStringLiteral("Předloha: návrhový systém EAGLE"), QStringLiteral("Plošný spoj 12 ks ×"),
+             QStringLiteral("Celkem s DPH 5 762,00 Kč"), QStringLiteral("Ceny jsou orientační"),
              QString::fromStdString(BuildFirmContact().business)})
         QVERIFY2(text.contains(phrase), qPrintable(phrase + QStringLiteral(" not in: ") + text));
 
@@ -583,6 +710,7 @@ void OrderMenuTest::printDialogAndContactOpenFromTheKeyboard()
 {
     MenuProgram program(defaultDataFile());
     QVERIFY(program.start());
+    typeDesignFileOrder(program, QStringLiteral("12"));
     {
         ModalCloser closer(ModalCloser::pressKey(Qt::Key_Escape));
         // Ctrl+P from inside a field: the field leaves the key to the menu.
@@ -592,7 +720,7 @@ void OrderMenuTest::printDialogAndContactOpenFromTheKeyboard()
         QTRY_VERIFY(closer.box().seen);
         QCOMPARE(closer.box().className, QStringLiteral("QPrintDialog"));
         QCOMPARE(closer.box().title, QStringLiteral("Tisk kalkulace"));
-        QCOMPARE(x->text(), QStringLiteral("0"));
+        QCOMPARE(x->text(), QStringLiteral("10"));
     }
     program.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&program.window));

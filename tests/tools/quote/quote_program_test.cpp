@@ -4,6 +4,7 @@
 #include "pricing/firm_contact.h"
 #include "pricing/lists.h"
 #include "pricing/order.h"
+#include "pricing/quote_text.h"
 #include "tests/support/board_orders.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/scratch_folder.h"
@@ -371,7 +372,7 @@ TEST(QuoteProgramExtras, QuoteAndPriceTableJoinTheAnswer)
 
     const std::string quote = answer["Kalkulace"];
     EXPECT_NE(
-        quote.find("Zakázka celkem: " + base["CenaCelkem"].get<std::string>() + " Kč s DPH\n"),
+        quote.find("Celkem s DPH: " + CzechNumber(base["CenaCelkem"].get<std::string>()) + " Kč\n"),
         std::string::npos)
         << quote;
     EXPECT_NE(quote.find(BuildFirmContact().email), std::string::npos);
@@ -381,7 +382,9 @@ TEST(QuoteProgramExtras, QuoteAndPriceTableJoinTheAnswer)
     const json &table = answer["CenyPodlePoctu"];
     const std::vector<std::string> terms = table["Terminy"];
     ASSERT_EQ(terms.size(), FillListFromTable(DefaultPriceData().ExO).size());
-    ASSERT_EQ(table["Radky"].size(), 13u);
+    // The typed count, the standard ones and 13, which a hint names, each once.
+    ASSERT_EQ(table["Radky"].size(), 14u);
+    EXPECT_EQ(table["Radky"][6]["Pocet"], "13");
     const json &typed = table["Radky"][5];
     EXPECT_EQ(typed["Pocet"], "12");
     EXPECT_EQ(typed["Zadano"], true);
