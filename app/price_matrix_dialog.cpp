@@ -52,6 +52,7 @@ PriceMatrixDialog::PriceMatrixDialog(PriceMatrix matrix, const QString &summary,
                 "termín v okně."),
         this);
     intro->setTextFormat(Qt::PlainText);
+    intro->setWordWrap(true);
     layout->addWidget(intro);
 
     m_table = new QTableWidget(this);

@@ -197,14 +197,17 @@ QStringList windowState(const MenuProgram &program)
 }
 
 // Closes the file dialog that asks for `path`, as if the user had chosen it.
-ModalCloser::Close chooseFile(const QString &path)
+// Picks `path` in the file dialog; `startedIn`, when given, gets the folder the dialog opened in.
+ModalCloser::Close chooseFile(const QString &path, QString *startedIn = nullptr)
 {
-    return [path](QWidget *box) {
+    return [path, startedIn](QWidget *box) {
         auto *dialog = qobject_cast<QFileDialog *>(box);
         if (!dialog) {
             box->close();
             return;
         }
+        if (startedIn)
+            *startedIn = dialog->directory().absolutePath();
         dialog->selectFile(path);
         static_cast<QDialog *>(dialog)->accept();
     };
@@ -639,6 +642,8 @@ void OrderMenuTest::cutPriceListRefusesEveryQuote()
     QApplication::clipboard()->clear();
     // Copy, print, PDF, mail and the price table: each says why, and does nothing else.
     for (const Qt::Key item : {Qt::Key_Z, Qt::Key_T, Qt::Key_I, Qt::Key_E, Qt::Key_U}) {
+        program.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&program.window));
         ModalCloser closer(ModalCloser::clickButton(QStringLiteral("OK")));
         pickFromMenu(program, Qt::Key_A, item);
         QTRY_VERIFY(closer.box().seen);
@@ -661,6 +666,7 @@ void OrderMenuTest::pdfHoldsTheCzechTextWithFontsEmbedded()
     typeDesignFileOrder(program, QStringLiteral("12"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kalkulace"));
+    QString suggested;
     {
         ModalCloser closer([&](QWidget *box) {
             auto *dialog = qobject_cast<QFileDialog *>(box);
@@ -668,6 +674,7 @@ void OrderMenuTest::pdfHoldsTheCzechTextWithFontsEmbedded()
                 box->close();
                 return;
             }
+            suggested = QFileInfo(dialog->selectedFiles().value(0)).fileName();
             dialog->selectFile(path);
             static_cast<QDialog *>(dialog)->accept();
         });
@@ -676,17 +683,24 @@ void OrderMenuTest::pdfHoldsTheCzechTextWithFontsEmbedded()
         QCOMPARE(closer.count(), 1);
         QCOMPARE(closer.box().className, QStringLiteral("QFileDialog"));
     }
-    // The suffix is added when the name has none.
+    // The suggested name carries the quote's number; the suffix is added when the name has none.
+    QCOMPARE(suggested,
+        QStringLiteral("kalkulace-%1.pdf")
+            .arg(QString::fromStdString(program.window.currentQuote().number)));
     const QString pdf = path + QStringLiteral(".pdf");
     QVERIFY(QFile::exists(pdf));
+    QCOMPARE(program.window.findChild<QLabel *>(QStringLiteral("DoneNote"))->text(),
+        QStringLiteral("PDF uloženo: kalkulace.pdf"));
 
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QFAIL("pdftotext (poppler-utils) is missing; scripts/install-deps installs it");
     const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+    // The inputs are a table of two columns, which the text extraction may give column by column.
     for (const QString &phrase : {QStringLiteral("Orientační kalkulace plošného spoje"),
-             QStringLiteral("Rozměr: 10 × 8 cm"), QStringLiteral("Deska: oboustranná"),
-             QStringLiteral("Povrchová úprava: cínování (HAL)"),
-             QStringLiteral("Předloha: návrhový systém EAGLE"), QStringLiteral("Plošný spoj 12 ks ×"),
+             QStringLiteral("Rozměr:"), QStringLiteral("10 × 8 cm"), QStringLiteral("Deska:"),
+             QStringLiteral("oboustranná"), QStringLiteral("Povrchová úprava:"),
+             QStringLiteral("cínování (HAL)"), QStringLiteral("návrhový systém EAGLE"),
+             QStringLiteral("Plošný spoj 12 ks ×"),
              QStringLiteral("Celkem s DPH 5 762,00 Kč"), QStringLiteral("Ceny jsou orientační"),
              QString::fromStdString(BuildFirmContact().business)})
         QVERIFY2(text.contains(phrase), qPrintable(phrase + QStringLiteral(" not in: ") + text));
@@ -764,6 +778,8 @@ void OrderMenuTest::savedOrderReopensAndPricesAlikeInTheBatchCalculator()
     retype(program.control<QLineEdit>("X"), QStringLiteral("10,3"));
     const QStringList saved = windowState(program);
 
+    const QString statusBefore = program.status();
+    const QString caption = program.window.windowTitle();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zakázka"));
     {
@@ -774,7 +790,14 @@ void OrderMenuTest::savedOrderReopensAndPricesAlikeInTheBatchCalculator()
     }
     program.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&program.window));
-    QFile file(path + QStringLiteral(".json"));
+    // Saved under the type the desktop knows, said beside the menus, named in the title.
+    const QString savedPath = path + QStringLiteral(".tqz.json");
+    QCOMPARE(program.window.windowTitle(), QStringLiteral("zakázka.tqz.json – ") + caption);
+    auto *note = program.window.findChild<QLabel *>(QStringLiteral("DoneNote"));
+    QVERIFY(note && note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("Zakázka uložena."));
+    QCOMPARE(program.status(), statusBefore);
+    QFile file(savedPath);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray line = file.readAll();
     file.close();
@@ -811,8 +834,9 @@ void OrderMenuTest::savedOrderReopensAndPricesAlikeInTheBatchCalculator()
     click(program.control<QCheckBox>("DigitalizaceVrtacky"));
     QVERIFY(windowState(program) != saved);
     QSignalSpy runs(&program.window.form(), &TTessaroquintform::calculated);
+    QString startedIn;
     {
-        ModalCloser closer(chooseFile(path + QStringLiteral(".json")));
+        ModalCloser closer(chooseFile(savedPath, &startedIn));
         QTest::keyClick(program.control<QLineEdit>("X"), Qt::Key_O, Qt::ControlModifier);
         QTRY_VERIFY(closer.box().seen);
         QCOMPARE(closer.box().className, QStringLiteral("QFileDialog"));
@@ -820,12 +844,21 @@ void OrderMenuTest::savedOrderReopensAndPricesAlikeInTheBatchCalculator()
     }
     QCOMPARE(windowState(program), saved);
     QVERIFY(runs.count() >= 1);
+    // The dialog opened where the order was saved.
+    QCOMPARE(startedIn, QDir(dir.path()).absolutePath());
 
     // As from the command line: a window just started opens the same file.
     MenuProgram fresh(defaultDataFile());
     QVERIFY(fresh.start());
-    QVERIFY(fresh.window.openOrderFile(path + QStringLiteral(".json")));
+    const QStringList freshState = windowState(fresh);
+    QVERIFY(fresh.window.openOrderFile(savedPath));
     QCOMPARE(windowState(fresh), saved);
+    QCOMPARE(fresh.window.windowTitle(), QStringLiteral("zakázka.tqz.json – ") + caption);
+
+    // "Nová zakázka" brings back the order a window starts with.
+    QTest::keyClick(fresh.control<QLineEdit>("X"), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(windowState(fresh), freshState);
+    QCOMPARE(fresh.window.windowTitle(), caption);
 }
 
 void OrderMenuTest::badOrderFileLeavesTheWindowAsItWas_data()
