@@ -61,6 +61,19 @@ QString orderSummary(const OrderInputs &order)
     return summary;
 }
 
+// Why a file cannot be read, in Czech: Qt's own words come from the system, often in English.
+QString readFailure(const QFile &file)
+{
+    const QFileInfo info(file.fileName());
+    if (!info.exists())
+        return QStringLiteral("Soubor neexistuje.");
+    if (info.isDir())
+        return QStringLiteral("Je to složka, ne soubor.");
+    if (!info.isReadable())
+        return QStringLiteral("Ke čtení souboru nemáte oprávnění.");
+    return QStringLiteral("Soubor nelze přečíst (%1).").arg(file.errorString());
+}
+
 QMimeData *quoteMimeData(const Quote &quote)
 {
     auto *data = new QMimeData;
@@ -316,7 +329,7 @@ bool OrderMenuWindow::openOrderFile(const QString &path)
     constexpr qint64 SizeLimit = 64 * 1024;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        showOpenError(path, file.errorString() + QLatin1Char('.'));
+        showOpenError(path, readFailure(file));
         return false;
     }
     if (file.size() > SizeLimit) {
@@ -325,7 +338,7 @@ bool OrderMenuWindow::openOrderFile(const QString &path)
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        showOpenError(path, file.errorString() + QLatin1Char('.'));
+        showOpenError(path, readFailure(file));
         return false;
     }
     // Editors on Windows like to start UTF-8 with a byte order mark.

@@ -878,7 +878,7 @@ void OrderMenuTest::badOrderFileLeavesTheWindowAsItWas_data()
         << QStringLiteral("Chybná položka: Termin");
     QTest::newRow("wrong type") << QByteArray("{\"Frezovani\": \"ano\"}\n")
                                 << QStringLiteral("Chybná položka: Frezovani");
-    QTest::newRow("missing file") << QByteArray() << QStringLiteral("nelze otevřít");
+    QTest::newRow("missing file") << QByteArray() << QStringLiteral("nelze otevřít.\nSoubor neexistuje.");
 }
 
 void OrderMenuTest::badOrderFileLeavesTheWindowAsItWas()
@@ -905,6 +905,10 @@ void OrderMenuTest::badOrderFileLeavesTheWindowAsItWas()
     QCOMPARE(closer.box().icon, static_cast<int>(QMessageBox::Critical));
     QVERIFY2(closer.box().text.contains(said), qPrintable(closer.box().text));
     QVERIFY(closer.box().text.contains(QDir::toNativeSeparators(path)));
+    // In Czech throughout: no words of the system's or the batch reader's English.
+    for (const QString &english : {QStringLiteral("No such"), QStringLiteral(" the "),
+             QStringLiteral("expected"), QStringLiteral(" not "), QStringLiteral("JSON object (at")})
+        QVERIFY2(!closer.box().text.contains(english), qPrintable(closer.box().text));
     QCOMPARE(runs.count(), 0);
     QCOMPARE(windowState(program), before);
 }
