@@ -348,7 +348,7 @@ bool OrderMenuWindow::openOrderFile(const QString &path)
     const OrderFromLine read = ReadOrderLine(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), prices());
     if (!read.order) {
-        const QString detail = QString::fromStdString(read.error);
+        const QString detail = QString::fromStdString(read.czech);
         showOpenError(path,
             read.field.empty()
                 ? QStringLiteral("Soubor není uložená zakázka (JSON objekt).\n(%1)").arg(detail)

@@ -152,9 +152,23 @@ std::string AnswerOrderLine(
     if (!read.order)
         return ErrorAnswer(read.error);
     const OrderInputs &order = *read.order;
+    // A quote or a price table from a list that is not whole, or a quote for nothing, is no
+    // answer at all: the error says why.
+    if (extras.quote || extras.priceTable) {
+        const std::string refusal = PriceListRefusal(extras.context);
+        if (!refusal.empty())
+            return ErrorAnswer(refusal);
+    }
+    std::string quote;
+    if (extras.quote) {
+        const Quote built = BuildQuote(order, prices, extras.context);
+        if (!built.refusal.empty())
+            return ErrorAnswer(built.refusal);
+        quote = built.plain;
+    }
     std::string answer = priceAnswer(Calculate(order, prices), order);
     if (extras.quote)
-        answer += ", \"Kalkulace\": " + dumped(BuildQuote(order, prices, extras.context).plain);
+        answer += ", \"Kalkulace\": " + dumped(quote);
     if (extras.priceTable)
         answer += ", \"CenyPodlePoctu\": " + PriceTableJson(order, prices, extras.context.date);
     answer += '}';

@@ -23,7 +23,8 @@ struct AnswerExtras
 // The answer to one order line, a single-line JSON object without a line break: the labels,
 // status text and selected list items, and a "reason" where the order has no price and the
 // status text says nothing; or {"error": "..."} naming the field at fault. The extras follow the
-// labels when asked for.
+// labels when asked for; when the context's price list is not whole, or the quote is refused (a
+// total of nothing, a board without size), the answer is {"error": the refusal in Czech}.
 std::string AnswerOrderLine(
     std::string_view line, const PriceDataSet &prices, const AnswerExtras &extras = {});
 

@@ -62,13 +62,21 @@ std::optional<FieldTarget> findField(std::string_view name)
     return std::nullopt;
 }
 
-std::string fieldError(std::string_view field, std::string_view problem)
+// What is wrong, in English for the batch calculator's answer and in Czech for the window.
+struct Problem
 {
-    std::string message(field);
-    message += ": ";
-    message += problem;
-    return message;
+    std::string english;
+    std::string czech;
+
+    bool empty() const { return english.empty(); }
+};
+
+Problem fieldError(std::string_view field, std::string_view english, std::string_view czech)
+{
+    const std::string name(field);
+    return {name + ": " + std::string(english), name + ": " + std::string(czech)};
 }
+
 
 // An order line as read: the window state it sets, and the list choices, which can only be
 // resolved once the board type, and so the lists, are known.
@@ -78,59 +86,62 @@ struct OrderLine
     std::array<std::optional<Value>, 2> lists; // by OrderInputs::listEntries()
 };
 
-// Sets one field of the order; returns an error message, empty on success.
+// Sets one field of the order; returns what is wrong, empty on success.
 class FieldSetter
 {
 public:
     FieldSetter(OrderLine &line, const Value &value) : m_line(line), m_value(value) { }
 
-    std::string operator()(const OrderInputs::TextEntry *entry) const
+    Problem operator()(const OrderInputs::TextEntry *entry) const
     {
         const bool spin = entry->kind == OrderInputs::TextKind::Spin;
         const bool number = spin ? m_value.isInteger() : m_value.kind == Value::Kind::Number;
         if (m_value.kind != Value::Kind::String && !number) {
-            return fieldError(entry->name,
-                spin ? "expected a string or an integer" : "expected a string or a number");
+            return spin ? fieldError(entry->name, "expected a string or an integer",
+                              "čeká se text nebo celé číslo")
+                        : fieldError(entry->name, "expected a string or a number",
+                              "čeká se text nebo číslo");
         }
         m_line.order.*entry->member = m_value.text;
         return {};
     }
 
-    std::string operator()(const OrderInputs::RadioGroupEntry *group) const
+    Problem operator()(const OrderInputs::RadioGroupEntry *group) const
     {
         if (m_value.kind != Value::Kind::String)
-            return fieldError(group->name, "expected a string");
+            return fieldError(group->name, "expected a string", "čeká se text");
         for (const OrderInputs::Choice &choice : group->choices) {
             if (choice.name != m_value.text)
                 continue;
             // The window never rests on plated-through boards: it shows this notice instead.
             if (choice.member == &OrderInputs::Prokovena)
-                return fieldError(group->name, PlatedThroughNotice);
+                return fieldError(group->name, PlatedThroughNotice, PlatedThroughNotice);
             m_line.order.select(*group, choice);
             return {};
         }
-        std::string problem;
-        problem += JsonString(m_value.text);
-        problem += " is not one of";
+        std::string choices;
         for (const OrderInputs::Choice &choice : group->choices) {
-            problem += ' ';
-            problem += choice.name;
+            choices += ' ';
+            choices += choice.name;
         }
-        return fieldError(group->name, problem);
+        const std::string value = JsonString(m_value.text);
+        return fieldError(group->name, value + " is not one of" + choices,
+            value + " není žádná z možností" + choices);
     }
 
-    std::string operator()(const OrderInputs::CheckBoxEntry *entry) const
+    Problem operator()(const OrderInputs::CheckBoxEntry *entry) const
     {
         if (m_value.kind != Value::Kind::Boolean)
-            return fieldError(entry->name, "expected true or false");
+            return fieldError(entry->name, "expected true or false", "čeká se true nebo false");
         m_line.order.*entry->member = m_value.boolean;
         return {};
     }
 
-    std::string operator()(const OrderInputs::ListEntry *entry) const
+    Problem operator()(const OrderInputs::ListEntry *entry) const
     {
         if (m_value.kind != Value::Kind::String && !m_value.isInteger())
-            return fieldError(entry->name, "expected a string or an integer");
+            return fieldError(
+                entry->name, "expected a string or an integer", "čeká se text nebo celé číslo");
         const auto position = entry - OrderInputs::listEntries().data();
         m_line.lists[static_cast<std::size_t>(position)] = m_value;
         return {};
@@ -181,7 +192,7 @@ public:
         }
     }
 
-    const std::string &error() const { return m_error; }
+    const Problem &error() const { return m_error; }
     // The field the error is about; empty when the line as a whole is at fault.
     const std::string &faultyField() const { return m_faultyField; }
     OrderLine &line() { return m_line; }
@@ -224,11 +235,11 @@ public:
         m_key = name;
         for (const std::string &earlier : m_seen) {
             if (earlier == name)
-                return failField(fieldError(name, "given more than once"));
+                return failField(fieldError(name, "given more than once", "je zadána víckrát"));
         }
         m_target = findField(name);
         if (!m_target)
-            return failField(fieldError(name, "not an order field"));
+            return failField(fieldError(name, "not an order field", "zakázka takovou položku nemá"));
         m_seen.push_back(std::move(name));
         return true;
     }
@@ -248,21 +259,23 @@ public:
     }
 
 private:
-    bool fail(std::string message)
+    bool fail(Problem problem)
     {
-        m_error = std::move(message);
+        m_error = std::move(problem);
         return false;
     }
 
-    bool failField(std::string message)
+    bool failField(Problem problem)
     {
         m_faultyField = m_key;
-        return fail(std::move(message));
+        return fail(std::move(problem));
     }
 
     bool notAnObject(std::size_t position)
     {
-        return fail("the line is not a JSON object (at byte " + std::to_string(position) + ")");
+        const std::string at = std::to_string(position);
+        return fail({"the line is not a JSON object (at byte " + at + ")",
+            "řádek není objekt JSON (u bajtu " + at + ")"});
     }
 
     bool setNumber(std::string text)
@@ -274,9 +287,9 @@ private:
     {
         if (!m_inObject || !m_target)
             return notAnObject(1);
-        const std::string problem = std::visit(FieldSetter(m_line, value), *m_target);
+        Problem problem = std::visit(FieldSetter(m_line, value), *m_target);
         m_target.reset();
-        return problem.empty() ? true : failField(problem);
+        return problem.empty() ? true : failField(std::move(problem));
     }
 
     OrderLine m_line;
@@ -285,7 +298,7 @@ private:
     std::size_t m_offset = 0; // of the parser's input in the line, when reading on
     std::optional<std::size_t> m_resumeAt;
     std::vector<std::string> m_seen;
-    std::string m_error;
+    Problem m_error;
     std::string m_key; // the field being read
     std::string m_faultyField;
 };
@@ -300,16 +313,16 @@ BoardList boardList(
 }
 
 // Picks an item as the window's list would: a name regardless of letter case, or a position.
-// Returns an error message, empty on success.
-std::string selectItem(std::string_view field, const Value &value, BoardList &list)
+// Returns what is wrong, empty on success.
+Problem selectItem(std::string_view field, const Value &value, BoardList &list)
 {
     if (value.kind == Value::Kind::String) {
         const std::optional<std::string> name = Utf8ToCp1250(value.text);
         const int found = name ? FindItemIgnoringCase(list.items, *name) : -1;
         if (found < 0) {
-            std::string problem = "the list holds no item ";
-            problem += JsonString(value.text);
-            return fieldError(field, problem);
+            const std::string item = JsonString(value.text);
+            return fieldError(
+                field, "the list holds no item " + item, "seznam nemá položku " + item);
         }
         list.selected = found;
         return {};
@@ -320,8 +333,9 @@ std::string selectItem(std::string_view field, const Value &value, BoardList &li
     const char *end = begin + value.text.size();
     const auto [stop, code] = std::from_chars(begin, end, position);
     if (code != std::errc() || stop != end || position < -1 || position > last) {
-        return fieldError(
-            field, "position " + value.text + " is outside -1 to " + std::to_string(last));
+        const std::string range = std::to_string(last);
+        return fieldError(field, "position " + value.text + " is outside -1 to " + range,
+            "pozice " + value.text + " je mimo rozsah -1 až " + range);
     }
     list.selected = static_cast<int>(position);
     return {};
@@ -337,8 +351,9 @@ bool IsBlankLine(std::string_view line)
 OrderFromLine ReadOrderLine(std::string_view text, const PriceDataSet &prices)
 {
     OrderFromLine result;
-    const auto fault = [&result](const std::string &message, std::string_view field) {
-        result.error = message;
+    const auto fault = [&result](const Problem &problem, std::string_view field) {
+        result.error = problem.english;
+        result.czech = problem.czech;
         result.field = field;
         return result;
     };
@@ -351,9 +366,9 @@ OrderFromLine ReadOrderLine(std::string_view text, const PriceDataSet &prices)
         const OrderInputs::ListEntry &entry = OrderInputs::listEntries()[i];
         BoardList list = boardList(entry, line.order, prices);
         if (line.lists[i]) {
-            const std::string error = selectItem(entry.name, *line.lists[i], list);
-            if (!error.empty())
-                return fault(error, entry.name);
+            const Problem problem = selectItem(entry.name, *line.lists[i], list);
+            if (!problem.empty())
+                return fault(problem, entry.name);
         }
         line.order.*entry.member = list.input();
     }

@@ -21,17 +21,17 @@ constexpr std::string_view ProgramName = "tessaroquint-quote";
 
 std::string usage()
 {
-    return "Usage: tessaroquint-quote [--data FILE] [--quote] [--price-table]\n"
-           "Prices orders read from standard input, one JSON object per line, and writes one JSON\n"
-           "answer per order line to standard output.\n"
-           "  --data FILE    the price data file; by default Tessaroquint.DAT in the program's\n"
-           "                 folder, else the one installed with the program\n"
-           "  --quote        add the quote as text (\"Kalkulace\") to every answer but an error\n"
-           "  --price-table  add prices by quantity and term (\"CenyPodlePoctu\") to every\n"
-           "                 answer but an error\n"
-           "  --fields       print the fields of an order and of an answer as JSON and exit\n"
-           "  -h, --help     show this help and exit\n"
-           "  --version      show the version and exit\n";
+    return "Použití: tessaroquint-quote [--data SOUBOR] [--quote] [--price-table]\n"
+           "Spočítá zakázky ze standardního vstupu, jeden objekt JSON na řádek, a na standardní\n"
+           "výstup napíše ke každému řádku jeden řádek odpovědi JSON.\n"
+           "  --data SOUBOR  datový soubor s ceníkem; bez volby Tessaroquint.DAT ve složce\n"
+           "                 programu, jinak ten, který se s programem nainstaloval\n"
+           "  --quote        ke každé odpovědi kromě chyby přidá kalkulaci jako text (\"Kalkulace\")\n"
+           "  --price-table  ke každé odpovědi kromě chyby přidá ceny podle počtu kusů a termínu\n"
+           "                 (\"CenyPodlePoctu\")\n"
+           "  --fields       vypíše položky zakázky a odpovědi jako JSON a skončí\n"
+           "  -h, --help     vypíše tento návod a skončí\n"
+           "  --version      vypíše verzi programu a skončí\n";
 }
 
 volatile std::sig_atomic_t g_reloadRequested = 0;
@@ -127,10 +127,12 @@ void report(const std::filesystem::path &file, std::string_view message)
     std::cerr << EscapeControls(message) << '\n';
 }
 
-bool load(PriceDataSet &prices, const std::filesystem::path &file, std::string &error)
+// `lines`: the complete lines of the file, which decide whether quotes may come from it.
+bool load(PriceDataSet &prices, const std::filesystem::path &file, std::string &error, int &lines)
 {
     try {
         const DataFileLoadReport loaded = LoadPriceData(prices, file);
+        lines = loaded.completeLines;
         // Priced all the same, as the window does, but a client should know the prices may be
         // off.
         if (!loaded.isComplete()) {
@@ -179,17 +181,20 @@ int main(int argc, char *argv[])
         arguments.dataPath ? std::filesystem::path(*arguments.dataPath) : DefaultDataFilePath();
     PriceDataSet prices;
     std::string error;
-    if (!load(prices, dataFile, error)) {
+    int lines = 0;
+    if (!load(prices, dataFile, error, lines)) {
         report(dataFile, error);
         return 1;
     }
 
+    // The quote and the price table both date their dispatch days from today, and neither comes
+    // from a list that is not whole.
     AnswerExtras extras = arguments.extras;
-    if (extras.quote) {
-        extras.context.firm = BuildFirmContact();
-        extras.context.date =
-            LocalDate(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
-    }
+    extras.context.firm = BuildFirmContact();
+    extras.context.date =
+        LocalDate(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+    extras.context.priceListPath = dataFile.string();
+    extras.context.priceListLines = lines;
 
     reloadOnHangUp();
     const auto currentPrices = [&]() -> const PriceDataSet & {
@@ -197,8 +202,10 @@ int main(int argc, char *argv[])
             g_reloadRequested = 0;
             // Loaded aside and swapped in whole, so no order sees part of either list.
             PriceDataSet reloaded;
-            if (load(reloaded, dataFile, error)) {
+            int reloadedLines = 0;
+            if (load(reloaded, dataFile, error, reloadedLines)) {
                 prices = std::move(reloaded);
+                extras.context.priceListLines = reloadedLines;
                 // The quote names the list it was priced from.
                 if (extras.quote)
                     extras.context.priceList = IdentifyPriceList(dataFile);

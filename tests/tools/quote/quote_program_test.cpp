@@ -123,7 +123,7 @@ TEST_F(QuoteProgram, CommandLine)
         const ProgramRun outcome = run({option}, "");
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_EQ(outcome.out.rfind(
-                      "Usage: tessaroquint-quote [--data FILE] [--quote] [--price-table]\n", 0),
+                      "Použití: tessaroquint-quote [--data SOUBOR] [--quote] [--price-table]\n", 0),
             0u)
             << outcome.out;
     }
@@ -150,7 +150,7 @@ TEST_F(QuoteProgram, CommandLine)
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err.rfind(std::string("tessaroquint-quote: ") + c.message, 0), 0u)
             << outcome.err;
-        EXPECT_NE(outcome.err.find("Usage: tessaroquint-quote"), std::string::npos);
+        EXPECT_NE(outcome.err.find("Použití: tessaroquint-quote"), std::string::npos);
         EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos);
     }
 }
@@ -350,6 +350,30 @@ TEST_F(QuoteProgram, FlushesEachAnswerBeforeReadingOn)
     EXPECT_EQ(end.exitCode, 0);
 }
 
+// A price list cut short still prices the labels, as the window does, but gives no quote and no
+// price table: those answers are errors that say why.
+TEST(QuoteProgramExtras, CutPriceListGivesNoQuoteNorPriceTable)
+{
+    ScratchFolder folder;
+    const std::string cut = folder.path("Tessaroquint.DAT").string();
+    std::ofstream(cut, std::ios::binary) << readFile(TESSAROQUINT_DEFAULT_DATA_FILE).substr(0, 3000);
+    RunOptions options;
+    options.input = "{\"X\": 10, \"Y\": 8, \"Pocet\": 12}\n";
+    const ProgramRun plain = runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", cut}, options);
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_FALSE(json::parse(plain.out).contains("error")) << plain.out;
+    for (const char *extra : {"--quote", "--price-table"}) {
+        const ProgramRun run = runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", cut, extra}, options);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const json answer = json::parse(run.out);
+        ASSERT_TRUE(answer.contains("error")) << extra << ": " << run.out;
+        EXPECT_NE(answer["error"].get<std::string>().find(cut + " není úplný"), std::string::npos)
+            << answer["error"];
+        EXPECT_FALSE(answer.contains("Kalkulace"));
+        EXPECT_FALSE(answer.contains("CenyPodlePoctu"));
+    }
+}
+
 TEST(QuoteProgramExtras, QuoteAndPriceTableJoinTheAnswer)
 {
     RunOptions options;
@@ -379,9 +403,17 @@ TEST(QuoteProgramExtras, QuoteAndPriceTableJoinTheAnswer)
     const std::string hash = Sha256Hex(readFile(TESSAROQUINT_DEFAULT_DATA_FILE)).substr(0, 12);
     EXPECT_NE(quote.find(", otisk " + hash + "\n"), std::string::npos) << quote;
 
+    EXPECT_NE(quote.find(" – expedice nejpozději "), std::string::npos) << quote;
+
     const json &table = answer["CenyPodlePoctu"];
     const std::vector<std::string> terms = table["Terminy"];
     ASSERT_EQ(terms.size(), FillListFromTable(DefaultPriceData().ExO).size());
+    // Every default term names its duration, so each has its dispatch day, as the quote's.
+    ASSERT_EQ(table["Expedice"].size(), terms.size());
+    const std::string standardDay = table["Expedice"].back();
+    EXPECT_NE(quote.find("Standard 12 dnů – expedice nejpozději " + standardDay + " (orientační)"),
+        std::string::npos)
+        << quote;
     // The typed count, the standard ones and 13, which a hint names, each once.
     ASSERT_EQ(table["Radky"].size(), 14u);
     EXPECT_EQ(table["Radky"][6]["Pocet"], "13");
