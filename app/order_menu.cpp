@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -34,7 +35,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextDocument>
-#include <QHBoxLayout>
 #include <QTimer>
 #include <QUrl>
 
@@ -117,8 +117,7 @@ OrderMenuWindow::OrderMenuWindow(QWidget *parent) : QMainWindow(parent)
     m_doneTimer->setSingleShot(true);
     m_doneTimer->setInterval(4000);
     connect(m_doneTimer, &QTimer::timeout, m_doneNote, &QWidget::hide);
-    connect(m_form, &TTessaroquintform::calculated, this,
-        &OrderMenuWindow::updatePriceListWarning);
+    connect(m_form, &TTessaroquintform::calculated, this, &OrderMenuWindow::updatePriceListWarning);
     // The form keeps its client area; the window grows by the menu bar alone.
     setFixedSize(m_form->width(), m_form->height() + menuBar()->sizeHint().height());
     CentreOnScreen(*this);
@@ -256,11 +255,11 @@ void OrderMenuWindow::newOrder()
     OrderInputs fresh;
     const std::vector<std::string> materials = FillListFromTable(prices.MaterialyJ);
     const std::vector<std::string> terms = FillListFromTable(prices.ExJ);
-    const int material =
-        DefaultMaterialPosition(prices.IndexJ, static_cast<int>(materials.size()));
+    const int material = DefaultMaterialPosition(prices.IndexJ, static_cast<int>(materials.size()));
     const auto pick = [](const std::vector<std::string> &items, int index) {
         return index >= 0 && index < static_cast<int>(items.size())
-            ? ListInput{index, static_cast<int>(items.size()), items[static_cast<std::size_t>(index)]}
+            ? ListInput{index, static_cast<int>(items.size()),
+                items[static_cast<std::size_t>(index)]}
             : ListInput{-1, static_cast<int>(items.size()), std::string()};
     };
     fresh.Material = pick(materials, material);

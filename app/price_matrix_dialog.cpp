@@ -3,8 +3,8 @@
 #include "pricing/quote_text.h"
 
 #include <QDialogButtonBox>
-#include <QKeyEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -123,8 +123,8 @@ void PriceMatrixDialog::fillTable()
         const PriceMatrixColumn &term = m_matrix.columns[static_cast<std::size_t>(column)];
         QString heading = fromUtf8(term.name);
         if (term.dispatch) {
-            heading += QStringLiteral("\nexpedice nejpozději ")
-                + fromUtf8(CzechDate(*term.dispatch));
+            heading +=
+                QStringLiteral("\nexpedice nejpozději ") + fromUtf8(CzechDate(*term.dispatch));
         }
         m_table->setHorizontalHeaderItem(column, new QTableWidgetItem(heading));
     }

@@ -77,7 +77,6 @@ Problem fieldError(std::string_view field, std::string_view english, std::string
     return {name + ": " + std::string(english), name + ": " + std::string(czech)};
 }
 
-
 // An order line as read: the window state it sets, and the list choices, which can only be
 // resolved once the board type, and so the lists, are known.
 struct OrderLine
@@ -98,9 +97,9 @@ public:
         const bool number = spin ? m_value.isInteger() : m_value.kind == Value::Kind::Number;
         if (m_value.kind != Value::Kind::String && !number) {
             return spin ? fieldError(entry->name, "expected a string or an integer",
-                              "čeká se text nebo celé číslo")
+                       "čeká se text nebo celé číslo")
                         : fieldError(entry->name, "expected a string or a number",
-                              "čeká se text nebo číslo");
+                            "čeká se text nebo číslo");
         }
         m_line.order.*entry->member = m_value.text;
         return {};
@@ -239,7 +238,8 @@ public:
         }
         m_target = findField(name);
         if (!m_target)
-            return failField(fieldError(name, "not an order field", "zakázka takovou položku nemá"));
+            return failField(
+                fieldError(name, "not an order field", "zakázka takovou položku nemá"));
         m_seen.push_back(std::move(name));
         return true;
     }

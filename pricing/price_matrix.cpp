@@ -66,7 +66,8 @@ void addCheaperRows(PriceMatrix &matrix, const OrderInputs &order, const PriceDa
             cellOrder.Termin = matrix.columns[column].term;
             cells.push_back(cellOf(Calculate(cellOrder, prices), value));
         }
-        matrix.cells.insert(matrix.cells.begin() + static_cast<std::ptrdiff_t>(at), std::move(cells));
+        matrix.cells.insert(
+            matrix.cells.begin() + static_cast<std::ptrdiff_t>(at), std::move(cells));
         for (CheaperCount &hint : matrix.cheaper) {
             if (hint.row >= static_cast<int>(at))
                 ++hint.row;
@@ -257,8 +258,8 @@ std::vector<int> CheaperCountCandidates(
             }
         }
         // An express lacquered order of at most 1 dm2 pays for a whole dm2, shared out as well.
-        const bool wholeDm2 = expressColumn && order.Lakovani && order.BezMasky
-            && order.BezPotisku && !order.StrojneVrtana;
+        const bool wholeDm2 = expressColumn && order.Lakovani && order.BezMasky && order.BezPotisku
+            && !order.StrojneVrtana;
         if (wholeDm2) {
             const Extended pieces = Extended(1) / area;
             steps.addRange(1, pieces < Extended(limit) ? Editace::ToInt64(pieces) + 2 : limit);
@@ -329,9 +330,9 @@ void FindCheaperCounts(PriceMatrix &matrix, const OrderInputs &order, const Pric
             const int first = static_cast<int>(Editace::ToInt64(matrix.rows[row].value)) + 1;
             const auto hint = [&](int count, const Run &larger) {
                 const std::string countText = std::to_string(count);
-                found[row].push_back({static_cast<int>(row), static_cast<int>(column), countText,
-                    larger.totalText,
-                    countText + " ks vyjde levněji než " + matrix.rows[row].shown + " ks"});
+                found[row].push_back(
+                    {static_cast<int>(row), static_cast<int>(column), countText, larger.totalText,
+                        countText + " ks vyjde levněji než " + matrix.rows[row].shown + " ks"});
             };
             // A price per piece below zero makes the total fall with the count: every count is
             // then tried, as where the price per piece changes with every count.

@@ -217,8 +217,8 @@ QuoteModel buildModel(const OrderInputs &inputs, const OrderResult &result,
             continue;
         model.prices.push_back({amount.label, amount.quantity, money(amount.gross)});
         const std::uint8_t rate = VatRate(*amount.rateSetting);
-        const Extended rowNet =
-            Editace::TextToNumber(Editace::NumberToText(2, Editace::NetFromGross(rate, amount.gross)));
+        const Extended rowNet = Editace::TextToNumber(
+            Editace::NumberToText(2, Editace::NetFromGross(rate, amount.gross)));
         net = net + rowNet;
         Extended &vat = vatByRate[rate];
         vat = vat + (amount.gross - rowNet);
@@ -401,8 +401,8 @@ std::string PriceListRefusal(const QuoteContext &context)
     if (context.priceListLines <= 0)
         return "Ceník " + file
             + " se nepodařilo načíst. Kalkulaci ani ceny podle počtu nelze vystavit.";
-    return "Ceník " + file + " není úplný (má jen " + std::to_string(context.priceListLines)
-        + " z " + std::to_string(DataFileLineCount)
+    return "Ceník " + file + " není úplný (má jen " + std::to_string(context.priceListLines) + " z "
+        + std::to_string(DataFileLineCount)
         + " řádků), jeho ceny mohou být chybné. Kalkulaci ani ceny podle počtu z něj nelze "
           "vystavit; obnovte prosím soubor ceníku.";
 }
@@ -481,7 +481,8 @@ std::string CzechNumber(std::string_view figure)
     const auto digitsOnly = [](std::string_view part) {
         return part.find_first_not_of("0123456789") == std::string_view::npos;
     };
-    if (integerEnd == digitsStart || !digitsOnly(figure.substr(digitsStart, integerEnd - digitsStart))
+    if (integerEnd == digitsStart
+        || !digitsOnly(figure.substr(digitsStart, integerEnd - digitsStart))
         || (point != std::string_view::npos && !digitsOnly(figure.substr(point + 1))))
         return std::string(figure);
 

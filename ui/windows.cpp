@@ -58,8 +58,8 @@ void CentreOnScreen(QWidget &window)
 bool InstallCzechTranslations(QCoreApplication &application)
 {
     auto *translator = new QTranslator(&application);
-    if (!translator->load(QStringLiteral("qtbase_cs"),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(
+            QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }

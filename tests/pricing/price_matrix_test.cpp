@@ -217,8 +217,8 @@ std::string describe(const std::vector<CheaperCount> &hints, const PriceMatrix &
 {
     std::string text;
     for (const CheaperCount &hint : hints) {
-        text += matrix.rows[static_cast<std::size_t>(hint.row)].count + "/" + std::to_string(hint.column)
-            + " -> " + hint.count + " " + hint.total + "; ";
+        text += matrix.rows[static_cast<std::size_t>(hint.row)].count + "/"
+            + std::to_string(hint.column) + " -> " + hint.count + " " + hint.total + "; ";
     }
     return text;
 }
@@ -229,7 +229,9 @@ PriceDataSet shuffledPrices(std::mt19937 &random)
 {
     PriceDataSet prices = DefaultPriceData();
     std::uniform_real_distribution<double> factor(0.3, 2.5);
-    const auto number = [](double value) { return Editace::NumberToText(2, Editace::Extended(value)); };
+    const auto number = [](double value) {
+        return Editace::NumberToText(2, Editace::Extended(value));
+    };
     for (PriceTable *table : {&prices.CenikJednostranne, &prices.CenikOboustranne,
              &prices.CenikProkovene, &prices.CenikFolioveJednostranne,
              &prices.CenikFolioveOboustranne, &prices.CenikDrazkovani, &prices.CenikFrezovani}) {

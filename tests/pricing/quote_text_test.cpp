@@ -1,9 +1,9 @@
 #include "pricing/quote_text.h"
 
 #include "data/price_data_file.h"
+#include "order_io/order_line.h"
 #include "pricing/calculation.h"
 #include "pricing/lists.h"
-#include "order_io/order_line.h"
 #include "pricing/no_price_reason.h"
 #include "tests/support/board_orders.h"
 #include "tests/support/scratch_folder.h"
@@ -127,8 +127,8 @@ TEST(Quote, FiguresAreThoseOfTheCalculation)
     std::string area = "Plocha: " + result.Plocha + " / ks, celkem " + result.PlochaCelkem + "\n";
     std::replace(area.begin(), area.end(), '.', ',');
     EXPECT_NE(plain.find(area), std::string::npos) << area;
-    EXPECT_NE(plain.find("Celkem s DPH: " + CzechNumber(result.CenaCelkem) + " Kč\n"),
-        std::string::npos);
+    EXPECT_NE(
+        plain.find("Celkem s DPH: " + CzechNumber(result.CenaCelkem) + " Kč\n"), std::string::npos);
     EXPECT_NE(plain.find("Upozornění: " + result.Info + "\n"), std::string::npos);
     EXPECT_FALSE(result.Info.empty());
 }
@@ -284,7 +284,8 @@ TEST(InquiryMail, SubjectAndBodyAreForTheFirmsInbox)
     {
         std::string plain = "Kalkulace č. 20270105-abcdef\nCelkem s DPH: 5\u00A0006,00 Kč\n";
     } quote;
-    const InquiryMail mail = BuildInquiryMail("info@velmorand.example", order, quote.plain, OrderLine);
+    const InquiryMail mail =
+        BuildInquiryMail("info@velmorand.example", order, quote.plain, OrderLine);
     ASSERT_TRUE(mail.wholeQuote) << mail.link.size();
     EXPECT_LT(mail.link.size(), MailLinkLimit);
 
@@ -496,8 +497,9 @@ TEST(Quote, ValidityAndDispatchDates)
     EXPECT_EQ(DefaultQuoteValidityDays(), 14);
     EXPECT_NE(quote.plain.find("Platnost nabídky do: 19. 1. 2027\n"), std::string::npos);
     // Twelve working days after Tuesday 5 January 2027.
-    EXPECT_NE(quote.plain.find(
-                  "Termín výroby: Standard 12 dnů – expedice nejpozději 21. 1. 2027 (orientační)\n"),
+    EXPECT_NE(
+        quote.plain.find(
+            "Termín výroby: Standard 12 dnů – expedice nejpozději 21. 1. 2027 (orientační)\n"),
         std::string::npos)
         << quote.plain;
     context.validityDays = 30;

@@ -378,8 +378,8 @@ void OrderMenuTest::copyPutsTheWindowsQuoteOnTheClipboard()
 
     const QMimeData *data = QApplication::clipboard()->mimeData();
     QVERIFY(data->hasHtml());
-    QVERIFY(data->html().contains(
-        QStringLiteral("<td align=\"right\">12 ks × %1 Kč</td>").arg(czech(program.label("Cena")))));
+    QVERIFY(data->html().contains(QStringLiteral("<td align=\"right\">12 ks × %1 Kč</td>")
+                                      .arg(czech(program.label("Cena")))));
     // The labels keep their own form.
     QCOMPARE(program.label("Cena").contains(QLatin1Char('.')), true);
 }
@@ -440,7 +440,8 @@ void OrderMenuTest::inquiryMailCarriesTheQuote()
 
     // The last line is the order as "Uložit zakázku" writes it, which the staff can open.
     const QStringList lines = body.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const OrderFromLine read = ReadOrderLine(lines.back().toStdString(), program.konfigurace.prices());
+    const OrderFromLine read =
+        ReadOrderLine(lines.back().toStdString(), program.konfigurace.prices());
     QVERIFY2(read.order.has_value(), qPrintable(lines.back()));
     QCOMPARE(WriteOrderLine(*read.order), WriteOrderLine(program.window.form().readInputs()));
 
@@ -533,7 +534,9 @@ void OrderMenuTest::priceTableShowsHintsAndSetsTheChosenCell()
             if (table->verticalHeaderItem(row)->text() == QStringLiteral("13 ks"))
                 thirteenRow = true;
             for (int column = 0; column < columns; ++column) {
-                if (!dialog->matrix().cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].possible) {
+                if (!dialog->matrix()
+                         .cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]
+                         .possible) {
                     impossibleText = table->item(row, column)->text();
                     impossibleTip = table->item(row, column)->toolTip();
                 }
@@ -565,9 +568,11 @@ void OrderMenuTest::priceTableShowsHintsAndSetsTheChosenCell()
     QVERIFY2(hints.startsWith(QStringLiteral("13 ks vyjde levněji než 12 ks")), qPrintable(hints));
     QVERIFY2(hints.contains(QStringLiteral("5\u00A0174,00 Kč místo 5\u00A0762,00 Kč")),
         qPrintable(hints));
-    QVERIFY2(termHeading.contains(QStringLiteral("\nexpedice nejpozději ")), qPrintable(termHeading));
+    QVERIFY2(
+        termHeading.contains(QStringLiteral("\nexpedice nejpozději ")), qPrintable(termHeading));
     QCOMPARE(impossibleText, QStringLiteral("nelze – na dotaz"));
-    QVERIFY2(!impossibleTip.isEmpty() && impossibleTip != impossibleText, qPrintable(impossibleTip));
+    QVERIFY2(
+        !impossibleTip.isEmpty() && impossibleTip != impossibleText, qPrintable(impossibleTip));
     QVERIFY(thirteenRow);
 
     // The double click set the count and the term in the window, which priced them.
@@ -614,7 +619,8 @@ void OrderMenuTest::cutPriceListRefusesEveryQuote()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / DataFileName;
+    const std::filesystem::path file =
+        std::filesystem::path(dir.path().toStdString()) / DataFileName;
     {
         QFile whole(QString::fromStdString(defaultDataFile().string()));
         QVERIFY(whole.open(QIODevice::ReadOnly));
@@ -649,7 +655,8 @@ void OrderMenuTest::cutPriceListRefusesEveryQuote()
         QTRY_VERIFY(closer.box().seen);
         QCOMPARE(closer.count(), 1);
         QCOMPARE(closer.box().className, QStringLiteral("QMessageBox"));
-        QVERIFY2(closer.box().text.contains(QString::fromStdString(file.string()) + QStringLiteral(" není úplný")),
+        QVERIFY2(closer.box().text.contains(
+                     QString::fromStdString(file.string()) + QStringLiteral(" není úplný")),
             qPrintable(closer.box().text));
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
@@ -696,13 +703,13 @@ void OrderMenuTest::pdfHoldsTheCzechTextWithFontsEmbedded()
         QFAIL("pdftotext (poppler-utils) is missing; scripts/install-deps installs it");
     const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
     // The inputs are a table of two columns, which the text extraction may give column by column.
-    for (const QString &phrase : {QStringLiteral("Orientační kalkulace plošného spoje"),
-             QStringLiteral("Rozměr:"), QStringLiteral("10 × 8 cm"), QStringLiteral("Deska:"),
-             QStringLiteral("oboustranná"), QStringLiteral("Povrchová úprava:"),
-             QStringLiteral("cínování (HAL)"), QStringLiteral("návrhový systém EAGLE"),
-             QStringLiteral("Plošný spoj 12 ks ×"),
-             QStringLiteral("Celkem s DPH 5 762,00 Kč"), QStringLiteral("Ceny jsou orientační"),
-             QString::fromStdString(BuildFirmContact().business)})
+    for (const QString &phrase :
+        {QStringLiteral("Orientační kalkulace plošného spoje"), QStringLiteral("Rozměr:"),
+            QStringLiteral("10 × 8 cm"), QStringLiteral("Deska:"), QStringLiteral("oboustranná"),
+            QStringLiteral("Povrchová úprava:"), QStringLiteral("cínování (HAL)"),
+            QStringLiteral("návrhový systém EAGLE"), QStringLiteral("Plošný spoj 12 ks ×"),
+            QStringLiteral("Celkem s DPH 5 762,00 Kč"), QStringLiteral("Ceny jsou orientační"),
+            QString::fromStdString(BuildFirmContact().business)})
         QVERIFY2(text.contains(phrase), qPrintable(phrase + QStringLiteral(" not in: ") + text));
 
     // Every font is embedded: the last but one column of pdffonts says so.
@@ -878,7 +885,8 @@ void OrderMenuTest::badOrderFileLeavesTheWindowAsItWas_data()
         << QStringLiteral("Chybná položka: Termin");
     QTest::newRow("wrong type") << QByteArray("{\"Frezovani\": \"ano\"}\n")
                                 << QStringLiteral("Chybná položka: Frezovani");
-    QTest::newRow("missing file") << QByteArray() << QStringLiteral("nelze otevřít.\nSoubor neexistuje.");
+    QTest::newRow("missing file") << QByteArray()
+                                  << QStringLiteral("nelze otevřít.\nSoubor neexistuje.");
 }
 
 void OrderMenuTest::badOrderFileLeavesTheWindowAsItWas()
@@ -906,8 +914,9 @@ void OrderMenuTest::badOrderFileLeavesTheWindowAsItWas()
     QVERIFY2(closer.box().text.contains(said), qPrintable(closer.box().text));
     QVERIFY(closer.box().text.contains(QDir::toNativeSeparators(path)));
     // In Czech throughout: no words of the system's or the batch reader's English.
-    for (const QString &english : {QStringLiteral("No such"), QStringLiteral(" the "),
-             QStringLiteral("expected"), QStringLiteral(" not "), QStringLiteral("JSON object (at")})
+    for (const QString &english :
+        {QStringLiteral("No such"), QStringLiteral(" the "), QStringLiteral("expected"),
+            QStringLiteral(" not "), QStringLiteral("JSON object (at")})
         QVERIFY2(!closer.box().text.contains(english), qPrintable(closer.box().text));
     QCOMPARE(runs.count(), 0);
     QCOMPARE(windowState(program), before);

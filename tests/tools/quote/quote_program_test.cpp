@@ -356,14 +356,16 @@ TEST(QuoteProgramExtras, CutPriceListGivesNoQuoteNorPriceTable)
 {
     ScratchFolder folder;
     const std::string cut = folder.path("Tessaroquint.DAT").string();
-    std::ofstream(cut, std::ios::binary) << readFile(TESSAROQUINT_DEFAULT_DATA_FILE).substr(0, 3000);
+    std::ofstream(cut, std::ios::binary)
+        << readFile(TESSAROQUINT_DEFAULT_DATA_FILE).substr(0, 3000);
     RunOptions options;
     options.input = "{\"X\": 10, \"Y\": 8, \"Pocet\": 12}\n";
     const ProgramRun plain = runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", cut}, options);
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     EXPECT_FALSE(json::parse(plain.out).contains("error")) << plain.out;
     for (const char *extra : {"--quote", "--price-table"}) {
-        const ProgramRun run = runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", cut, extra}, options);
+        const ProgramRun run =
+            runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", cut, extra}, options);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const json answer = json::parse(run.out);
         ASSERT_TRUE(answer.contains("error")) << extra << ": " << run.out;
