@@ -342,7 +342,7 @@ TEST(PriceMatrix, SearchFromPriceStepsNamesTheCountsOfTheExhaustiveSearch)
 
 TEST(PriceMatrix, EveryCheaperCountHasItsOwnRow)
 {
-    const OrderInputs order = designFileOrder("12");
+    const OrderInputs order = DesignFileOrder(DefaultPriceData(), "12");
     PriceMatrix matrix = BuildPriceMatrix(order, DefaultPriceData());
     FindCheaperCounts(matrix, order, DefaultPriceData());
     ASSERT_FALSE(matrix.cheaper.empty());
