@@ -5,6 +5,7 @@
 #include "app/price_matrix_dialog.h"
 #include "config/Tessaroquint_Konfigurace.h"
 #include "data/cp1250.h"
+#include "data/platform.h"
 #include "data/price_data_file.h"
 #include "order_io/order_line.h"
 #include "pricing/lists.h"
@@ -38,6 +39,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 namespace {
 
 // The quote's font wherever it is laid out on paper; DejaVu covers every Czech letter and is
@@ -61,17 +66,18 @@ QString orderSummary(const OrderInputs &order)
     return summary;
 }
 
-// Why a file cannot be read, in Czech: Qt's own words come from the system, often in English.
-QString readFailure(const QFile &file)
+// Why a file cannot be read, in Czech: the system's own words are often in English.
+QString readFailure(const QString &path, const std::system_error &error)
 {
-    const QFileInfo info(file.fileName());
+    const QFileInfo info(path);
     if (!info.exists())
         return QStringLiteral("Soubor neexistuje.");
     if (info.isDir())
         return QStringLiteral("Je to složka, ne soubor.");
     if (!info.isReadable())
         return QStringLiteral("Ke čtení souboru nemáte oprávnění.");
-    return QStringLiteral("Soubor nelze přečíst (%1).").arg(file.errorString());
+    return QStringLiteral("Soubor nelze přečíst (%1).")
+        .arg(QString::fromStdString(platform::DescribeError(error.code())));
 }
 
 QMimeData *quoteMimeData(const Quote &quote)
@@ -80,6 +86,45 @@ QMimeData *quoteMimeData(const Quote &quote)
     data->setText(QString::fromStdString(quote.plain));
     data->setHtml(QString::fromStdString(quote.html));
     return data;
+}
+
+std::filesystem::path filePath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return path.toStdWString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
+// The file a save goes to. The dialog adds the suffix to a name typed without one, so that it
+// asks before replacing the file of that name as for any other.
+QString askSavePath(QWidget *parent, const QString &title, const QString &proposed,
+    const QString &filter, const QString &suffix)
+{
+    const QFileInfo info(proposed);
+    QFileDialog dialog(parent, title, info.absolutePath(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(suffix);
+    dialog.selectFile(info.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+// Puts `bytes` in place of the file, or leaves the file as it was and says why. QSaveFile holds
+// small writes in its buffer, and a flush that fails inside commit() does not keep it from
+// putting the short file in place; so the bytes are flushed, and checked, first.
+bool saveWhole(const QString &path, const QByteArray &bytes, QString &error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
+        && file.commit())
+        return true;
+    error = file.errorString();
+    file.cancelWriting();
+    return false;
 }
 
 } // namespace
@@ -291,21 +336,16 @@ void OrderMenuWindow::saveOrder()
     const QString suggested = m_orderFile.isEmpty()
         ? startFolder() + QStringLiteral("/zakazka") + QLatin1String(OrderFileSuffix)
         : m_orderFile;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Uložit zakázku"), suggested,
-        QStringLiteral("Zakázka (*.tqz.json *.json)"));
+    const QString path = askSavePath(this, QStringLiteral("Uložit zakázku"), suggested,
+        QStringLiteral("Zakázka (*.tqz.json *.json)"), QString::fromLatin1(OrderFileSuffix + 1));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QLatin1String(OrderFileSuffix);
     const std::string line = WriteOrderLine(m_form->readInputs());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(line.data(), static_cast<qint64>(line.size()))
-            != static_cast<qint64>(line.size())
-        || !file.commit()) {
-        QMessageBox::critical(this, QString::fromLatin1(ApplicationTitle),
+    QString error;
+    if (!saveWhole(path, QByteArray::fromStdString(line), error)) {
+        ShowMessage(this, QMessageBox::Critical, QString::fromLatin1(ApplicationTitle),
             QStringLiteral("Zakázku nelze uložit do souboru %1: %2.")
-                .arg(QDir::toNativeSeparators(path), file.errorString()));
+                .arg(QDir::toNativeSeparators(path), error));
         return;
     }
     m_orderFile = path;
@@ -325,27 +365,35 @@ void OrderMenuWindow::openOrder()
 bool OrderMenuWindow::openOrderFile(const QString &path)
 {
     // A saved order is one short line; anything much larger is not one.
-    constexpr qint64 SizeLimit = 64 * 1024;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showOpenError(path, readFailure(file));
+    constexpr std::size_t SizeLimit = 64 * 1024;
+    std::string bytes;
+    try {
+        // Opened without waiting for a writer (a FIFO would hold the window for good) and looked
+        // at before a byte is read: a folder or a device such as /dev/zero, which never ends, is
+        // no saved order.
+        platform::InputFile file(filePath(path));
+        if (file.type() != platform::FileType::Regular) {
+            showOpenError(path,
+                file.type() == platform::FileType::Directory
+                    ? QStringLiteral("Je to složka, ne soubor.")
+                    : QStringLiteral("Není to obyčejný soubor."));
+            return false;
+        }
+        // One byte more than allowed tells a larger file, whatever size it gave.
+        bytes = file.read(SizeLimit + 1);
+    } catch (const std::system_error &error) {
+        showOpenError(path, readFailure(path, error));
         return false;
     }
-    if (file.size() > SizeLimit) {
+    if (bytes.size() > SizeLimit) {
         showOpenError(path, QStringLiteral("Soubor je na uloženou zakázku příliš velký."));
         return false;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        showOpenError(path, readFailure(file));
-        return false;
-    }
     // Editors on Windows like to start UTF-8 with a byte order mark.
-    if (bytes.startsWith(QByteArrayView(ByteOrderMark.data(), ByteOrderMark.size())))
-        bytes.remove(0, static_cast<qsizetype>(ByteOrderMark.size()));
+    if (bytes.starts_with(ByteOrderMark))
+        bytes.erase(0, ByteOrderMark.size());
 
-    const OrderFromLine read = ReadOrderLine(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), prices());
+    const OrderFromLine read = ReadOrderLine(bytes, prices());
     if (!read.order) {
         const QString detail = QString::fromStdString(read.czech);
         showOpenError(path,
@@ -354,6 +402,20 @@ bool OrderMenuWindow::openOrderFile(const QString &path)
                 : QStringLiteral("Chybná položka: %1\n(%2)")
                       .arg(QString::fromStdString(read.field), detail));
         return false;
+    }
+    // A text the field cannot hold whole would be cut short, and priced otherwise than the batch
+    // calculator prices the same file.
+    for (const OrderInputs::TextEntry &entry : OrderInputs::textEntries()) {
+        const auto *field = m_form->findChild<QLineEdit *>(QString::fromLatin1(entry.name));
+        const QString text = QString::fromStdString((*read.order).*entry.member);
+        if (text.size() > field->maxLength()) {
+            showOpenError(path,
+                QStringLiteral("Chybná položka: %1\n(Text má %2 znaků, pole jich pojme nejvýše %3.)")
+                    .arg(QString::fromLatin1(entry.name))
+                    .arg(text.size())
+                    .arg(field->maxLength()));
+            return false;
+        }
     }
     applyOrder(*read.order);
     m_orderFile = path;
@@ -364,7 +426,7 @@ bool OrderMenuWindow::openOrderFile(const QString &path)
 
 void OrderMenuWindow::showOpenError(const QString &path, const QString &problem)
 {
-    QMessageBox::critical(this, QString::fromLatin1(ApplicationTitle),
+    ShowMessage(this, QMessageBox::Critical, QString::fromLatin1(ApplicationTitle),
         QStringLiteral("Zakázku ze souboru %1 nelze otevřít.\n%2")
             .arg(QDir::toNativeSeparators(path), problem));
 }
@@ -438,14 +500,12 @@ void OrderMenuWindow::saveQuoteAsPdf()
     const std::optional<Quote> quote = quoteOrRefusal();
     if (!quote)
         return;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Uložit kalkulaci jako PDF"),
+    const QString path = askSavePath(this, QStringLiteral("Uložit kalkulaci jako PDF"),
         startFolder() + QStringLiteral("/kalkulace-") + QString::fromStdString(quote->number)
             + QStringLiteral(".pdf"),
-        QStringLiteral("Dokument PDF (*.pdf)"));
+        QStringLiteral("Dokument PDF (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        path += QStringLiteral(".pdf");
 
     // Laid out in memory, then written beside the target and renamed over it, so a failed save
     // leaves no half file behind.
@@ -460,11 +520,11 @@ void OrderMenuWindow::saveQuoteAsPdf()
         writer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
         printQuote(writer);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        QMessageBox::critical(this, QString::fromLatin1(ApplicationTitle),
+    QString error;
+    if (!saveWhole(path, bytes, error)) {
+        ShowMessage(this, QMessageBox::Critical, QString::fromLatin1(ApplicationTitle),
             QStringLiteral("Kalkulaci nelze uložit do souboru %1: %2.")
-                .arg(QDir::toNativeSeparators(path), file.errorString()));
+                .arg(QDir::toNativeSeparators(path), error));
         return;
     }
     showDone(QStringLiteral("PDF uloženo: %1").arg(QFileInfo(path).fileName()));
@@ -489,14 +549,14 @@ void OrderMenuWindow::sendInquiry()
         QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(mail.link)));
     if (!opened) {
         QApplication::clipboard()->setMimeData(quoteMimeData(quote));
-        QMessageBox::warning(this, QString::fromLatin1(ApplicationTitle),
+        ShowMessage(this, QMessageBox::Warning, QString::fromLatin1(ApplicationTitle),
             QStringLiteral("Poštovní program se nepodařilo otevřít. Kalkulace je ve schránce: "
                            "vložte ji prosím do e-mailu na adresu %1.")
                 .arg(QString::fromStdString(BuildFirmContact().email)));
         return;
     }
     if (!mail.wholeQuote) {
-        QMessageBox::information(this, QString::fromLatin1(ApplicationTitle),
+        ShowMessage(this, QMessageBox::Information, QString::fromLatin1(ApplicationTitle),
             QStringLiteral("Kalkulace se do odkazu nevešla. Je ve schránce: vložte ji prosím do "
                            "otevřeného e-mailu (Ctrl+V)."));
     }
