@@ -485,7 +485,7 @@ void TTessaroquintform::FormShow()
     JednostrannaClick();
     // Priced as it stands, but the customer should know the figures may be off.
     if (!report.isComplete())
-        QMessageBox::information(this, QString::fromLatin1(ApplicationTitle),
+        ShowMessage(this, QMessageBox::Information, QString::fromLatin1(ApplicationTitle),
             QString::fromStdString(IncompleteDataFileText(m_konfigurace->dataFilePath(), report)));
 }
 

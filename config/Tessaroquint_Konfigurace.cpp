@@ -186,14 +186,14 @@ void moveDown(PriceGrid &grid, int column, int row)
 void ShowDataFileError(QWidget *parent, const std::exception &error)
 {
     // The description is the system's text, in the encoding of its locale.
-    QMessageBox::critical(parent, QString::fromLatin1(ApplicationTitle),
+    ShowMessage(parent, QMessageBox::Critical, QString::fromLatin1(ApplicationTitle),
         QString::fromLocal8Bit(error.what()) + QLatin1Char('.'));
 }
 
 void ShowIncompleteDataFile(
     QWidget *parent, const std::filesystem::path &path, const DataFileLoadReport &report)
 {
-    QMessageBox::information(parent, QString::fromLatin1(ApplicationTitle),
+    ShowMessage(parent, QMessageBox::Information, QString::fromLatin1(ApplicationTitle),
         QString::fromStdString(IncompleteDataFileText(path, report)));
 }
 
@@ -578,7 +578,7 @@ void TKonfiguraceForm::BitBtn2Click()
     try {
         const DataFileSaveReport saved = SavePriceData();
         if (!saved.ownerKept())
-            QMessageBox::information(this, QString::fromLatin1(ApplicationTitle),
+            ShowMessage(this, QMessageBox::Information, QString::fromLatin1(ApplicationTitle),
                 QString::fromStdString(OwnerNotKeptText(m_dataFilePath, saved)));
     } catch (const std::exception &error) {
         ShowDataFileError(this, error);

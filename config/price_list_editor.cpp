@@ -28,7 +28,7 @@ int RunPriceListEditor(const std::filesystem::path &dataFile)
     if (!dataFile.empty()) {
         const DataFileWriteAccess access = CheckDataFileWriteAccess(dataFile);
         if (access.kind != DataFileWriteAccess::Allowed)
-            QMessageBox::information(nullptr, QString::fromLatin1(ApplicationTitle),
+            ShowMessage(nullptr, QMessageBox::Information, QString::fromLatin1(ApplicationTitle),
                 QString::fromStdString(CannotSaveText(access)));
     }
     form.exec();

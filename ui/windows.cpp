@@ -65,3 +65,10 @@ bool InstallCzechTranslations(QCoreApplication &application)
     }
     return QCoreApplication::installTranslator(translator);
 }
+
+void ShowMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}

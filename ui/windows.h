@@ -1,7 +1,9 @@
 #pragma once
 
 // What the windows of the order program and of the price list editor share: the program's icon, the
-// dialogs' font, coloured texts, and the place a window opens at.
+// dialogs' font, coloured texts, message boxes, and the place a window opens at.
+
+#include <QMessageBox>
 
 class QColor;
 class QCoreApplication;
@@ -24,3 +26,7 @@ void CentreOnScreen(QWidget &window);
 // Qt's own Czech texts for its dialogs and buttons (qtbase_cs.qm from Qt's translations folder).
 // Returns false when they are not installed; the dialogs then speak English.
 bool InstallCzechTranslations(QCoreApplication &application);
+
+// A modal message box with an OK button. The text is shown as it stands: a file name or a system
+// text in it is never taken for markup, which could colour the box or load pictures.
+void ShowMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text);
