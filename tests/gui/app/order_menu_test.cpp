@@ -41,8 +41,18 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
+
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -213,6 +223,75 @@ ModalCloser::Close chooseFile(const QString &path, QString *startedIn = nullptr)
     };
 }
 
+// Answers a save dialog with `path` typed into its name field and Enter, as a user does; then
+// the question whether to replace a file with `replace`, and any other box with its default
+// button. The dialog is answered from the event loop, so that a question it asks is a box of its
+// own; should it come back after a question, it is cancelled.
+ModalCloser::Close typeFileName(const QString &path, QMessageBox::StandardButton replace)
+{
+    auto dialogs = std::make_shared<int>(0);
+    return [path, replace, dialogs](QWidget *box) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(box)) {
+            if (++*dialogs > 1) {
+                dialog->reject();
+                return;
+            }
+            QTimer::singleShot(0, dialog, [dialog, path] {
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(name, path);
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            return;
+        }
+        auto *message = qobject_cast<QMessageBox *>(box);
+        if (message && message->button(replace) && message->button(QMessageBox::Yes))
+            message->button(replace)->click();
+        else if (message && message->defaultButton())
+            message->defaultButton()->click();
+        else
+            box->close();
+    };
+}
+
+#ifdef Q_OS_UNIX
+// A file size limit for the test process while it lives, as a full disk: writes past it fail
+// with EFBIG instead of ending the process.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~ScopedFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = SIG_DFL;
+    bool m_set = false;
+};
+#endif
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
 // Receives the links QDesktopServices would hand to the mail program.
 class LinkCatcher : public QObject
 {
@@ -247,6 +326,13 @@ private slots:
     void savedOrderReopensAndPricesAlikeInTheBatchCalculator();
     void badOrderFileLeavesTheWindowAsItWas_data();
     void badOrderFileLeavesTheWindowAsItWas();
+    void whatIsNoSavedOrderIsRefusedUnread_data();
+    void whatIsNoSavedOrderIsRefusedUnread();
+    void saveAsksBeforeReplacingANameTypedWithoutSuffix_data();
+    void saveAsksBeforeReplacingANameTypedWithoutSuffix();
+    void failedSaveKeepsTheOldFileAndSaysSo_data();
+    void failedSaveKeepsTheOldFileAndSaysSo();
+    void fileNameInABoxIsShownAsItStands();
 };
 
 void OrderMenuTest::formKeepsItsSizeAndPlaces()
@@ -887,6 +973,63 @@ void OrderMenuTest::badOrderFileLeavesTheWindowAsItWas_data()
                                 << QStringLiteral("Chybná položka: Frezovani");
     QTest::newRow("missing file") << QByteArray()
                                   << QStringLiteral("nelze otevřít.\nSoubor neexistuje.");
+    // The batch calculator prices it; the field would cut it to 32,767 and price it otherwise.
+    QTest::newRow("text longer than its field")
+        << "{\"X\": \"" + QByteArray(40001, 'X') + "\"}\n"
+        << QStringLiteral("Chybná položka: X\n(Text má 40001 znaků, pole jich pojme nejvýše 32767.)");
+}
+
+void OrderMenuTest::whatIsNoSavedOrderIsRefusedUnread_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("Je to složka, ne soubor.");
+    QTest::newRow("FIFO without a writer")
+        << QStringLiteral("fifo") << QStringLiteral("Není to obyčejný soubor.");
+    QTest::newRow("endless device")
+        << QStringLiteral("/dev/zero") << QStringLiteral("Není to obyčejný soubor.");
+    QTest::newRow("one byte over the limit")
+        << QStringLiteral("large") << QStringLiteral("příliš velký");
+}
+
+// Refused at once, before the window waits for a writer or reads without end.
+void OrderMenuTest::whatIsNoSavedOrderIsRefusedUnread()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("FIFOs and /dev/zero are POSIX's");
+#else
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    MenuProgram program(defaultDataFile());
+    QVERIFY(program.start());
+    typeDesignFileOrder(program, QStringLiteral("12"));
+    const QStringList before = windowState(program);
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("zakazka.json"));
+    if (kind == QStringLiteral("folder")) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("zakazka.json")));
+    } else if (kind == QStringLiteral("fifo")) {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (kind == QStringLiteral("large")) {
+        // A valid order padded with blanks past 64 KiB: the size alone refuses it.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray order = "{\"X\": \"5\"}";
+        file.write(order + QByteArray(64 * 1024 + 1 - order.size(), ' '));
+    } else {
+        path = kind;
+    }
+    QSignalSpy runs(&program.window.form(), &TTessaroquintform::calculated);
+    ModalCloser closer(ModalCloser::clickButton(QStringLiteral("OK")));
+    QVERIFY(!program.window.openOrderFile(path));
+    QTRY_VERIFY(closer.box().seen);
+    QCOMPARE(closer.count(), 1);
+    QCOMPARE(closer.box().icon, static_cast<int>(QMessageBox::Critical));
+    QVERIFY2(closer.box().text.contains(said), qPrintable(closer.box().text));
+    QCOMPARE(runs.count(), 0);
+    QCOMPARE(windowState(program), before);
+#endif
 }
 
 void OrderMenuTest::badOrderFileLeavesTheWindowAsItWas()
@@ -920,6 +1063,130 @@ void OrderMenuTest::badOrderFileLeavesTheWindowAsItWas()
         QVERIFY2(!closer.box().text.contains(english), qPrintable(closer.box().text));
     QCOMPARE(runs.count(), 0);
     QCOMPARE(windowState(program), before);
+}
+
+// The two saves of the menu: Ctrl+S for the order, Alt+A I for the PDF.
+void addSaveRows()
+{
+    QTest::addColumn<int>("menuKey");
+    QTest::addColumn<int>("itemKey");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("order") << 0 << static_cast<int>(Qt::Key_S) << QStringLiteral("json")
+                           << QStringLiteral("Zakázku nelze uložit do souboru");
+    QTest::newRow("PDF") << static_cast<int>(Qt::Key_A) << static_cast<int>(Qt::Key_I)
+                         << QStringLiteral("pdf") << QStringLiteral("Kalkulaci nelze uložit do souboru");
+}
+
+void startSave(MenuProgram &program, int menuKey, int itemKey)
+{
+    if (menuKey == 0)
+        QTest::keyClick(program.control<QLineEdit>("X"), Qt::Key_S, Qt::ControlModifier);
+    else
+        pickFromMenu(program, static_cast<Qt::Key>(menuKey), static_cast<Qt::Key>(itemKey));
+}
+
+void OrderMenuTest::saveAsksBeforeReplacingANameTypedWithoutSuffix_data()
+{
+    addSaveRows();
+}
+
+void OrderMenuTest::saveAsksBeforeReplacingANameTypedWithoutSuffix()
+{
+    QFETCH(int, menuKey);
+    QFETCH(int, itemKey);
+    QFETCH(QString, suffix);
+    MenuProgram program(defaultDataFile());
+    QVERIFY(program.start());
+    typeDesignFileOrder(program, QStringLiteral("12"));
+    QTemporaryDir dir;
+    const QString typed = dir.filePath(QStringLiteral("objednavka"));
+    const QString existing = typed + QLatin1Char('.') + suffix;
+    {
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("kept\n");
+    }
+    ModalCloser closer(typeFileName(typed, QMessageBox::No));
+    startSave(program, menuKey, itemKey);
+    QTRY_VERIFY(closer.count() >= 3);
+    // The dialog, its question about the file with the suffix, and the dialog again, cancelled.
+    QCOMPARE(closer.all().at(0).className, QStringLiteral("QFileDialog"));
+    QCOMPARE(closer.all().at(1).className, QStringLiteral("QMessageBox"));
+    QVERIFY2(closer.all().at(1).text.contains(QStringLiteral("objednavka.") + suffix),
+        qPrintable(closer.all().at(1).text));
+    QCOMPARE(closer.count(), 3);
+    QCOMPARE(fileBytes(existing), QByteArray("kept\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(existing).fileName()});
+}
+
+void OrderMenuTest::failedSaveKeepsTheOldFileAndSaysSo_data()
+{
+    addSaveRows();
+}
+
+// A full disk, as a file size limit of nothing: the file already there stays byte for byte, no
+// other file is left beside it, and a box says why.
+void OrderMenuTest::failedSaveKeepsTheOldFileAndSaysSo()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("no file size limit for a process on this system");
+#else
+    QFETCH(int, menuKey);
+    QFETCH(int, itemKey);
+    QFETCH(QString, suffix);
+    QFETCH(QString, said);
+    MenuProgram program(defaultDataFile());
+    QVERIFY(program.start());
+    typeDesignFileOrder(program, QStringLiteral("12"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zakazka.") + suffix);
+    const QByteArray old = "{\"X\": \"5\"}\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    {
+        ModalCloser closer(typeFileName(path, QMessageBox::Yes));
+        ScopedFileSizeLimit full(0);
+        QVERIFY(full.isSet());
+        startSave(program, menuKey, itemKey);
+        QTRY_VERIFY(closer.count() >= 3);
+        QCOMPARE(closer.count(), 3);
+        const SeenBox box = closer.all().at(2);
+        QCOMPARE(box.icon, static_cast<int>(QMessageBox::Critical));
+        QVERIFY2(box.text.contains(said) && box.text.contains(QDir::toNativeSeparators(path))
+                && box.text.contains(QStringLiteral("File too large")),
+            qPrintable(box.text));
+    }
+    QCOMPARE(fileBytes(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList{QFileInfo(path).fileName()});
+#endif
+}
+
+// Markup in a file name is part of the name: the box shows it as typed, in its own colours.
+void OrderMenuTest::fileNameInABoxIsShownAsItStands()
+{
+    MenuProgram program(defaultDataFile());
+    QVERIFY(program.start());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("<b>zak</b><font color=red>ázka.json"));
+    bool plain = false;
+    QString shown;
+    ModalCloser closer([&](QWidget *box) {
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+            shown = label->text();
+            plain = label->textFormat() == Qt::PlainText
+                || (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(shown));
+        }
+        box->close();
+    });
+    QVERIFY(!program.window.openOrderFile(path));
+    QTRY_VERIFY(closer.box().seen);
+    QVERIFY2(shown.contains(path), qPrintable(shown));
+    QVERIFY2(plain, qPrintable(shown));
 }
 
 QTEST_MAIN(OrderMenuTest)
