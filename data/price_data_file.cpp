@@ -102,6 +102,13 @@ std::string describeError(const std::error_code &error)
         + DataFileName);
 }
 
+[[noreturn]] void throwTooLarge(std::uint64_t size)
+{
+    throw DataFileError("File too large (" + std::to_string(size)
+        + " bytes); a price data file holds at most "
+        + std::to_string(MaxDataFileSize / (1024 * 1024)) + " MB");
+}
+
 std::string readWholeFile(const fs::path &path)
 {
     if (path.empty())
@@ -120,9 +127,7 @@ std::string readWholeFile(const fs::path &path)
             size = data.size();
         }
         if (size > MaxDataFileSize)
-            throw DataFileError("File too large (" + std::to_string(size)
-                + " bytes); a price data file holds at most "
-                + std::to_string(MaxDataFileSize / (1024 * 1024)) + " MB");
+            throwTooLarge(size);
         return data;
     } catch (const std::system_error &error) {
         throw DataFileError(describeError(error.code()));
@@ -487,6 +492,9 @@ DataFileLoadReport LoadPriceData(PriceDataSet &prices, const fs::path &path)
 
 DataFileLoadReport LoadPriceDataFromBytes(PriceDataSet &prices, std::string_view data)
 {
+    // The bytes came some other way (a web page fetched them), under the same rule as a file.
+    if (data.size() > MaxDataFileSize)
+        throwTooLarge(data.size());
     ValueReader reader(data);
     forEachLine(prices,
         Overloaded{

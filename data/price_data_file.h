@@ -56,7 +56,8 @@ struct DataFileSaveReport
 // report says so. Refuses what is not a regular file or is larger than MaxDataFileSize.
 DataFileLoadReport LoadPriceData(PriceDataSet &prices, const std::filesystem::path &path);
 DataFileLoadReport LoadPriceData(PriceDataSet &prices);
-// The same for the file's bytes already in memory, as a web page fetches them.
+// The same for the file's bytes already in memory, as a web page fetches them; more than
+// MaxDataFileSize bytes are refused as a file of that size is.
 DataFileLoadReport LoadPriceDataFromBytes(PriceDataSet &prices, std::string_view data);
 
 // Writes a new file beside the old one and puts it in place of the old one only once every line

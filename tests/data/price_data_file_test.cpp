@@ -630,6 +630,21 @@ TEST_F(DataFileTest, FileLargerThanAnyPriceListIsRefusedUnread)
     PriceDataSet prices;
     EXPECT_EQ(LoadPriceData(prices, file()).completeLines, 0);
     EXPECT_EQ(prices.CenikJednostranne.cell(0, 1).size(), MaxDataFileSize);
+
+    // Bytes that came another way (the page fetches them) keep to the same bound.
+    std::string bytes(MaxDataFileSize + 1, '\0');
+    PriceDataSet fromBytes = before;
+    try {
+        LoadPriceDataFromBytes(fromBytes, bytes);
+        ADD_FAILURE() << "no error";
+    } catch (const DataFileError &error) {
+        EXPECT_EQ(error.what(),
+            "File too large (" + std::to_string(bytes.size())
+                + " bytes); a price data file holds at most 32 MB");
+    }
+    EXPECT_EQ(fromBytes, before);
+    bytes.pop_back();
+    EXPECT_EQ(LoadPriceDataFromBytes(fromBytes, bytes).completeLines, 0);
 }
 
 TEST_F(DataFileTest, LongestFileNamesCanBeSaved)
