@@ -67,12 +67,37 @@
         return order;
     }
 
+    // Half of a UTF-16 surrogate pair, which a paste from a broken source can leave in a field:
+    // no character of any text, so the core cannot read the field.
+    const LoneSurrogate = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
+
+    // The caption of the first text field that holds no valid text, or null.
+    function fieldWithBrokenText() {
+        for (const field of textFields()) {
+            if (LoneSurrogate.test(field.value)) {
+                const label = document.querySelector(`label[for="${field.id}"]`);
+                return label ? label.textContent.replace(/\s*:\s*$/, "").trim() : field.id;
+            }
+        }
+        return null;
+    }
+
     function XChange() {
         if (!core)
             return;
-        const answer = JSON.parse(callCore("answerOrder", JSON.stringify(readOrder())));
-        if (answer.error !== undefined) {
-            $("Info").value = answer.error;
+        const broken = fieldWithBrokenText();
+        const answer = broken === null
+            ? JSON.parse(callCore("answerOrder", JSON.stringify(readOrder()))) : null;
+        if (broken !== null || answer.error !== undefined) {
+            // No figure of an earlier order stays beside an order that has none.
+            for (const name of fields.answer) {
+                const label = $(name);
+                if (label.tagName === "OUTPUT" && name !== "Info")
+                    label.value = "";
+            }
+            $("Info").value = broken !== null
+                ? `Pole „${broken}“ obsahuje neplatný znak; zakázku nelze spočítat.`
+                : answer.error;
             return;
         }
         for (const name of fields.answer) {

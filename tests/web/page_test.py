@@ -68,11 +68,20 @@ class PageTest(unittest.TestCase):
         with open(cls.short_data, "wb") as f:
             f.write(b"\r\n".join(lines[:cls.short_lines]) + b"\r\n")
 
+        # The default list padded to 40 MB, beyond what any of the programs reads.
+        cls.large_size = 40 * 1024 * 1024
+        cls.large_data = os.path.join(cls.work, "large.DAT")
+        with open(cls.default_data, "rb") as f:
+            whole = f.read()
+        with open(cls.large_data, "wb") as f:
+            f.write(whole + b"\r\n" * ((cls.large_size - len(whole)) // 2))
+
         cls.server = browser.SiteServer(folders.site)
         cls.lists_url = cls.server.add_price_list("seznamy", cls.lists_data)
         cls.missing_url = cls.server.add_price_list("chybi", None)
         cls.damaged_url = cls.server.add_price_list("poskozeny", cls.damaged_data)
         cls.short_url = cls.server.add_price_list("kratky", cls.short_data)
+        cls.large_url = cls.server.add_price_list("velky", cls.large_data)
         cls.driver = browser.start_chromium()
 
     @classmethod
@@ -267,6 +276,9 @@ class PageTest(unittest.TestCase):
             (self.missing_url, "Ceník (soubor Tessaroquint.DAT) na serveru není."),
             (self.damaged_url, "Ceník (soubor Tessaroquint.DAT) je poškozený a nelze ho přečíst "
              f"(Invalid numeric input (line {self.damaged_line}))."),
+            # The rule of the desktop programs, in their words.
+            (self.large_url, "Ceník (soubor Tessaroquint.DAT) je poškozený a nelze ho přečíst "
+             f"(File too large ({self.large_size} bytes); a price data file holds at most 32 MB)."),
         ]
         for url, message in cases:
             with self.subTest(url=url):
@@ -302,6 +314,22 @@ class PageTest(unittest.TestCase):
         self.type_into("Y", "10")
         self.el("NaFilmu").click()
         self.assert_native_labels(self.short_data)
+
+    def test_refused_form_clears_the_figures_and_says_why(self):
+        self.enter_board_order("12")
+        self.assertEqual(browser.labels(self.driver)["CenaCelkem"], "5762.00")
+        # Half of a surrogate pair, pasted: the input events of a paste, with text no form can
+        # hold as UTF-8.
+        self.el("X").click()
+        self.driver.execute_script("document.execCommand('insertText', false, '10\\uD800');")
+        shown = browser.labels(self.driver)
+        self.assertEqual(shown["Info"],
+                         "Pole „Rozměr X“ obsahuje neplatný znak; zakázku nelze spočítat.")
+        self.assertEqual({label: shown[label] for label in browser.LABELS if label != "Info"},
+                         {label: "" for label in browser.LABELS if label != "Info"})
+        # Typed again, the order is priced as the batch calculator prices it.
+        self.type_into("X", "10")
+        self.assert_native_labels(self.default_data)
 
     def enter_board_order(self, count):
         """10 × 8 cm, double-sided, mask, tin, machine drilling, EAGLE data: on the default price
