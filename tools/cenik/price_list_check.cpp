@@ -2,6 +2,7 @@
 
 #include "Editace/Editace.h"
 #include "data/cp1250.h"
+#include "pricing/lists.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -166,6 +167,31 @@ void checkConsecutiveNames(Findings &findings, const PriceTable &table)
     }
 }
 
+// The lists find an item by name regardless of letter case, the first that matches: a later
+// item of the same name is found as the earlier one (a saved order on it reopens on the other).
+void checkNamesTellItemsApart(Findings &findings, const PriceTable &table)
+{
+    std::vector<std::string> names;
+    std::vector<int> rows;
+    for (int row = 1; row < PriceTable::RowCount; ++row) {
+        const std::string &name = table.cell(ListNameColumn, row);
+        if (name.find_first_not_of(' ') == std::string::npos)
+            continue;
+        const int earlier = FindItemIgnoringCase(names, name);
+        if (earlier >= 0) {
+            const int earlierRow = rows[static_cast<std::size_t>(earlier)];
+            findings.push_back(at(table, ListNameColumn, row) + ": název " + shown(name)
+                + (name == names[static_cast<std::size_t>(earlier)] ? " je stejný jako"
+                                                                    : " se liší jen velikostí "
+                                                                      "písmen od")
+                + " názvu na řádku " + std::to_string(earlierRow)
+                + "; podle názvu se najde vždy řádek " + std::to_string(earlierRow));
+        }
+        names.push_back(name);
+        rows.push_back(row);
+    }
+}
+
 int namedRowCount(const PriceTable &table)
 {
     int count = 0;
@@ -178,6 +204,7 @@ int namedRowCount(const PriceTable &table)
 void checkMaterials(Findings &findings, const PriceTable &table)
 {
     checkConsecutiveNames(findings, table);
+    checkNamesTellItemsApart(findings, table);
     checkNumberColumns(
         findings, table, {MaterialColumn::Coefficient, MaterialColumn::PriceListIndex});
     for (int row = 1; row < PriceTable::RowCount; ++row) {
@@ -213,6 +240,7 @@ void checkDefaultMaterial(Findings &findings, const PriceDataSet &prices,
 void checkTerms(Findings &findings, const PriceTable &terms, const PriceTable &filmTerms)
 {
     checkConsecutiveNames(findings, terms);
+    checkNamesTellItemsApart(findings, terms);
     checkNumberColumns(findings, terms, {TermColumn::Surcharge});
     for (int row = 1; row < PriceTable::RowCount; ++row) {
         const std::string &text = terms.cell(TermColumn::Name, row);
@@ -390,6 +418,7 @@ std::vector<std::string> checkPriceList(const PriceDataSet &prices)
     checkTerms(findings, prices.ExJ, prices.ExF);
     checkTerms(findings, prices.ExO, prices.ExF);
     checkConsecutiveNames(findings, prices.ExP);
+    checkNamesTellItemsApart(findings, prices.ExP);
     checkNumberColumns(findings, prices.ExP, {TermColumn::Surcharge});
     checkNumberColumns(findings, prices.ExF, {TermColumn::Surcharge, TermColumn::FixedAmount});
 

@@ -164,6 +164,23 @@ TEST_F(PriceListCheck, ListsEachFaultOnceAndPassesHarmlessChanges)
             },
             "MaterialyJ, řádek 1, sloupec 0: text \"\xef\xbb\xbf"
             "FR4 1,5 mm\" je zapsán v UTF-8"},
+        {"materials that differ only in case",
+            [](PriceDataSet &p) { p.MaterialyJ.setCell(0, 4, "fr4 1,0 MM"); },
+            "MaterialyJ, řádek 4, sloupec 0: název \"fr4 1,0 MM\" se liší jen velikostí písmen "
+            "od názvu na řádku 2; podle názvu se najde vždy řádek 2"},
+        {"terms that differ only in Czech capitals",
+            [](PriceDataSet &p) {
+                p.ExO.setCell(0, 1, "\xc8ty\xf8i dny");
+                p.ExO.setCell(0, 2, "\xe8TY\xd8I DNY");
+                p.ExF.setCell(0, 20, "\xc8ty\xf8i dny");
+                p.ExF.setCell(0, 21, "\xe8TY\xd8I DNY");
+            },
+            "ExO, řádek 2, sloupec 0: název \"čTYŘI DNY\" se liší jen velikostí písmen od názvu "
+            "na řádku 1"},
+        {"the same name twice", [](PriceDataSet &p) { p.MaterialyO.setCell(0, 2, "FR4 1,5 mm"); },
+            "MaterialyO, řádek 2, sloupec 0: název \"FR4 1,5 mm\" je stejný jako názvu na řádku 1"},
+        {"the same name in both board types", [](PriceDataSet &p) { p.MaterialyO.setCell(0, 2, "FR4 1,0 mm"); },
+            ""},
         {"Windows-1250 letters in a row",
             [](PriceDataSet &p) { p.MaterialyJ.setCell(0, 1, "\xc8\xe1st \xdd\xfd \xe8\xed"); },
             ""},
