@@ -152,16 +152,19 @@ std::string AnswerOrderLine(
     if (!read.order)
         return ErrorAnswer(read.error);
     const OrderInputs &order = *read.order;
+    QuoteContext context = extras.context;
+    if (extras.today)
+        context.date = extras.today();
     // A quote or a price table from a list that is not whole, or a quote for nothing, is no
     // answer at all: the error says why.
     if (extras.quote || extras.priceTable) {
-        const std::string refusal = PriceListRefusal(extras.context);
+        const std::string refusal = PriceListRefusal(context);
         if (!refusal.empty())
             return ErrorAnswer(refusal);
     }
     std::string quote;
     if (extras.quote) {
-        const Quote built = BuildQuote(order, prices, extras.context);
+        const Quote built = BuildQuote(order, prices, context);
         if (!built.refusal.empty())
             return ErrorAnswer(built.refusal);
         quote = built.plain;
@@ -170,7 +173,7 @@ std::string AnswerOrderLine(
     if (extras.quote)
         answer += ", \"Kalkulace\": " + dumped(quote);
     if (extras.priceTable)
-        answer += ", \"CenyPodlePoctu\": " + PriceTableJson(order, prices, extras.context.date);
+        answer += ", \"CenyPodlePoctu\": " + PriceTableJson(order, prices, context.date);
     answer += '}';
     return answer;
 }

@@ -8,6 +8,7 @@
 #include "pricing/quote_text.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ struct AnswerExtras
     bool quote = false; // "Kalkulace": the quote's plain text
     bool priceTable = false; // "CenyPodlePoctu": prices by quantity and term
     QuoteContext context; // the firm, the date and the price list for the quote
+    // The day each quote is dated, asked for each one; without it every quote has context.date.
+    std::function<std::chrono::year_month_day()> today;
 };
 
 // The answer to one order line, a single-line JSON object without a line break: the labels,

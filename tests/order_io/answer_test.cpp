@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -287,6 +290,31 @@ TEST(OrderAnswer, PlatedThroughGivesTheNotice)
     EXPECT_EQ(result["error"],
         "Deska: Ceny prokovených desek zatím nejsou v tomto ceníku obsaženy,\r"
         "rádi Vám je sdělíme na dotaz.");
+}
+
+// A program that runs across midnight: each quote asks for the day when it is made.
+TEST(OrderAnswer, EachQuoteIsDatedWhenItIsMade)
+{
+    using namespace std::chrono;
+    std::vector<year_month_day> days = {2026y / December / 31d, 2027y / January / 1d};
+    std::size_t asked = 0;
+    AnswerExtras extras;
+    extras.quote = true;
+    extras.context.date = 2026y / December / 30d;
+    extras.today = [&] { return days.at(std::min(asked++, days.size() - 1)); };
+    const PriceDataSet prices = quotePrices();
+    std::vector<std::string> dated;
+    for (int i = 0; i < 2; ++i) {
+        const json result = json::parse(AnswerOrderLine(R"({"X": 10, "Y": 10})", prices, extras));
+        const std::string quote = result.value("Kalkulace", "");
+        const std::size_t at = quote.find("Datum: ");
+        ASSERT_NE(at, std::string::npos) << quote;
+        dated.push_back(quote.substr(at, quote.find('\n', at) - at));
+    }
+    EXPECT_EQ(dated, (std::vector<std::string>{"Datum: 31. 12. 2026", "Datum: 1. 1. 2027"}));
+    // An order that is refused asks for no date.
+    EXPECT_EQ(json::parse(AnswerOrderLine(R"({"Sirka": 1})", prices, extras)).count("error"), 1u);
+    EXPECT_EQ(asked, 2u);
 }
 
 TEST(OrderAnswer, BlankLines)

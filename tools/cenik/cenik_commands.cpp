@@ -19,7 +19,7 @@ constexpr const char *ProgramName = "tessaroquint-cenik";
 
 void report(std::ostream &err, const std::filesystem::path &file, const std::string &message)
 {
-    err << ProgramName << ": " << EscapeControls(file.string()) << ": " << EscapeControls(message)
+    err << ProgramName << ": " << EscapeControls(PathText(file)) << ": " << EscapeControls(message)
         << '\n';
 }
 

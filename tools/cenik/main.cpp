@@ -73,8 +73,8 @@ int run(const std::vector<std::string> &args)
         if (args.size() != 2 || args[1].empty() || args[1][0] == '-')
             return usageError("příkaz " + command + " očekává právě jeden datový soubor");
         return withOutput([&](std::ostream &out) {
-            return command == "export" ? exportCommand(args[1], out, std::cerr)
-                                       : checkCommand(args[1], out, std::cerr);
+            return command == "export" ? exportCommand(ArgumentPath(args[1]), out, std::cerr)
+                                       : checkCommand(ArgumentPath(args[1]), out, std::cerr);
         });
     }
     if (command == "import") {
@@ -94,7 +94,7 @@ int run(const std::vector<std::string> &args)
         }
         if (jsonFile.empty() || dataFile.empty())
             return usageError("příkaz import očekává SOUBOR.json -o SOUBOR.DAT");
-        return importCommand(jsonFile, dataFile, std::cerr);
+        return importCommand(ArgumentPath(jsonFile), ArgumentPath(dataFile), std::cerr);
     }
     return usageError("neznámý příkaz \"" + command + "\"");
 }
@@ -105,7 +105,7 @@ int main(int argc, char **argv)
 {
     UseBinaryStandardStreams();
     try {
-        return run(std::vector<std::string>(argv + 1, argv + argc));
+        return run(ProgramArguments(argc, argv));
     } catch (const std::exception &error) {
         // Whatever the commands did not foresee ends with a message rather than an abort.
         std::cerr << "tessaroquint-cenik: " << EscapeControls(error.what()) << '\n';

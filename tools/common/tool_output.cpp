@@ -6,12 +6,17 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <cwchar>
 #include <unistd.h>
 #ifdef _WIN32
 #include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
 #include <winerror.h>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 #endif
 
 void UseBinaryStandardStreams()
@@ -20,6 +25,34 @@ void UseBinaryStandardStreams()
     for (const int fd : {0, 1, 2})
         ::_setmode(fd, _O_BINARY);
 #endif
+}
+
+std::vector<std::string> ProgramArguments(int argc, char *argv[])
+{
+#ifdef _WIN32
+    int count = 0;
+    wchar_t **wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (wide) {
+        std::vector<std::string> arguments;
+        for (int i = 1; i < count; ++i) {
+            const int length = static_cast<int>(std::wcslen(wide[i]));
+            const int size = ::WideCharToMultiByte(
+                CP_UTF8, 0, wide[i], length, nullptr, 0, nullptr, nullptr);
+            std::string argument(static_cast<std::size_t>(size), '\0');
+            ::WideCharToMultiByte(
+                CP_UTF8, 0, wide[i], length, argument.data(), size, nullptr, nullptr);
+            arguments.push_back(std::move(argument));
+        }
+        ::LocalFree(wide);
+        return arguments;
+    }
+#endif
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+std::filesystem::path ArgumentPath(std::string_view argument)
+{
+    return std::u8string(argument.begin(), argument.end());
 }
 
 int WriteAll(int fd, std::string_view bytes)

@@ -4,14 +4,24 @@
 // messages that cannot steer the terminal. A program stops at its first failed write and says
 // why, since whatever it writes after a lost line would look complete but is not.
 
+#include <filesystem>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Standard input, output and error as bytes on every platform. Windows opens them in text mode,
 // which writes CR LF for each LF and ends input at a Ctrl+Z byte; call first thing in main.
 void UseBinaryStandardStreams();
+
+// The program's arguments after its name, in UTF-8. On Windows they come from the UTF-16 command
+// line, since argv holds them in the ANSI code page, which has no letters beyond its own (a name
+// with ř would open, or overwrite, another file); elsewhere as given.
+std::vector<std::string> ProgramArguments(int argc, char *argv[]);
+
+// The file an argument names: the argument is UTF-8 on every platform.
+std::filesystem::path ArgumentPath(std::string_view argument);
 
 // Writes all of `bytes` to the file descriptor, resuming after signals; 0 on success, else the
 // errno of the failed write (EPIPE for a reader that has gone while SIGPIPE is ignored).

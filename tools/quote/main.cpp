@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -64,15 +65,15 @@ struct Arguments
     std::string error; // what was wrong with the command line, empty when nothing
 };
 
-Arguments readArguments(int argc, char *argv[])
+Arguments readArguments(const std::vector<std::string> &args)
 {
     Arguments arguments;
     const auto fail = [&](std::string message) {
         arguments.error = std::move(message);
         return arguments;
     };
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view argument = args[i];
         if (argument == "--help" || argument == "-h") {
             arguments.action = Arguments::Action::Help;
             return arguments;
@@ -97,11 +98,11 @@ Arguments readArguments(int argc, char *argv[])
         if (argument == "--data") {
             // The next argument is the file, unless it looks like an option: "--data --help"
             // is more likely a slip than a file named "--help" (write --data=--help for that).
-            if (i + 1 == argc)
+            if (i + 1 == args.size())
                 return fail("--data needs a file name");
-            if (std::string_view(argv[i + 1]).starts_with('-'))
-                return fail("--data needs a file name, not the option " + std::string(argv[i + 1]));
-            value = argv[++i];
+            if (args[i + 1].starts_with('-'))
+                return fail("--data needs a file name, not the option " + args[i + 1]);
+            value = args[++i];
         } else if (argument.starts_with("--data=")) {
             value = std::string(argument.substr(7));
             if (value->empty())
@@ -124,25 +125,36 @@ void report(const std::filesystem::path &file, std::string_view message)
     std::cerr << ProgramName << ": ";
     // An empty path: the program's folder, and with it the default file, could not be found.
     if (!file.empty())
-        std::cerr << EscapeControls(file.string()) << ": ";
+        std::cerr << EscapeControls(PathText(file)) << ": ";
     std::cerr << EscapeControls(message) << '\n';
 }
 
-// `lines`: the complete lines of the file, which decide whether quotes may come from it.
-bool load(PriceDataSet &prices, const std::filesystem::path &file, std::string &error, int &lines)
+// At start a short file is priced all the same, as the window does; on a reload there is a whole
+// list to keep, and a short file is more likely one still being written. `lines`: the complete
+// lines of the file loaded, which decide whether quotes may come from it.
+enum class Load { Start, Reload };
+
+bool load(PriceDataSet &prices, const std::filesystem::path &file, Load when, std::string &error,
+    int &lines)
 {
     try {
-        const DataFileLoadReport loaded = LoadPriceData(prices, file);
-        lines = loaded.completeLines;
-        // Priced all the same, as the window does, but a client should know the prices may be
-        // off.
-        if (!loaded.isComplete()) {
-            std::cerr << ProgramName << ": warning: " << EscapeControls(file.string())
-                      << ": the file holds only " << loaded.completeLines << " of its "
+        PriceDataSet loaded;
+        const DataFileLoadReport report = LoadPriceData(loaded, file);
+        if (!report.isComplete()) {
+            if (when == Load::Reload) {
+                error = "The file holds only " + std::to_string(report.completeLines) + " of its "
+                    + std::to_string(DataFileLineCount) + " lines.";
+                return false;
+            }
+            // A client should know the prices may be off.
+            std::cerr << ProgramName << ": warning: " << EscapeControls(PathText(file))
+                      << ": the file holds only " << report.completeLines << " of its "
                       << DataFileLineCount
                       << " lines; missing prices and settings read as empty, missing roundings as "
                          "\"Haléře\"\n";
         }
+        prices = std::move(loaded);
+        lines = report.completeLines;
     } catch (const std::exception &failure) {
         // The window's words, which its error box ends with a full stop.
         error = std::string(failure.what()) + ".";
@@ -165,8 +177,11 @@ int printed(std::string_view text)
 
 int main(int argc, char *argv[])
 {
+    // First of all, so that a hang-up while the file is first read asks for it again rather than
+    // ends the program.
+    reloadOnHangUp();
     UseBinaryStandardStreams();
-    const Arguments arguments = readArguments(argc, argv);
+    const Arguments arguments = readArguments(ProgramArguments(argc, argv));
     if (!arguments.error.empty()) {
         std::cerr << ProgramName << ": " << EscapeControls(arguments.error) << "\n\n" << usage();
         return 2;
@@ -179,11 +194,11 @@ int main(int argc, char *argv[])
         return printed(OrderFieldsJson());
 
     const std::filesystem::path dataFile =
-        arguments.dataPath ? std::filesystem::path(*arguments.dataPath) : DefaultDataFilePath();
+        arguments.dataPath ? ArgumentPath(*arguments.dataPath) : DefaultDataFilePath();
     PriceDataSet prices;
     std::string error;
     int lines = 0;
-    if (!load(prices, dataFile, error, lines)) {
+    if (!load(prices, dataFile, Load::Start, error, lines)) {
         report(dataFile, error);
         return 1;
     }
@@ -191,21 +206,21 @@ int main(int argc, char *argv[])
     // The quote and the price table both date their dispatch days from today, and neither comes
     // from a list that is not whole.
     AnswerExtras extras = arguments.extras;
+    AnswerExtras extras = arguments.extras;
     extras.context.firm = BuildFirmContact();
-    extras.context.date =
-        LocalDate(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
-    extras.context.priceListPath = dataFile.string();
+    extras.context.priceListPath = PathText(dataFile);
     extras.context.priceListLines = lines;
+    // A program that runs for days dates each quote, and its dispatch days, on the day it is made.
+    extras.today = [] {
+        return LocalDate(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+    };
 
-    reloadOnHangUp();
     const auto currentPrices = [&]() -> const PriceDataSet & {
         if (g_reloadRequested) {
             g_reloadRequested = 0;
             // Loaded aside and swapped in whole, so no order sees part of either list.
-            PriceDataSet reloaded;
             int reloadedLines = 0;
-            if (load(reloaded, dataFile, error, reloadedLines)) {
-                prices = std::move(reloaded);
+            if (load(prices, dataFile, Load::Reload, error, reloadedLines)) {
                 extras.context.priceListLines = reloadedLines;
                 // The quote names the list it was priced from.
                 if (extras.quote)

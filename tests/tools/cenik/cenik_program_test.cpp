@@ -88,6 +88,40 @@ TEST_F(CenikProgram, ExportThenImportGivesTheSameFile)
     EXPECT_EQ(clean.out + clean.err, "");
 }
 
+// Czech letters in file names: each name means its own file, on Windows as well, where the
+// programs take their arguments from the UTF-16 command line.
+TEST_F(CenikProgram, FileNamesWithCzechLetters)
+{
+    namespace fs = std::filesystem;
+    const fs::path json = m_folder.path() / fs::path(u8"Ceník_žš.json");
+    const fs::path data = m_folder.path() / fs::path(u8"Výstup_řčěů.DAT");
+    const ProgramRun exported = run({"export", TESSAROQUINT_DEFAULT_DATA_FILE});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    writeFile(json, exported.out);
+
+    const ProgramRun imported = run({"import", PathText(json), "-o", PathText(data)});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(readFile(data), readFile(TESSAROQUINT_DEFAULT_DATA_FILE));
+    std::vector<std::u8string> names;
+    for (const fs::directory_entry &entry : fs::directory_iterator(m_folder.path()))
+        names.push_back(entry.path().filename().u8string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::u8string>{u8"Ceník_žš.json", u8"Výstup_řčěů.DAT"}));
+
+    const ProgramRun checked = run({"check", PathText(data)});
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
+    EXPECT_EQ(checked.out + checked.err, "");
+    const ProgramRun again = run({"export", PathText(data)});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, exported.out);
+
+    // A message names the file as it was given.
+    const fs::path missing = m_folder.path() / fs::path(u8"Chybí_ů.DAT");
+    const ProgramRun refused = run({"check", PathText(missing)});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "tessaroquint-cenik: " + PathText(missing) + ": File not found\n");
+}
+
 TEST_F(CenikProgram, RefusedImportWritesNothing)
 {
     const ProgramRun exported = run({"export", TESSAROQUINT_DEFAULT_DATA_FILE});

@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,6 +116,25 @@ TEST_F(QuoteProgram, DataFileThatCannotBeLoadedExitsWithOneNamingIt)
     EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos);
     EXPECT_NE(outcome.err.find("\\x1b[2J\\nmissing.DAT: File not found."), std::string::npos)
         << outcome.err;
+}
+
+// On Windows as well, where the program takes its arguments from the UTF-16 command line.
+TEST_F(QuoteProgram, DataFileWithCzechLettersInItsName)
+{
+    namespace fs = std::filesystem;
+    const fs::path data = m_folder.path() / fs::path(u8"Ceník_řžšč.DAT");
+    fs::copy_file(m_dataFile, data);
+    ProgramRun outcome =
+        run({"--data", PathText(data)}, "{\"X\": 10, \"Y\": 10, \"PovrchovaUprava\": \"Pasivace\"}\n");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    ASSERT_EQ(lines(outcome.out).size(), 1u) << outcome.out;
+    EXPECT_EQ(json::parse(outcome.out)["Cena"], "48.40");
+
+    const fs::path missing = m_folder.path() / fs::path(u8"Chybí_ěů.DAT");
+    outcome = run({"--data=" + PathText(missing)}, "{}\n");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "tessaroquint-quote: " + PathText(missing) + ": File not found.\n");
 }
 
 TEST_F(QuoteProgram, CommandLine)
@@ -336,6 +357,98 @@ TEST_F(QuoteProgram, HangUpReloadsTheDataFile)
 #endif
 }
 
+void writeInPlace(const std::string &path, const std::string &bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << bytes;
+}
+
+// A file being written in place (cp, an editor saving) is short for a while: a reload of it keeps
+// the whole list in use rather than price on neither list.
+TEST_F(QuoteProgram, HangUpKeepsTheListWhileTheFileIsIncomplete)
+{
+#ifndef SIGHUP
+    GTEST_SKIP() << "Windows has no hang-up signal; the price list stays as loaded";
+#else
+    const std::string order = "{\"X\": 10, \"Y\": 10, \"PovrchovaUprava\": \"Pasivace\"}\n";
+    RunningProgram program(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile});
+    const auto price = [&] {
+        EXPECT_TRUE(program.write(order));
+        const std::optional<std::string> answer = program.readLine();
+        return answer ? json::parse(*answer).value("Cena", "no price") : "no answer";
+    };
+    EXPECT_EQ(price(), "48.40");
+
+    PriceDataSet prices;
+    LoadPriceData(prices, m_dataFile);
+    prices.CenikJednostranne.setCell(2, 1, "50");
+    SavePriceData(prices, m_dataFile);
+    const std::string whole = readFile(m_dataFile);
+    // Nothing yet, half of it, all but the last line end.
+    for (const std::size_t kept : {std::size_t{0}, whole.size() / 2, whole.size() - 1}) {
+        writeInPlace(m_dataFile, whole.substr(0, kept));
+        program.sendSignal(SIGHUP);
+        EXPECT_EQ(price(), "48.40") << kept << " bytes";
+    }
+    writeInPlace(m_dataFile, whole);
+    program.sendSignal(SIGHUP);
+    EXPECT_EQ(price(), "60.50");
+
+    const ProgramRun end = program.finish();
+    EXPECT_EQ(end.exitCode, 0);
+    const std::vector<std::string> said = lines(end.err);
+    ASSERT_EQ(said.size(), 4u) << end.err;
+    const std::string prefix = "tessaroquint-quote: " + m_dataFile + ": ";
+    const std::string kept = " lines. The price list loaded before stays in use.";
+    EXPECT_EQ(said[0], prefix + "The file holds only 0 of its 8583" + kept);
+    EXPECT_TRUE(said[1].starts_with(prefix + "The file holds only ")) << said[1];
+    EXPECT_TRUE(said[1].ends_with(" of its 8583" + kept)) << said[1];
+    EXPECT_EQ(said[2], prefix + "The file holds only 8582 of its 8583" + kept);
+    EXPECT_EQ(said[3], prefix + "price list reloaded");
+#endif
+}
+
+// A hang-up while the file is first read asks for it again; it must not end the program.
+TEST_F(QuoteProgram, HangUpDuringTheFirstLoadIsAReload)
+{
+#if !defined(SIGHUP) || !defined(__linux__)
+    GTEST_SKIP() << "the test finds the program reading its file through /proc";
+#else
+    // Padded to the largest file allowed, so that it takes a while to read.
+    std::string bytes = readFile(m_dataFile);
+    bytes.resize(MaxDataFileSize, '\n');
+    writeInPlace(m_dataFile, bytes);
+    const std::filesystem::path dataFile = std::filesystem::canonical(m_dataFile);
+
+    RunningProgram program(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile});
+    const std::filesystem::path descriptors = "/proc/" + std::to_string(program.pid()) + "/fd";
+    const auto reading = [&] {
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(descriptors, error), end; !error && it != end;
+             it.increment(error)) {
+            if (std::filesystem::read_symlink(it->path(), error) == dataFile)
+                return true;
+        }
+        return false;
+    };
+    // The signal goes once the program has the file open; a program that has already read it
+    // gets it all the same.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool caught = false;
+    while (!(caught = reading()) && std::chrono::steady_clock::now() < deadline) { }
+    program.sendSignal(SIGHUP);
+
+    ASSERT_TRUE(program.write("{\"X\": 10, \"Y\": 10, \"PovrchovaUprava\": \"Pasivace\"}\n"));
+    const std::optional<std::string> answer = program.readLine(30);
+    ASSERT_TRUE(answer) << "no answer; the signal was sent " << (caught ? "while" : "after")
+                        << " the program read its file";
+    EXPECT_EQ(json::parse(*answer).value("Cena", "no price"), "48.40");
+    const ProgramRun end = program.finish();
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(end.err, "tessaroquint-quote: " + m_dataFile + ": price list reloaded\n");
+#endif
+}
+
 // Each answer must arrive while the program still waits for the next order.
 TEST_F(QuoteProgram, FlushesEachAnswerBeforeReadingOn)
 {
@@ -376,10 +489,17 @@ TEST(QuoteProgramExtras, CutPriceListGivesNoQuoteNorPriceTable)
     }
 }
 
+std::string todaysDateLine()
+{
+    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    return "Datum: " + CzechDate(LocalDate(now)) + "\n";
+}
+
 TEST(QuoteProgramExtras, QuoteAndPriceTableJoinTheAnswer)
 {
     RunOptions options;
     options.input = WriteOrderLine(DesignFileOrder(DefaultPriceData(), "12")) + "{\"Sirka\": 1}\n";
+    const std::string before = todaysDateLine();
     const ProgramRun plain = runProgram(TESSAROQUINT_QUOTE_PROGRAM, {}, options);
     const ProgramRun extended =
         runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--quote", "--price-table"}, options);
@@ -402,6 +522,10 @@ TEST(QuoteProgramExtras, QuoteAndPriceTableJoinTheAnswer)
         std::string::npos)
         << quote;
     EXPECT_NE(quote.find(BuildFirmContact().email), std::string::npos);
+    // Dated on the day it was made, whichever side of midnight the run fell.
+    const std::string after = todaysDateLine();
+    EXPECT_TRUE(quote.find(before) != std::string::npos || quote.find(after) != std::string::npos)
+        << quote;
     const std::string hash = Sha256Hex(readFile(TESSAROQUINT_DEFAULT_DATA_FILE)).substr(0, 12);
     EXPECT_NE(quote.find(", otisk " + hash + "\n"), std::string::npos) << quote;
 
