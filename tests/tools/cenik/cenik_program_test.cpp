@@ -102,11 +102,11 @@ TEST_F(CenikProgram, FileNamesWithCzechLetters)
     const ProgramRun imported = run({"import", PathText(json), "-o", PathText(data)});
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
     EXPECT_EQ(readFile(data), readFile(TESSAROQUINT_DEFAULT_DATA_FILE));
-    std::vector<std::u8string> names;
+    std::vector<std::string> names;
     for (const fs::directory_entry &entry : fs::directory_iterator(m_folder.path()))
-        names.push_back(entry.path().filename().u8string());
+        names.push_back(PathText(entry.path().filename()));
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::u8string>{u8"Ceník_žš.json", u8"Výstup_řčěů.DAT"}));
+    EXPECT_EQ(names, (std::vector<std::string>{PathText(json.filename()), PathText(data.filename())}));
 
     const ProgramRun checked = run({"check", PathText(data)});
     EXPECT_EQ(checked.exitCode, 0) << checked.err;

@@ -384,8 +384,8 @@ TEST_F(QuoteProgram, HangUpKeepsTheListWhileTheFileIsIncomplete)
     prices.CenikJednostranne.setCell(2, 1, "50");
     SavePriceData(prices, m_dataFile);
     const std::string whole = readFile(m_dataFile);
-    // Nothing yet, half of it, all but the last line end.
-    for (const std::size_t kept : {std::size_t{0}, whole.size() / 2, whole.size() - 1}) {
+    // Nothing yet, half of it, all but the CR LF of the last line.
+    for (const std::size_t kept : {std::size_t{0}, whole.size() / 2, whole.size() - 2}) {
         writeInPlace(m_dataFile, whole.substr(0, kept));
         program.sendSignal(SIGHUP);
         EXPECT_EQ(price(), "48.40") << kept << " bytes";
