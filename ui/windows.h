@@ -29,4 +29,5 @@ bool InstallCzechTranslations(QCoreApplication &application);
 
 // A modal message box with an OK button. The text is shown as it stands: a file name or a system
 // text in it is never taken for markup, which could colour the box or load pictures.
-void ShowMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text);
+void ShowMessage(
+    QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text);

@@ -75,7 +75,10 @@ public:
     std::optional<std::string> readLine(int seconds = 60);
 #ifndef _WIN32
     void sendSignal(int signal);
-    int pid() const { return m_pid; }
+    int pid() const
+    {
+        return m_pid;
+    }
 #endif
     // Closes its standard input and waits for it to end; its standard error so far in `err`.
     ProgramRun finish();

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <cwchar>
+#include <optional>
 #include <unistd.h>
 #ifdef _WIN32
 #include <cstdlib>
@@ -36,8 +36,8 @@ std::vector<std::string> ProgramArguments(int argc, char *argv[])
         std::vector<std::string> arguments;
         for (int i = 1; i < count; ++i) {
             const int length = static_cast<int>(std::wcslen(wide[i]));
-            const int size = ::WideCharToMultiByte(
-                CP_UTF8, 0, wide[i], length, nullptr, 0, nullptr, nullptr);
+            const int size =
+                ::WideCharToMultiByte(CP_UTF8, 0, wide[i], length, nullptr, 0, nullptr, nullptr);
             std::string argument(static_cast<std::size_t>(size), '\0');
             ::WideCharToMultiByte(
                 CP_UTF8, 0, wide[i], length, argument.data(), size, nullptr, nullptr);

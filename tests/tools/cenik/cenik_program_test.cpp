@@ -106,7 +106,8 @@ TEST_F(CenikProgram, FileNamesWithCzechLetters)
     for (const fs::directory_entry &entry : fs::directory_iterator(m_folder.path()))
         names.push_back(PathText(entry.path().filename()));
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{PathText(json.filename()), PathText(data.filename())}));
+    EXPECT_EQ(
+        names, (std::vector<std::string>{PathText(json.filename()), PathText(data.filename())}));
 
     const ProgramRun checked = run({"check", PathText(data)});
     EXPECT_EQ(checked.exitCode, 0) << checked.err;

@@ -124,8 +124,8 @@ TEST_F(QuoteProgram, DataFileWithCzechLettersInItsName)
     namespace fs = std::filesystem;
     const fs::path data = m_folder.path() / fs::path(u8"Ceník_řžšč.DAT");
     fs::copy_file(m_dataFile, data);
-    ProgramRun outcome =
-        run({"--data", PathText(data)}, "{\"X\": 10, \"Y\": 10, \"PovrchovaUprava\": \"Pasivace\"}\n");
+    ProgramRun outcome = run(
+        {"--data", PathText(data)}, "{\"X\": 10, \"Y\": 10, \"PovrchovaUprava\": \"Pasivace\"}\n");
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     ASSERT_EQ(lines(outcome.out).size(), 1u) << outcome.out;
