@@ -340,7 +340,7 @@ void OrderMenuWindow::saveOrder()
         QStringLiteral("Zakázka (*.tqz.json *.json)"), QString::fromLatin1(OrderFileSuffix + 1));
     if (path.isEmpty())
         return;
-    const std::string line = WriteOrderLine(m_form->readInputs());
+    const std::string line = WriteOrderLine(m_form->readInputs(), prices());
     QString error;
     if (!saveWhole(path, QByteArray::fromStdString(line), error)) {
         ShowMessage(this, QMessageBox::Critical, QString::fromLatin1(ApplicationTitle),

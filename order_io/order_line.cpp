@@ -376,7 +376,7 @@ OrderFromLine ReadOrderLine(std::string_view text, const PriceDataSet &prices)
     return result;
 }
 
-std::string WriteOrderLine(const OrderInputs &order)
+std::string WriteOrderLine(const OrderInputs &order, const PriceDataSet &prices)
 {
     std::string line = "{";
     const auto field = [&line](std::string_view name, const std::string &value) {
@@ -396,7 +396,12 @@ std::string WriteOrderLine(const OrderInputs &order)
         field(entry.name, order.*entry.member ? "true" : "false");
     for (const auto &entry : OrderInputs::listEntries()) {
         const ListInput &list = order.*entry.member;
-        field(entry.name, list.index < 0 ? "-1" : JsonString(Cp1250ToUtf8(list.text)));
+        // A name the reader finds at an earlier item (the same, or the same but for letter case)
+        // would reopen there: such an item is kept by its position.
+        const bool nameFindsIt = list.index >= 0
+            && FindItemIgnoringCase(boardList(entry, order, prices).items, list.text) == list.index;
+        field(entry.name,
+            nameFindsIt ? JsonString(Cp1250ToUtf8(list.text)) : std::to_string(list.index));
     }
     line += "}\n";
     return line;

@@ -22,9 +22,10 @@ struct OrderFromLine
 OrderFromLine ReadOrderLine(std::string_view line, const PriceDataSet &prices);
 
 // Every text field as typed, each radio group by its selected button, the check boxes, and the
-// material and term by name (-1 when nothing is selected); ends with a line break. Reading it back
-// gives the same inputs.
-std::string WriteOrderLine(const OrderInputs &order);
+// material and term by name, or by position where `prices` lists an earlier item that the name
+// also finds (-1 when nothing is selected); ends with a line break. Reading it back on the same
+// price list gives the same inputs.
+std::string WriteOrderLine(const OrderInputs &order, const PriceDataSet &prices);
 
 // What text editors may put before the first line of a UTF-8 file.
 inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";

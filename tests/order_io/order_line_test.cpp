@@ -86,7 +86,7 @@ TEST(OrderLine, ReadsBackAsTheOrderItWasSavedFrom)
 {
     for (const auto &[name, order] : windowOrders()) {
         SCOPED_TRACE(name);
-        const std::string line = WriteOrderLine(order);
+        const std::string line = WriteOrderLine(order, DefaultPriceData());
         ASSERT_EQ(line.find('\n'), line.size() - 1) << line;
         EXPECT_TRUE(json::accept(line)) << line;
         const OrderFromLine read = ReadOrderLine(line, DefaultPriceData());
@@ -98,6 +98,40 @@ TEST(OrderLine, ReadsBackAsTheOrderItWasSavedFrom)
         EXPECT_EQ(answer["CenaCelkem"], result.CenaCelkem);
         EXPECT_EQ(answer["Info"], result.Info);
         EXPECT_EQ(answer["Cena"], result.Cena);
+    }
+}
+
+// Names that differ only in letter case, or not at all: found by name, the later item would
+// reopen as the earlier one, at another price.
+TEST(OrderLine, ItemThatItsNameDoesNotFindIsKeptByPosition)
+{
+    PriceDataSet prices = DefaultPriceData();
+    prices.MaterialyJ.setCell(0, 2, "fr4 1,5 MM");
+    prices.MaterialyJ.setCell(1, 2, "1,6");
+    prices.ExJ.setCell(0, 3, prices.ExJ.cell(0, 2));
+    OrderInputs order = OrderForBoardType(prices, false);
+    order.X = "10";
+    order.Y = "10";
+    order.Pocet = "5";
+    const auto materials = FillListFromTable(prices.MaterialyJ);
+    const auto terms = FillListFromTable(prices.ExJ);
+    for (const int material : {0, 1}) {
+        for (const int term : {1, 2}) {
+            SCOPED_TRACE(std::to_string(material) + " " + std::to_string(term));
+            order.Material = PickFromList(materials, material);
+            order.Termin = PickFromList(terms, term);
+            const std::string line = WriteOrderLine(order, prices);
+            const json written = json::parse(line);
+            // The first of equal names keeps its name.
+            EXPECT_EQ(written["Material"], material == 0 ? json("FR4 1,5 mm") : json(1)) << line;
+            EXPECT_EQ(written["Termin"], term == 1 ? json(Cp1250ToUtf8(terms[1])) : json(2))
+                << line;
+            const OrderFromLine read = ReadOrderLine(line, prices);
+            ASSERT_TRUE(read.order.has_value()) << read.error;
+            expectSameOrder(*read.order, order);
+            EXPECT_EQ(json::parse(AnswerOrderLine(line, prices))["CenaCelkem"],
+                Calculate(order, prices).CenaCelkem);
+        }
     }
 }
 

@@ -498,7 +498,8 @@ std::string todaysDateLine()
 TEST(QuoteProgramExtras, QuoteAndPriceTableJoinTheAnswer)
 {
     RunOptions options;
-    options.input = WriteOrderLine(DesignFileOrder(DefaultPriceData(), "12")) + "{\"Sirka\": 1}\n";
+    options.input = WriteOrderLine(DesignFileOrder(DefaultPriceData(), "12"), DefaultPriceData())
+        + "{\"Sirka\": 1}\n";
     const std::string before = todaysDateLine();
     const ProgramRun plain = runProgram(TESSAROQUINT_QUOTE_PROGRAM, {}, options);
     const ProgramRun extended =
