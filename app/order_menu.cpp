@@ -327,8 +327,8 @@ std::optional<Quote> OrderMenuWindow::quoteOrRefusal()
 
 void OrderMenuWindow::refuse(const std::string &reason)
 {
-    QMessageBox::warning(
-        this, QString::fromLatin1(ApplicationTitle), QString::fromStdString(reason));
+    ShowMessage(this, QMessageBox::Warning, QString::fromLatin1(ApplicationTitle),
+        QString::fromStdString(reason));
 }
 
 void OrderMenuWindow::saveOrder()
@@ -410,7 +410,8 @@ bool OrderMenuWindow::openOrderFile(const QString &path)
         const QString text = QString::fromStdString((*read.order).*entry.member);
         if (text.size() > field->maxLength()) {
             showOpenError(path,
-                QStringLiteral("Chybná položka: %1\n(Text má %2 znaků, pole jich pojme nejvýše %3.)")
+                QStringLiteral(
+                    "Chybná položka: %1\n(Text má %2 znaků, pole jich pojme nejvýše %3.)")
                     .arg(QString::fromLatin1(entry.name))
                     .arg(text.size())
                     .arg(field->maxLength()));

@@ -212,7 +212,8 @@ int main(int argc, char *argv[])
     extras.context.priceListLines = lines;
     // A program that runs for days dates each quote, and its dispatch days, on the day it is made.
     extras.today = [] {
-        return LocalDate(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+        return LocalDate(
+            std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
     };
 
     const auto currentPrices = [&]() -> const PriceDataSet & {

@@ -41,8 +41,8 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTextDocument>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -976,14 +976,16 @@ void OrderMenuTest::badOrderFileLeavesTheWindowAsItWas_data()
     // The batch calculator prices it; the field would cut it to 32,767 and price it otherwise.
     QTest::newRow("text longer than its field")
         << "{\"X\": \"" + QByteArray(40001, 'X') + "\"}\n"
-        << QStringLiteral("Chybná položka: X\n(Text má 40001 znaků, pole jich pojme nejvýše 32767.)");
+        << QStringLiteral(
+               "Chybná položka: X\n(Text má 40001 znaků, pole jich pojme nejvýše 32767.)");
 }
 
 void OrderMenuTest::whatIsNoSavedOrderIsRefusedUnread_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("said");
-    QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("Je to složka, ne soubor.");
+    QTest::newRow("folder") << QStringLiteral("folder")
+                            << QStringLiteral("Je to složka, ne soubor.");
     QTest::newRow("FIFO without a writer")
         << QStringLiteral("fifo") << QStringLiteral("Není to obyčejný soubor.");
     QTest::newRow("endless device")
@@ -1075,7 +1077,8 @@ void addSaveRows()
     QTest::newRow("order") << 0 << static_cast<int>(Qt::Key_S) << QStringLiteral("json")
                            << QStringLiteral("Zakázku nelze uložit do souboru");
     QTest::newRow("PDF") << static_cast<int>(Qt::Key_A) << static_cast<int>(Qt::Key_I)
-                         << QStringLiteral("pdf") << QStringLiteral("Kalkulaci nelze uložit do souboru");
+                         << QStringLiteral("pdf")
+                         << QStringLiteral("Kalkulaci nelze uložit do souboru");
 }
 
 void startSave(MenuProgram &program, int menuKey, int itemKey)
