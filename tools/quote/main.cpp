@@ -206,7 +206,6 @@ int main(int argc, char *argv[])
     // The quote and the price table both date their dispatch days from today, and neither comes
     // from a list that is not whole.
     AnswerExtras extras = arguments.extras;
-    AnswerExtras extras = arguments.extras;
     extras.context.firm = BuildFirmContact();
     extras.context.priceListPath = PathText(dataFile);
     extras.context.priceListLines = lines;
