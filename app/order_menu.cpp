@@ -543,7 +543,7 @@ void OrderMenuWindow::sendInquiry()
     const OrderInputs order = m_form->readInputs();
     const std::string body = BuildQuote(order, prices(), context).plain;
     const InquiryMail mail =
-        BuildInquiryMail(BuildFirmContact().email, order, body, WriteOrderLine(order));
+        BuildInquiryMail(BuildFirmContact().email, order, body, WriteOrderLine(order, prices()));
     if (!mail.wholeQuote)
         QApplication::clipboard()->setMimeData(quoteMimeData(quote));
     const bool opened =

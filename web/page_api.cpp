@@ -193,7 +193,7 @@ EMSCRIPTEN_KEEPALIVE const char *quoteText(const char *orderLine)
     // The firm's inbox needs no letterhead of its own firm.
     context.letterhead = false;
     const InquiryMail mail = BuildInquiryMail(context.firm.email, *read.order,
-        BuildQuote(*read.order, prices, context).plain, WriteOrderLine(*read.order));
+        BuildQuote(*read.order, prices, context).plain, WriteOrderLine(*read.order, prices));
 
     std::string &out = answer();
     out = "{\"priced\": ";

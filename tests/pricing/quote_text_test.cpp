@@ -323,7 +323,7 @@ TEST(InquiryMail, QuoteTooLongForALinkAsksToPasteIt)
     const OrderInputs order = everyOptionOrder();
     const std::string quote = BuildQuote(order, DefaultPriceData(), withoutLetterhead()).plain;
     // As the window saves it, with its line break, which the mail keeps once.
-    const std::string orderLine = WriteOrderLine(order);
+    const std::string orderLine = WriteOrderLine(order, DefaultPriceData());
     const InquiryMail mail = BuildInquiryMail("info@velmorand.example", order, quote, orderLine);
     EXPECT_FALSE(mail.wholeQuote);
     EXPECT_LT(mail.link.size(), MailLinkLimit);

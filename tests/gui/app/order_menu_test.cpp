@@ -529,7 +529,8 @@ void OrderMenuTest::inquiryMailCarriesTheQuote()
     const OrderFromLine read =
         ReadOrderLine(lines.back().toStdString(), program.konfigurace.prices());
     QVERIFY2(read.order.has_value(), qPrintable(lines.back()));
-    QCOMPARE(WriteOrderLine(*read.order), WriteOrderLine(program.window.form().readInputs()));
+    QCOMPARE(WriteOrderLine(*read.order, program.konfigurace.prices()),
+        WriteOrderLine(program.window.form().readInputs(), program.konfigurace.prices()));
 
     if (boxSeen) {
         // The quote did not fit beside the order: it is on the clipboard for pasting.
@@ -1074,7 +1075,7 @@ void addSaveRows()
     QTest::addColumn<int>("itemKey");
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("said");
-    QTest::newRow("order") << 0 << static_cast<int>(Qt::Key_S) << QStringLiteral("json")
+    QTest::newRow("order") << 0 << static_cast<int>(Qt::Key_S) << QStringLiteral("tqz.json")
                            << QStringLiteral("Zakázku nelze uložit do souboru");
     QTest::newRow("PDF") << static_cast<int>(Qt::Key_A) << static_cast<int>(Qt::Key_I)
                          << QStringLiteral("pdf")
