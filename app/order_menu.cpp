@@ -242,7 +242,7 @@ QuoteContext OrderMenuWindow::quoteContext() const
     context.date = std::chrono::year{today.year()} / today.month() / today.day();
     context.priceListLines = 0;
     if (m_konfigurace) {
-        context.priceList = IdentifyPriceList(m_konfigurace->dataFilePath());
+        context.priceList = m_konfigurace->priceListIdentity();
         context.priceListPath = PathText(m_konfigurace->dataFilePath());
         context.priceListLines = m_konfigurace->loadedLines();
     }

@@ -507,19 +507,26 @@ DataFileLoadReport TKonfiguraceForm::LoadPriceData()
         // A load that fails part-way has still changed the data set, and a file that was never
         // read leaves nothing whole either.
         m_loadedLines = 0;
+        m_priceListIdentity.reset();
+        m_fileStamp.reset();
         refreshFromData();
         throw;
     }
     m_loadedLines = report.completeLines;
+    m_priceListIdentity = IdentifyPriceList(m_prices, m_dataFilePath, report.stamp.modified);
+    m_fileStamp = report.stamp;
     refreshFromData();
     return report;
 }
 
 DataFileSaveReport TKonfiguraceForm::SavePriceData()
 {
-    DataFileSaveReport report = ::SavePriceData(m_prices, m_dataFilePath);
-    // The file now holds every line of the prices in memory.
+    const DataFileSaveReport report = ::SavePriceData(m_prices, m_dataFilePath);
+    // The file now holds every line of the prices in memory; a later save compares against it.
     m_loadedLines = DataFileLineCount;
+    m_fileStamp = StampDataFile(m_dataFilePath);
+    m_priceListIdentity = IdentifyPriceList(m_prices, m_dataFilePath,
+        m_fileStamp ? m_fileStamp->modified : std::chrono::system_clock::now());
     return report;
 }
 

@@ -6,10 +6,12 @@
 
 #include "data/price_data_file.h"
 #include "data/price_data_set.h"
+#include "data/price_list_identity.h"
 
 #include <QDialog>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -51,6 +53,13 @@ public:
     // failed one, DataFileLineCount once they are saved whole.
     int loadedLines() const { return m_loadedLines; }
     DataFileSaveReport SavePriceData();
+
+    // The price list the data set holds as it was last loaded or saved, named from those very
+    // bytes; nullopt when no load has succeeded. Reads nothing.
+    const std::optional<PriceListIdentity> &priceListIdentity() const
+    {
+        return m_priceListIdentity;
+    }
 
     // Closing paths: save, cancel (also Esc) and the close box, which keeps the edits unsaved.
     void done(int result) override;
@@ -108,6 +117,9 @@ private:
     PriceDataSet m_prices;
     std::filesystem::path m_dataFilePath;
     int m_loadedLines = 0;
+    std::optional<PriceListIdentity> m_priceListIdentity;
+    // The file as last loaded or saved here; nullopt when it was not.
+    std::optional<DataFileStamp> m_fileStamp;
 
     QTabWidget *m_pages = nullptr;
     std::vector<GridField> m_grids;

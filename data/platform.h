@@ -7,6 +7,7 @@
 // the platform's own error has one, so that callers compare it with std::errc on every platform;
 // DescribeError turns it into the text a user reads.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -32,6 +33,8 @@ public:
 
     FileType type() const { return m_type; }
     std::uint64_t size() const { return m_size; }
+    // The last change of the file's content, as the system dates it.
+    std::chrono::sys_time<std::chrono::nanoseconds> modified() const { return m_modified; }
     // Reads on to the end of the file, but no more than `limit` bytes.
     std::string read(std::size_t limit);
 
@@ -39,6 +42,7 @@ private:
     std::intptr_t m_handle = -1;
     FileType m_type = FileType::Other;
     std::uint64_t m_size = 0;
+    std::chrono::sys_time<std::chrono::nanoseconds> m_modified{};
 };
 
 // The owner and group a replacement file got, when they differ from those of the file it

@@ -91,6 +91,9 @@ InputFile::InputFile(const std::filesystem::path &path)
         : S_ISDIR(facts.st_mode)    ? FileType::Directory
                                     : FileType::Other;
     m_size = static_cast<std::uint64_t>(facts.st_size);
+    m_modified =
+        std::chrono::sys_time<std::chrono::nanoseconds>(std::chrono::seconds(facts.st_mtim.tv_sec)
+            + std::chrono::nanoseconds(facts.st_mtim.tv_nsec));
     if (m_type == FileType::Regular)
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 }

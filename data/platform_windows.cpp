@@ -126,6 +126,12 @@ InputFile::InputFile(const std::filesystem::path &path)
     m_type = (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileType::Directory
                                                                  : FileType::Regular;
     m_size = (static_cast<std::uint64_t>(facts.nFileSizeHigh) << 32) | facts.nFileSizeLow;
+    // 100 ns steps since 1601, which lies 11644473600 s before the Unix epoch.
+    const std::uint64_t ticks =
+        (static_cast<std::uint64_t>(facts.ftLastWriteTime.dwHighDateTime) << 32)
+        | facts.ftLastWriteTime.dwLowDateTime;
+    m_modified = std::chrono::sys_time<std::chrono::nanoseconds>(
+        std::chrono::nanoseconds((static_cast<std::int64_t>(ticks) - 116444736000000000LL) * 100));
 }
 
 InputFile::~InputFile()

@@ -3,6 +3,7 @@
 #include "Editace/Editace.h"
 #include "data/platform.h"
 #include "data/price_data_file_testing.h"
+#include "data/price_list_identity.h"
 
 #include <cerrno>
 #include <csignal>
@@ -109,7 +110,13 @@ std::string describeError(const std::error_code &error)
         + std::to_string(MaxDataFileSize / (1024 * 1024)) + " MB");
 }
 
-std::string readWholeFile(const fs::path &path)
+struct FileBytes
+{
+    std::string data;
+    std::chrono::sys_time<std::chrono::nanoseconds> modified{};
+};
+
+FileBytes readWholeFile(const fs::path &path)
 {
     if (path.empty())
         throwNoProgramFolder();
@@ -128,10 +135,15 @@ std::string readWholeFile(const fs::path &path)
         }
         if (size > MaxDataFileSize)
             throwTooLarge(size);
-        return data;
+        return {std::move(data), file.modified()};
     } catch (const std::system_error &error) {
         throw DataFileError(describeError(error.code()));
     }
+}
+
+DataFileStamp stampOf(const FileBytes &file)
+{
+    return {file.data.size(), file.modified, Sha256Hex(file.data)};
 }
 
 constexpr char Cr = '\r';
@@ -487,7 +499,37 @@ fs::path DefaultDataFilePath()
 DataFileLoadReport LoadPriceData(PriceDataSet &prices, const fs::path &path)
 {
     // The whole file is read first, so an unreadable file changes nothing.
-    return LoadPriceDataFromBytes(prices, readWholeFile(path));
+    const FileBytes file = readWholeFile(path);
+    DataFileLoadReport report = LoadPriceDataFromBytes(prices, file.data);
+    report.stamp = stampOf(file);
+    return report;
+}
+
+std::optional<DataFileStamp> StampDataFile(const fs::path &path)
+{
+    try {
+        return stampOf(readWholeFile(path));
+    } catch (const DataFileError &) {
+        return std::nullopt;
+    }
+}
+
+std::string PriceDataFileBytes(const PriceDataSet &prices)
+{
+    std::string bytes;
+    const auto line = [&](std::string_view value) {
+        bytes.append(value);
+        bytes.append("\r\n");
+    };
+    forEachLine(prices,
+        Overloaded{
+            [&](TableMember table, int column, int row) {
+                line((prices.*table).cell(column, row));
+            },
+            [&](TextMember text) { line(prices.*text); },
+            [&](RoundingMember rounding) { line(std::to_string((prices.*rounding).index())); },
+        });
+    return bytes;
 }
 
 DataFileLoadReport LoadPriceDataFromBytes(PriceDataSet &prices, std::string_view data)
@@ -504,7 +546,7 @@ DataFileLoadReport LoadPriceDataFromBytes(PriceDataSet &prices, std::string_view
             [&](TextMember text) { prices.*text = reader.readText(); },
             [&](RoundingMember rounding) { (prices.*rounding).setIndex(reader.readRounding()); },
         });
-    return {countCompleteLines(data)};
+    return {countCompleteLines(data), {}};
 }
 
 DataFileLoadReport LoadPriceData(PriceDataSet &prices)

@@ -6,8 +6,10 @@
 
 #include "data/price_data_set.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,12 +36,24 @@ std::filesystem::path DefaultDataFilePath();
 std::filesystem::path FindDataFile(const std::filesystem::path &programDirectory,
     const std::filesystem::path &installedDataDirectory);
 
+// The file as it was read: tells whether it has changed since, and dates the price list.
+struct DataFileStamp
+{
+    std::uint64_t size = 0;
+    std::chrono::sys_time<std::chrono::nanoseconds> modified{};
+    std::string sha256; // of the bytes, 64 hex digits
+
+    bool operator==(const DataFileStamp &other) const = default;
+};
+
 struct DataFileLoadReport
 {
     // Lines ended by a line end, before any end-of-file mark.
     int completeLines = 0;
     // A shorter file loads all the same, its missing values empty, but prices may come out wrong.
     bool isComplete() const { return completeLines >= DataFileLineCount; }
+    // Of the very bytes that were loaded; empty for bytes given from memory.
+    DataFileStamp stamp;
 };
 
 struct DataFileSaveReport
@@ -59,6 +73,13 @@ DataFileLoadReport LoadPriceData(PriceDataSet &prices);
 // The same for the file's bytes already in memory, as a web page fetches them; more than
 // MaxDataFileSize bytes are refused as a file of that size is.
 DataFileLoadReport LoadPriceDataFromBytes(PriceDataSet &prices, std::string_view data);
+
+// The stamp of the file as it is now, read the way LoadPriceData reads it; nullopt when it cannot
+// be read (gone, a folder, a FIFO, too large).
+std::optional<DataFileStamp> StampDataFile(const std::filesystem::path &path);
+
+// The bytes SavePriceData writes for `prices`, every line as it stands.
+std::string PriceDataFileBytes(const PriceDataSet &prices);
 
 // Writes a new file beside the old one and puts it in place of the old one only once every line
 // is on disk; on failure, or when the program is interrupted, the old file is untouched and the

@@ -151,3 +151,48 @@ std::string_view PriceDataSet::nameOf(RoundingSetting PriceDataSet::*member)
 {
     return findName(roundingEntries(), member);
 }
+
+bool IsPurchaseData(std::string_view name)
+{
+    for (const std::string_view purchase : PurchaseTableNames)
+        if (purchase == name)
+            return true;
+    for (const std::string_view purchase : PurchaseSettingNames)
+        if (purchase == name)
+            return true;
+    return false;
+}
+
+void RemovePurchaseData(PriceDataSet &prices)
+{
+    for (const std::string_view name : PurchaseTableNames) {
+        PriceTable &table = *prices.findTable(name);
+        for (int column = 0; column < table.columnCount(); ++column)
+            for (int row = 0; row < PriceTable::RowCount; ++row)
+                table.setCell(column, row, {});
+    }
+    for (const std::string_view name : PurchaseSettingNames) {
+        if (std::string *text = prices.findText(name))
+            text->clear();
+        else
+            prices.findRounding(name)->setIndex(-1);
+    }
+}
+
+int CountPurchaseValues(const PriceDataSet &prices)
+{
+    int count = 0;
+    for (const std::string_view name : PurchaseTableNames) {
+        const PriceTable &table = *prices.findTable(name);
+        for (int column = 0; column < table.columnCount(); ++column)
+            for (int row = 0; row < PriceTable::RowCount; ++row)
+                count += table.cell(column, row).empty() ? 0 : 1;
+    }
+    for (const std::string_view name : PurchaseSettingNames) {
+        if (const std::string *text = prices.findText(name))
+            count += text->empty() ? 0 : 1;
+        else
+            count += prices.findRounding(name)->index() < 0 ? 0 : 1;
+    }
+    return count;
+}

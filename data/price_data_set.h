@@ -117,3 +117,18 @@ struct PriceDataSet
     static std::string_view nameOf(std::string PriceDataSet::*member);
     static std::string_view nameOf(RoundingSetting PriceDataSet::*member);
 };
+
+// The firm's purchase side: the purchase price tables (the editor's "Nákupní ceny") and the
+// purchase settings. Stored, loaded and edited like the rest, but no calculation reads them, and a
+// price list meant for customers leaves them empty.
+inline constexpr std::array<std::string_view, 5> PurchaseTableNames = {"NcenikJednostranne",
+    "NcenikOboustranne", "NcenikProkovene", "NcenikFolioveJednostranne",
+    "NCenikFolioveOboustranne"};
+inline constexpr std::array<std::string_view, 3> PurchaseSettingNames = {
+    "NMinCenaLak", "NCenaRucnihoVrtani", "NZaokrDesky"};
+bool IsPurchaseData(std::string_view tableOrSettingName);
+
+// Empties every purchase cell and text setting and selects no purchase rounding.
+void RemovePurchaseData(PriceDataSet &prices);
+// How many purchase cells and settings hold anything: 0 for a price list fit for the public.
+int CountPurchaseValues(const PriceDataSet &prices);

@@ -1,11 +1,10 @@
 #include "data/price_list_identity.h"
 
+#include "data/price_data_file.h"
+
 #include <array>
 #include <cstdint>
 #include <ctime>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
 namespace {
 
@@ -91,33 +90,21 @@ std::string Sha256Hex(std::string_view bytes)
     return digest;
 }
 
-std::optional<PriceListIdentity> IdentifyPriceList(const std::filesystem::path &path)
+std::string PriceListHash(const PriceDataSet &prices)
 {
-    std::error_code error;
-    const auto modified = std::filesystem::last_write_time(path, error);
-    if (error)
-        return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad())
-        return std::nullopt;
+    PriceDataSet shown = prices;
+    RemovePurchaseData(shown);
+    return Sha256Hex(PriceDataFileBytes(shown)).substr(0, 12);
+}
 
+PriceListIdentity IdentifyPriceList(const PriceDataSet &loaded, const std::filesystem::path &path,
+    std::chrono::sys_time<std::chrono::nanoseconds> modified)
+{
     PriceListIdentity identity;
     const std::u8string name = path.filename().u8string();
     identity.fileName.assign(name.begin(), name.end());
-#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
-    // libc++ 14 (emscripten's) has no file_clock::to_sys; its file clock counts from the Unix
-    // epoch, as the system clock does.
-    identity.modified = std::chrono::floor<std::chrono::seconds>(
-        std::chrono::sys_time<std::filesystem::file_time_type::duration>(
-            modified.time_since_epoch()));
-#else
-    identity.modified =
-        std::chrono::floor<std::chrono::seconds>(std::chrono::file_clock::to_sys(modified));
-#endif
-    identity.hash = Sha256Hex(bytes).substr(0, 12);
+    identity.modified = std::chrono::floor<std::chrono::seconds>(modified);
+    identity.hash = PriceListHash(loaded);
     return identity;
 }
 

@@ -127,7 +127,7 @@ EMSCRIPTEN_KEEPALIVE const char *loadPriceList(const char *data, int size, doubl
         priceListIdentity() = PriceListIdentity{DataFileName,
             std::chrono::sys_seconds(std::chrono::seconds(
                 static_cast<long long>(std::isfinite(modifiedSeconds) ? modifiedSeconds : 0))),
-            Sha256Hex(bytes).substr(0, 12)};
+            PriceListHash(priceList())};
         out = "{";
         if (!report.isComplete()) {
             out += "\"warning\": ";

@@ -600,7 +600,7 @@ TEST_F(DataFileTest, LoadReportsAFileWithoutAllItsLines)
         EXPECT_EQ(report.isComplete(), c.completeLines >= DataFileLineCount);
     }
 
-    const std::string text = IncompleteDataFileText(file(), {8120});
+    const std::string text = IncompleteDataFileText(file(), {8120, {}});
     EXPECT_NE(text.find(file().string() + " má jen 8120 úplných řádků z 8583."), std::string::npos)
         << text;
 }

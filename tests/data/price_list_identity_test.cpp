@@ -1,5 +1,7 @@
 #include "data/price_list_identity.h"
 
+#include "data/price_data_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,29 +50,75 @@ TEST(Sha256, MatchesReferenceDigests)
     }
 }
 
-TEST(PriceListIdentity, NamesTheFileItsDateAndTheStartOfItsHash)
+PriceDataSet samplePrices()
+{
+    PriceDataSet prices;
+    prices.CenikOboustranne.setCell(1, 2, "240");
+    prices.NcenikOboustranne.setCell(1, 2, "149");
+    prices.MaterialyO.setCell(0, 1, "FR4 1,5 mm");
+    prices.NMinCenaLak = "35";
+    prices.NZaokrDesky.setIndex(3);
+    prices.SazbaDPS = "21";
+    return prices;
+}
+
+// The hash is that of the public file: the purchase side neither shows in it nor changes it, and
+// everything a customer pays by does.
+TEST(PriceListIdentity, HashesThePublicFileOfThePrices)
+{
+    const PriceDataSet full = samplePrices();
+    PriceDataSet shown = full;
+    RemovePurchaseData(shown);
+    EXPECT_EQ(CountPurchaseValues(shown), 0);
+    // NCenaRucnihoVrtani still holds its initial text.
+    EXPECT_EQ(CountPurchaseValues(full), 4);
+    EXPECT_EQ(PriceListHash(full), Sha256Hex(PriceDataFileBytes(shown)).substr(0, 12));
+    EXPECT_EQ(PriceListHash(shown), PriceListHash(full));
+
+    PriceDataSet otherPurchase = full;
+    otherPurchase.NcenikOboustranne.setCell(1, 2, "150");
+    otherPurchase.NCenaRucnihoVrtani = "1";
+    EXPECT_EQ(PriceListHash(otherPurchase), PriceListHash(full));
+
+    const auto changed = [&](auto edit) {
+        PriceDataSet prices = full;
+        edit(prices);
+        return PriceListHash(prices) != PriceListHash(full);
+    };
+    EXPECT_TRUE(changed([](PriceDataSet &p) { p.CenikOboustranne.setCell(1, 2, "241"); }));
+    EXPECT_TRUE(changed([](PriceDataSet &p) { p.MaterialyO.setCell(0, 1, "FR4 1,6 mm"); }));
+    EXPECT_TRUE(changed([](PriceDataSet &p) { p.ZaokrDesky.setIndex(1); }));
+    EXPECT_TRUE(changed([](PriceDataSet &p) { p.IndexP = "2"; }));
+}
+
+TEST(PriceListIdentity, NamesTheFileItsDateAndTheLoadedPrices)
 {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("identity-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     // A UTF-8 name as such: a plain narrow string is the ANSI code page on Windows.
     const std::filesystem::path path = folder / std::filesystem::path(u8"Ceník.DAT");
-    std::ofstream(path, std::ios::binary) << "abc";
+    SavePriceData(samplePrices(), path);
     const sys_seconds noon = sys_days{year{2026} / November / 1} + hours{12};
     std::filesystem::last_write_time(path, file_clock::from_sys(noon));
 
-    const std::optional<PriceListIdentity> identity = IdentifyPriceList(path);
-    ASSERT_TRUE(identity.has_value());
-    EXPECT_EQ(identity->fileName, "Ceník.DAT");
-    EXPECT_EQ(identity->hash, "ba7816bf8f01");
-    EXPECT_EQ(identity->modified, noon);
-    EXPECT_EQ(LocalDate(identity->modified), year{2026} / November / 1);
+    PriceDataSet loaded;
+    const DataFileLoadReport report = LoadPriceData(loaded, path);
+    EXPECT_EQ(report.stamp.modified, noon);
+    EXPECT_EQ(report.stamp.size, std::filesystem::file_size(path));
+    const PriceListIdentity identity = IdentifyPriceList(loaded, path, report.stamp.modified);
+    EXPECT_EQ(identity.fileName, "Ceník.DAT");
+    EXPECT_EQ(identity.hash, PriceListHash(samplePrices()));
+    EXPECT_EQ(identity.modified, noon);
+    EXPECT_EQ(LocalDate(identity.modified), year{2026} / November / 1);
 
-    std::ofstream(path, std::ios::binary) << "abd";
-    EXPECT_NE(IdentifyPriceList(path)->hash, identity->hash);
+    // The stamp follows the bytes on disk, whatever the prices.
+    EXPECT_EQ(StampDataFile(path), report.stamp);
+    std::ofstream(path, std::ios::binary | std::ios::app) << "\r\n";
+    EXPECT_NE(StampDataFile(path), report.stamp);
 
     std::filesystem::remove_all(folder);
-    EXPECT_FALSE(IdentifyPriceList(path).has_value());
+    EXPECT_FALSE(StampDataFile(path).has_value());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "data/platform.h"
 
+#include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -112,7 +113,8 @@ int importCommand(
     return 0;
 }
 
-int checkCommand(const std::filesystem::path &dataFile, std::ostream &out, std::ostream &err)
+int checkCommand(
+    const std::filesystem::path &dataFile, std::ostream &out, std::ostream &err, bool forPublic)
 {
     const auto loaded = load(dataFile, err);
     if (!loaded)
@@ -126,6 +128,45 @@ int checkCommand(const std::filesystem::path &dataFile, std::ostream &out, std::
         findings.push_back(std::move(finding));
     for (const auto &finding : findings)
         out << EscapeControls(finding) << '\n';
+    // Right for the firm's own file, wrong for the one customers get.
+    const int purchaseValues = CountPurchaseValues(loaded->prices);
+    if (purchaseValues > 0)
+        out << "soubor obsahuje nákupní ceny (" << purchaseValues
+            << " vyplněných buněk a nastavení nákupu); zákazníkům patří soubor bez nich, "
+               "tessaroquint-cenik public\n";
     out.flush();
-    return findings.empty() ? 0 : 1;
+    return findings.empty() && !(forPublic && purchaseValues > 0) ? 0 : 1;
+}
+
+int publicCommand(const std::filesystem::path &fullFile, const std::filesystem::path &publicFile,
+    std::ostream &err)
+{
+    auto loaded = load(fullFile, err);
+    if (!loaded)
+        return 1;
+    std::error_code same;
+    if (std::filesystem::equivalent(fullFile, publicFile, same)) {
+        report(err, publicFile, "veřejný ceník nesmí přepsat ceník, ze kterého vzniká");
+        return 1;
+    }
+    if (!loaded->report.isComplete())
+        report(err, fullFile, IncompleteDataFileText(fullFile, loaded->report));
+    RemovePurchaseData(loaded->prices);
+    try {
+        const DataFileSaveReport saved = SavePriceData(loaded->prices, publicFile);
+        if (!saved.ownerKept())
+            err << ProgramName << ": " << EscapeControls(OwnerNotKeptText(publicFile, saved))
+                << '\n';
+    } catch (const DataFileError &error) {
+        report(err, publicFile, error.what());
+        return 1;
+    }
+    std::error_code error;
+    std::filesystem::last_write_time(
+        publicFile, std::chrono::file_clock::from_sys(loaded->report.stamp.modified), error);
+    if (error)
+        report(err, publicFile,
+            "soubor je zapsán, ale nelze mu dát datum souboru " + PathText(fullFile) + ": "
+                + platform::DescribeError(error));
+    return 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The three commands of tessaroquint-cenik on files, apart from the argument handling. Each
+// The commands of tessaroquint-cenik on files, apart from the argument handling. Each
 // returns the exit status: 0 done (for check: nothing found), 1 bad input or a finding.
 // Diagnostics go to `err` in Czech, prefixed with the program and file name, with control
 // characters escaped; so are the findings of check. A failed write to `out` stops the output;
@@ -17,4 +17,11 @@ int exportCommand(const std::filesystem::path &dataFile, std::ostream &out, std:
 // Nothing is written unless the whole JSON file is accepted; the write itself is atomic.
 int importCommand(const std::filesystem::path &jsonFile, const std::filesystem::path &dataFile,
     std::ostream &err);
-int checkCommand(const std::filesystem::path &dataFile, std::ostream &out, std::ostream &err);
+// Purchase prices in the file are a finding, but for the status only when `forPublic`: a file meant
+// for customers must hold none.
+int checkCommand(const std::filesystem::path &dataFile, std::ostream &out, std::ostream &err,
+    bool forPublic = false);
+// Writes the price list of `fullFile` to `publicFile` with every purchase table and setting empty,
+// dated as `fullFile`, so that both name the same price list in a quote.
+int publicCommand(const std::filesystem::path &fullFile, const std::filesystem::path &publicFile,
+    std::ostream &err);

@@ -14,9 +14,13 @@ constexpr const char *Usage = R"(Použití:
       vypíše ceník z datového souboru jako JSON na standardní výstup
   tessaroquint-cenik import SOUBOR.json -o SOUBOR.DAT
       zapíše ceník z JSON do datového souboru; při chybě nezapíše nic
-  tessaroquint-cenik check SOUBOR.DAT
+  tessaroquint-cenik check [--public] SOUBOR.DAT
       vypíše po řádcích, co v ceníku způsobí chybné chování okna;
-      když něco najde, skončí s kódem 1
+      když něco najde, skončí s kódem 1; nákupní ceny jen ohlásí,
+      s volbou --public (soubor pro zákazníky) skončí kvůli nim s kódem 1
+  tessaroquint-cenik public SOUBOR.DAT -o VEREJNY.DAT
+      zapíše ceník bez nákupních cen a nastavení nákupu, pro zákazníky a web;
+      nový soubor má datum původního, kalkulace z obou nesou týž otisk
   tessaroquint-cenik --help
       vypíše tento návod (také -h)
   tessaroquint-cenik --version
@@ -70,15 +74,26 @@ int run(const std::vector<std::string> &args)
         return usageError("chybí příkaz");
     const std::string &command = args[0];
     if (command == "export" || command == "check") {
-        if (args.size() != 2 || args[1].empty() || args[1][0] == '-')
+        std::vector<std::string> files;
+        bool forPublic = false;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (command == "check" && args[i] == "--public")
+                forPublic = true;
+            else if (args[i].empty() || args[i][0] == '-')
+                return usageError("nečekaný argument \"" + args[i] + "\"");
+            else
+                files.push_back(args[i]);
+        }
+        if (files.size() != 1)
             return usageError("příkaz " + command + " očekává právě jeden datový soubor");
         return withOutput([&](std::ostream &out) {
-            return command == "export" ? exportCommand(ArgumentPath(args[1]), out, std::cerr)
-                                       : checkCommand(ArgumentPath(args[1]), out, std::cerr);
+            return command == "export"
+                ? exportCommand(ArgumentPath(files[0]), out, std::cerr)
+                : checkCommand(ArgumentPath(files[0]), out, std::cerr, forPublic);
         });
     }
-    if (command == "import") {
-        std::string jsonFile;
+    if (command == "import" || command == "public") {
+        std::string source;
         std::string dataFile;
         for (std::size_t i = 1; i < args.size(); ++i) {
             if (args[i] == "-o") {
@@ -86,15 +101,20 @@ int run(const std::vector<std::string> &args)
                     || args[i + 1][0] == '-')
                     return usageError("volba -o očekává jeden datový soubor");
                 dataFile = args[++i];
-            } else if (!args[i].empty() && args[i][0] != '-' && jsonFile.empty()) {
-                jsonFile = args[i];
+            } else if (!args[i].empty() && args[i][0] != '-' && source.empty()) {
+                source = args[i];
             } else {
                 return usageError("nečekaný argument \"" + args[i] + "\"");
             }
         }
-        if (jsonFile.empty() || dataFile.empty())
+        if (command == "public") {
+            if (source.empty() || dataFile.empty())
+                return usageError("příkaz public očekává SOUBOR.DAT -o VEREJNY.DAT");
+            return publicCommand(ArgumentPath(source), ArgumentPath(dataFile), std::cerr);
+        }
+        if (source.empty() || dataFile.empty())
             return usageError("příkaz import očekává SOUBOR.json -o SOUBOR.DAT");
-        return importCommand(ArgumentPath(jsonFile), ArgumentPath(dataFile), std::cerr);
+        return importCommand(ArgumentPath(source), ArgumentPath(dataFile), std::cerr);
     }
     return usageError("neznámý příkaz \"" + command + "\"");
 }

@@ -130,12 +130,13 @@ void report(const std::filesystem::path &file, std::string_view message)
 }
 
 // At start a short file is priced all the same, as the window does; on a reload there is a whole
-// list to keep, and a short file is more likely one still being written. `lines`: the complete
-// lines of the file loaded, which decide whether quotes may come from it.
+// list to keep, and a short file is more likely one still being written. Only a list that is kept
+// sets `prices`, its `identity`, named from the very bytes loaded so that a quote never names a
+// later file, and `lines`, its complete lines, which decide whether quotes may come from it.
 enum class Load { Start, Reload };
 
-bool load(PriceDataSet &prices, const std::filesystem::path &file, Load when, std::string &error,
-    int &lines)
+bool load(PriceDataSet &prices, std::optional<PriceListIdentity> &identity, int &lines,
+    const std::filesystem::path &file, Load when, std::string &error)
 {
     try {
         PriceDataSet loaded;
@@ -153,6 +154,7 @@ bool load(PriceDataSet &prices, const std::filesystem::path &file, Load when, st
                       << " lines; missing prices and settings read as empty, missing roundings as "
                          "\"Haléře\"\n";
         }
+        identity = IdentifyPriceList(loaded, file, report.stamp.modified);
         prices = std::move(loaded);
         lines = report.completeLines;
     } catch (const std::exception &failure) {
@@ -196,9 +198,10 @@ int main(int argc, char *argv[])
     const std::filesystem::path dataFile =
         arguments.dataPath ? ArgumentPath(*arguments.dataPath) : DefaultDataFilePath();
     PriceDataSet prices;
+    std::optional<PriceListIdentity> identity;
     std::string error;
     int lines = 0;
-    if (!load(prices, dataFile, Load::Start, error, lines)) {
+    if (!load(prices, identity, lines, dataFile, Load::Start, error)) {
         report(dataFile, error);
         return 1;
     }
@@ -219,12 +222,12 @@ int main(int argc, char *argv[])
         if (g_reloadRequested) {
             g_reloadRequested = 0;
             // Loaded aside and swapped in whole, so no order sees part of either list.
+            std::optional<PriceListIdentity> reloadedIdentity;
             int reloadedLines = 0;
-            if (load(prices, dataFile, Load::Reload, error, reloadedLines)) {
+            if (load(prices, reloadedIdentity, reloadedLines, dataFile, Load::Reload, error)) {
                 extras.context.priceListLines = reloadedLines;
                 // The quote names the list it was priced from.
-                if (extras.quote)
-                    extras.context.priceList = IdentifyPriceList(dataFile);
+                extras.context.priceList = std::move(reloadedIdentity);
                 report(dataFile, "price list reloaded");
             } else {
                 report(dataFile, error + " The price list loaded before stays in use.");
@@ -232,7 +235,6 @@ int main(int argc, char *argv[])
         }
         return prices;
     };
-    if (extras.quote)
-        extras.context.priceList = IdentifyPriceList(dataFile);
+    extras.context.priceList = std::move(identity);
     return ServeOrders(0, 1, currentPrices, std::cerr, extras);
 }

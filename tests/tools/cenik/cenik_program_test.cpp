@@ -6,11 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 namespace {
+
+// The firm's own file holds purchase prices: worth a note, no fault.
+constexpr const char *PurchaseNote =
+    "soubor obsahuje nákupní ceny (553 vyplněných buněk a nastavení nákupu); zákazníkům patří "
+    "soubor bez nich, tessaroquint-cenik public\n";
 
 class CenikProgram : public ::testing::Test
 {
@@ -85,7 +91,57 @@ TEST_F(CenikProgram, ExportThenImportGivesTheSameFile)
 
     const ProgramRun clean = run({"check", path("new.DAT")});
     EXPECT_EQ(clean.exitCode, 0);
-    EXPECT_EQ(clean.out + clean.err, "");
+    EXPECT_EQ(clean.out + clean.err, PurchaseNote);
+}
+
+TEST_F(CenikProgram, PublicFileKeepsAllButThePurchaseSide)
+{
+    const std::string full = path("full.DAT");
+    writeFile(full, readFile(TESSAROQUINT_DEFAULT_DATA_FILE));
+    const auto lastWeek = std::filesystem::last_write_time(full) - std::chrono::hours(24 * 7);
+    std::filesystem::last_write_time(full, lastWeek);
+
+    const ProgramRun made = run({"public", full, "-o", path("public.DAT")});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_EQ(made.out + made.err, "");
+    EXPECT_EQ(std::filesystem::last_write_time(path("public.DAT")), lastWeek);
+
+    PriceDataSet fullPrices;
+    PriceDataSet publicPrices;
+    LoadPriceData(fullPrices, full);
+    EXPECT_EQ(LoadPriceData(publicPrices, path("public.DAT")).completeLines, DataFileLineCount);
+    EXPECT_EQ(CountPurchaseValues(publicPrices), 0);
+    RemovePurchaseData(fullPrices);
+    EXPECT_EQ(publicPrices, fullPrices);
+
+    const struct
+    {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string out;
+    } checks[] = {
+        {{"check", full}, 0, PurchaseNote},
+        {{"check", "--public", full}, 1, PurchaseNote},
+        {{"check", path("public.DAT")}, 0, ""},
+        {{"check", "--public", path("public.DAT")}, 0, ""},
+    };
+    for (const auto &c : checks) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);
+        const ProgramRun checked = run(c.arguments);
+        EXPECT_EQ(checked.exitCode, c.exitCode);
+        EXPECT_EQ(checked.out, c.out);
+    }
+
+    // Never over the full list it is made from, whatever the path says.
+    const std::string before = readFile(full);
+    const ProgramRun over = run({"public", full, "-o", path("./full.DAT")});
+    EXPECT_EQ(over.exitCode, 1);
+    EXPECT_NE(over.err.find("nesmí přepsat ceník, ze kterého vzniká"), std::string::npos);
+    EXPECT_EQ(readFile(full), before);
+
+    const ProgramRun usage = run({"public", full});
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_NE(usage.err.find("příkaz public očekává SOUBOR.DAT -o VEREJNY.DAT"), std::string::npos);
 }
 
 // Czech letters in file names: each name means its own file, on Windows as well, where the
@@ -165,7 +221,8 @@ TEST_F(CenikProgram, CheckListsFindingsAndFailures)
         "IndexJ: výchozí materiál \"9\" nemá v seznamu MaterialyJ (5 materiálů) "
         "žádnou položku\n"
         "nastavení ZaokrDig: není vybrán způsob zaokrouhlení, částka se "
-        "nezaokrouhlí\n");
+        "nezaokrouhlí\n"
+            + std::string(PurchaseNote));
     EXPECT_EQ(faulty.err, "");
 
     for (const char *command : {"check", "export"}) {

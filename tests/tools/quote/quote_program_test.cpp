@@ -527,7 +527,7 @@ TEST(QuoteProgramExtras, QuoteAndPriceTableJoinTheAnswer)
     const std::string after = todaysDateLine();
     EXPECT_TRUE(quote.find(before) != std::string::npos || quote.find(after) != std::string::npos)
         << quote;
-    const std::string hash = Sha256Hex(readFile(TESSAROQUINT_DEFAULT_DATA_FILE)).substr(0, 12);
+    const std::string hash = PriceListHash(DefaultPriceData());
     EXPECT_NE(quote.find(", otisk " + hash + "\n"), std::string::npos) << quote;
 
     EXPECT_NE(quote.find(" – expedice nejpozději "), std::string::npos) << quote;
