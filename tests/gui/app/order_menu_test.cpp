@@ -7,6 +7,7 @@
 #include "app/order_menu.h"
 #include "app/price_matrix_dialog.h"
 #include "data/price_data_file.h"
+#include "data/price_list_identity.h"
 #include "order_io/order_line.h"
 #include "pricing/calculation.h"
 #include "pricing/firm_contact.h"
@@ -17,7 +18,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
@@ -46,6 +46,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <functional>
 #include <memory>
 
 #ifdef Q_OS_UNIX
@@ -148,12 +149,12 @@ QString clipboardText()
     return data ? data->text() : QString();
 }
 
-QByteArray fileSha256(const std::filesystem::path &path)
+// The list's hash as a quote gives it: that of the file without its purchase prices.
+std::string publicHash(const std::filesystem::path &path)
 {
-    QFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+    PriceDataSet prices;
+    LoadPriceData(prices, path);
+    return PriceListHash(prices);
 }
 
 QString todayInCzech()
@@ -314,6 +315,7 @@ private slots:
     void formKeepsItsSizeAndPlaces();
     void acceleratorsLeaveTheFormsKeysAlone();
     void copyPutsTheWindowsQuoteOnTheClipboard();
+    void quoteNamesTheListAsLoadedWhateverTheFileBecomes();
     void impossibleOrderIsQuotedAsSuch();
     void inquiryMailCarriesTheQuote();
     void longQuoteGoesToTheClipboardWithANote();
@@ -454,8 +456,8 @@ void OrderMenuTest::copyPutsTheWindowsQuoteOnTheClipboard()
                  .arg(program.label("PocetPredloh")),
              QStringLiteral("Datum: ") + todayInCzech() + '\n',
              QStringLiteral("Ceník: Tessaroquint.DAT ze dne "),
-             QStringLiteral(", otisk ")
-                 + QString::fromLatin1(fileSha256(defaultDataFile()).left(12)) + '\n',
+             QStringLiteral(", otisk ") + QString::fromStdString(publicHash(defaultDataFile()))
+                 + '\n',
              QString::fromStdString(BuildFirmContact().name),
              QStringLiteral("Ceny jsou orientační"),
          })
@@ -468,6 +470,51 @@ void OrderMenuTest::copyPutsTheWindowsQuoteOnTheClipboard()
                                       .arg(czech(program.label("Cena")))));
     // The labels keep their own form.
     QCOMPARE(program.label("Cena").contains(QLatin1Char('.')), true);
+}
+
+// The prices come from the list loaded at start, so the quote names that list, whatever stands at
+// the path since: another list, a folder, a FIFO nobody writes to. Nothing is read again for it.
+void OrderMenuTest::quoteNamesTheListAsLoadedWhateverTheFileBecomes()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const std::filesystem::path path =
+        folder.filePath(QStringLiteral("Tessaroquint.DAT")).toStdString();
+    std::filesystem::copy_file(defaultDataFile(), path);
+    MenuProgram program(path);
+    QVERIFY(program.start());
+    typeDesignFileOrder(program, QStringLiteral("12"));
+    const QString loaded = QStringLiteral(", otisk ") + QString::fromStdString(publicHash(path));
+    const QString total =
+        QStringLiteral("Celkem s DPH: %1 Kč").arg(czech(program.label("CenaCelkem")));
+
+    PriceDataSet other;
+    LoadPriceData(other, path);
+    other.CenikOboustranne.setCell(BoardColumn::DrilledTinnedMasked, 1, "999");
+    SavePriceData(other, path);
+    QVERIFY(publicHash(path) != publicHash(defaultDataFile()));
+
+    const auto makeFolder = [&] {
+        std::filesystem::remove(path);
+        std::filesystem::create_directory(path);
+    };
+#ifndef Q_OS_UNIX
+    const std::function<void()> replacements[] = {[] {}, makeFolder};
+#else
+    const auto makeFifo = [&] {
+        std::filesystem::remove_all(path);
+        QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+    };
+    const std::function<void()> replacements[] = {[] {}, makeFolder, makeFifo};
+#endif
+    for (const auto &replace : replacements) {
+        replace();
+        QApplication::clipboard()->clear();
+        pickFromMenu(program, Qt::Key_A, Qt::Key_Z);
+        const QString text = clipboardText();
+        QVERIFY2(text.contains(loaded), qPrintable(text));
+        QVERIFY2(text.contains(total), qPrintable(text));
+    }
 }
 
 void OrderMenuTest::impossibleOrderIsQuotedAsSuch()
