@@ -8,6 +8,8 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -479,6 +481,11 @@ void TKonfiguraceForm::connectHandlers()
             [this, setting = field.setting](int index) { (m_prices.*setting).setIndex(index); });
     }
     connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        if (m_ownProgram) {
+            if (saveKeepingEdits())
+                accept();
+            return;
+        }
         BitBtn2Click();
         accept();
     });
@@ -590,6 +597,119 @@ void TKonfiguraceForm::BitBtn2Click()
     } catch (const std::exception &error) {
         ShowDataFileError(this, error);
     }
+}
+
+void TKonfiguraceForm::setOwnProgram(bool own)
+{
+    m_ownProgram = own;
+    showTitle();
+}
+
+void TKonfiguraceForm::showTitle()
+{
+    if (!m_ownProgram || m_dataFilePath.empty()) {
+        setWindowTitle(QStringLiteral("Konfigurace"));
+        return;
+    }
+    setWindowTitle(
+        QStringLiteral("Konfigurace – %1").arg(QString::fromStdString(PathText(m_dataFilePath))));
+}
+
+namespace {
+
+QString pathText(const std::filesystem::path &path)
+{
+    return QString::fromStdString(PathText(path));
+}
+
+// Where to offer saving instead: the firm's own list when the package's cannot be written, else
+// the same name in the user's home folder.
+QString proposedFile(const std::filesystem::path &current)
+{
+    if (IsInstalledDataFile(current) && !FirmDataFilePath().empty())
+        return pathText(FirmDataFilePath());
+    return QDir::home().filePath(QString::fromLatin1(DataFileName));
+}
+
+} // namespace
+
+bool TKonfiguraceForm::saveTo(const std::filesystem::path &path, QString &problem)
+{
+    const std::filesystem::path previous = m_dataFilePath;
+    m_dataFilePath = path;
+    try {
+        // The firm's folder is the editor's own proposal; nothing else has made it yet.
+        if (path == FirmDataFilePath()) {
+            std::error_code ignored;
+            std::filesystem::create_directories(path.parent_path(), ignored);
+        }
+        const DataFileSaveReport saved = SavePriceData();
+        showTitle();
+        if (!saved.ownerKept())
+            ShowMessage(this, QMessageBox::Information, QString::fromLatin1(ApplicationTitle),
+                QString::fromStdString(OwnerNotKeptText(m_dataFilePath, saved)));
+        return true;
+    } catch (const std::exception &error) {
+        m_dataFilePath = previous;
+        problem = QStringLiteral("Ceník se nepodařilo uložit do souboru %1 (%2).")
+                      .arg(pathText(path), QString::fromLocal8Bit(error.what()));
+        return false;
+    }
+}
+
+bool TKonfiguraceForm::offerAnotherFile(QString problem)
+{
+    for (;;) {
+        QMessageBox box(QMessageBox::Warning, QString::fromLatin1(ApplicationTitle),
+            problem
+                + QStringLiteral("\n\nVšechny úpravy zůstávají v editoru. Uložit je do jiného "
+                                 "souboru?"),
+            QMessageBox::NoButton, this);
+        box.setTextFormat(Qt::PlainText);
+        QPushButton *elsewhere =
+            box.addButton(QStringLiteral("Uložit jinam…"), QMessageBox::AcceptRole);
+        box.addButton(QStringLiteral("Zpět k úpravám"), QMessageBox::RejectRole);
+        box.setDefaultButton(elsewhere);
+        box.exec();
+        if (box.clickedButton() != elsewhere)
+            return false;
+        const QString chosen =
+            QFileDialog::getSaveFileName(this, QStringLiteral("Uložit ceník do souboru"),
+                proposedFile(m_dataFilePath), QStringLiteral("Ceník (*.DAT);;Všechny soubory (*)"));
+        if (chosen.isEmpty())
+            return false;
+        if (saveTo(std::filesystem::path(chosen.toStdU16String()), problem))
+            return true;
+    }
+}
+
+bool TKonfiguraceForm::saveKeepingEdits()
+{
+    for (const GridField &field : m_grids)
+        field.grid->commitOpenEditor();
+    // Another editor, or anything else, may have written the file since it was loaded here.
+    if (m_fileStamp && StampDataFile(m_dataFilePath) != m_fileStamp) {
+        QMessageBox box(QMessageBox::Question, QString::fromLatin1(ApplicationTitle),
+            QStringLiteral("Soubor %1 se od načtení změnil: mezitím ho nejspíš uložil někdo jiný. "
+                           "Přepsat ho vašimi úpravami? Jeho změny se tím ztratí.")
+                .arg(pathText(m_dataFilePath)),
+            QMessageBox::NoButton, this);
+        box.setTextFormat(Qt::PlainText);
+        QPushButton *overwrite = box.addButton(QStringLiteral("Přepsat"), QMessageBox::AcceptRole);
+        QPushButton *elsewhere =
+            box.addButton(QStringLiteral("Uložit jinam…"), QMessageBox::ActionRole);
+        QPushButton *back =
+            box.addButton(QStringLiteral("Zpět k úpravám"), QMessageBox::RejectRole);
+        box.setDefaultButton(back);
+        box.exec();
+        if (box.clickedButton() == elsewhere)
+            return offerAnotherFile(
+                QStringLiteral("Soubor %1 zůstane, jak je.").arg(pathText(m_dataFilePath)));
+        if (box.clickedButton() != overwrite)
+            return false;
+    }
+    QString problem;
+    return saveTo(m_dataFilePath, problem) || offerAnotherFile(problem);
 }
 
 void TKonfiguraceForm::BitBtn3Click()

@@ -61,6 +61,12 @@ public:
         return m_priceListIdentity;
     }
 
+    // As the price list editor, a program of its own, the dialog is the only keeper of the edits:
+    // a failed save keeps it open with every edit and offers to save to another file, a save over
+    // a file that changed since it was loaded asks first, and the title names the file.
+    void setOwnProgram(bool own);
+    bool isOwnProgram() const { return m_ownProgram; }
+
     // Closing paths: save, cancel (also Esc) and the close box, which keeps the edits unsaved.
     void done(int result) override;
     void reject() override;
@@ -91,6 +97,13 @@ private:
 
     void FormClose();
     void BitBtn2Click();
+    // The save of the price list editor: true when the edits are in a file.
+    bool saveKeepingEdits();
+    // After `problem` (Czech), offers to save to another file until one takes the edits or the user
+    // goes back to editing.
+    bool offerAnotherFile(QString problem);
+    bool saveTo(const std::filesystem::path &path, QString &problem);
+    void showTitle();
     void BitBtn3Click();
     void UvolniBtnClick();
     void CenikDigitalizaceKeyPress(PriceGrid &grid);
@@ -120,6 +133,7 @@ private:
     std::optional<PriceListIdentity> m_priceListIdentity;
     // The file as last loaded or saved here; nullopt when it was not.
     std::optional<DataFileStamp> m_fileStamp;
+    bool m_ownProgram = false;
 
     QTabWidget *m_pages = nullptr;
     std::vector<GridField> m_grids;

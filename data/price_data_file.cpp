@@ -467,18 +467,46 @@ std::string PathText(const fs::path &path)
     return {text.begin(), text.end()};
 }
 
-fs::path FindDataFile(const fs::path &programDirectory, const fs::path &installedDataDirectory)
+fs::path FindDataFile(const fs::path &programDirectory, const fs::path &firmDataDirectory,
+    const fs::path &installedDataDirectory)
 {
     if (programDirectory.empty())
         return {};
     const fs::path beside = programDirectory / DataFileName;
-    if (installedDataDirectory.empty())
-        return beside;
     std::error_code error;
     if (fs::exists(fs::symlink_status(beside, error)))
         return beside;
-    const fs::path installed = installedDataDirectory / DataFileName;
-    return fs::exists(installed, error) ? installed : beside;
+    for (const fs::path &folder : {firmDataDirectory, installedDataDirectory}) {
+        if (!folder.empty() && fs::exists(folder / DataFileName, error))
+            return folder / DataFileName;
+    }
+    return beside;
+}
+
+namespace {
+
+#ifdef TESSAROQUINT_FIRM_DATA_DIR
+const fs::path FirmDataDirectory = TESSAROQUINT_FIRM_DATA_DIR;
+#else
+const fs::path FirmDataDirectory;
+#endif
+#ifdef TESSAROQUINT_INSTALLED_DATA_DIR
+const fs::path InstalledDataDirectory = TESSAROQUINT_INSTALLED_DATA_DIR;
+#else
+const fs::path InstalledDataDirectory;
+#endif
+
+} // namespace
+
+fs::path FirmDataFilePath()
+{
+    return FirmDataDirectory.empty() ? fs::path() : FirmDataDirectory / DataFileName;
+}
+
+bool IsInstalledDataFile(const fs::path &path)
+{
+    return !InstalledDataDirectory.empty()
+        && fs::path(path).lexically_normal() == InstalledDataDirectory / DataFileName;
 }
 
 fs::path DefaultDataFilePath()
@@ -489,11 +517,7 @@ fs::path DefaultDataFilePath()
     } catch (const std::system_error &) {
         return {};
     }
-#ifdef TESSAROQUINT_INSTALLED_DATA_DIR
-    return FindDataFile(programDirectory, TESSAROQUINT_INSTALLED_DATA_DIR);
-#else
-    return FindDataFile(programDirectory, {});
-#endif
+    return FindDataFile(programDirectory, FirmDataDirectory, InstalledDataDirectory);
 }
 
 DataFileLoadReport LoadPriceData(PriceDataSet &prices, const fs::path &path)

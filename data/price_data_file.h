@@ -28,13 +28,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// "Tessaroquint.DAT" beside the running program; where there is none, the one in the installed
-// data folder if that exists. Empty when the program's folder cannot be found: loading and saving
-// that path then fail, since no other place may stand in for it.
+// "Tessaroquint.DAT" beside the running program; where there is none, the firm's own list in
+// the configuration folder (/etc/tessaroquint, which no package fills, so that upgrades and removal
+// leave it alone); where there is none either, the package's list in the installed data folder if
+// that exists. Empty when the program's folder cannot be found: loading and saving that path then
+// fail, since no other place may stand in for it.
 std::filesystem::path DefaultDataFilePath();
-// The choice itself: `installedDataDirectory` may be empty (no installed data folder).
+// The choice itself: either folder may be empty (none on this platform). With no file anywhere,
+// the one beside the program, so that the error names it.
 std::filesystem::path FindDataFile(const std::filesystem::path &programDirectory,
+    const std::filesystem::path &firmDataDirectory,
     const std::filesystem::path &installedDataDirectory);
+// The firm's own list in the configuration folder, where an installed editor saves what it may not
+// write over the package's list; empty where there is no such folder (Windows).
+std::filesystem::path FirmDataFilePath();
+// Whether `path` is the package's list, which upgrades replace and removal deletes.
+bool IsInstalledDataFile(const std::filesystem::path &path);
 
 // The file as it was read: tells whether it has changed since, and dates the price list.
 struct DataFileStamp

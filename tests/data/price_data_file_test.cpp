@@ -683,21 +683,26 @@ TEST_F(DataFileTest, NoPathMeansTheProgramFolderWasNotFound)
     }
 }
 
-TEST_F(DataFileTest, DataFileIsBesideTheProgramElseInTheInstalledFolder)
+TEST_F(DataFileTest, DataFileIsBesideTheProgramElseTheFirmsElseTheInstalledOne)
 {
     const fs::path program = m_dir / "bin";
+    const fs::path firm = m_dir / "etc";
     const fs::path installed = m_dir / "share";
-    fs::create_directories(program);
-    fs::create_directories(installed);
+    for (const fs::path &folder : {program, firm, installed})
+        fs::create_directories(folder);
     const auto put = [](const fs::path &folder) { writeBytes(folder / DataFileName, "x\r\n"); };
 
-    EXPECT_EQ(FindDataFile(program, installed), program / DataFileName) << "neither exists";
+    EXPECT_EQ(FindDataFile(program, firm, installed), program / DataFileName) << "none exists";
     put(installed);
-    EXPECT_EQ(FindDataFile(program, installed), installed / DataFileName);
-    EXPECT_EQ(FindDataFile(program, {}), program / DataFileName) << "no installed folder";
+    EXPECT_EQ(FindDataFile(program, firm, installed), installed / DataFileName);
+    EXPECT_EQ(FindDataFile(program, {}, {}), program / DataFileName) << "no other folder";
+    put(firm);
+    EXPECT_EQ(FindDataFile(program, firm, installed), firm / DataFileName)
+        << "firm's over package's";
+    EXPECT_EQ(FindDataFile(program, {}, installed), installed / DataFileName);
     put(program);
-    EXPECT_EQ(FindDataFile(program, installed), program / DataFileName) << "both exist";
-    EXPECT_EQ(FindDataFile({}, installed), fs::path()) << "program folder unknown";
+    EXPECT_EQ(FindDataFile(program, firm, installed), program / DataFileName) << "all exist";
+    EXPECT_EQ(FindDataFile({}, firm, installed), fs::path()) << "program folder unknown";
 }
 
 TEST_F(DataFileTest, ReadOnlyFileIsNotReplaced)

@@ -1,4 +1,5 @@
-// tessaroquint-konfigurace: the price list editor over "Tessaroquint.DAT" beside the program.
+// tessaroquint-konfigurace: the price list editor over the given file, or the one the programs
+// find.
 
 #include "config/price_list_editor.h"
 #include "data/price_data_file.h"
@@ -9,14 +10,18 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
 
 namespace {
 
-constexpr const char *Help = R"(Použití: tessaroquint-konfigurace [VOLBA]
+constexpr const char *Help = R"(Použití: tessaroquint-konfigurace [VOLBA] [SOUBOR]
 
-Úprava ceníku pro pracovníky firmy: konfigurační dialog nad datovým souborem Tessaroquint.DAT
-se všemi tabulkami a nastaveními. "Ulož" zapíše soubor, odkud byl načten, "Zruš" jej načte znovu.
+Úprava ceníku pro pracovníky firmy: konfigurační dialog nad datovým souborem se všemi
+tabulkami a nastaveními. Bez SOUBORU upraví Tessaroquint.DAT, který najdou programy: vedle
+programu, jinak /etc/tessaroquint/Tessaroquint.DAT, jinak ceník balíčku. "Ulož" zapíše soubor,
+odkud byl načten; když to nejde, editor zůstane otevřený se všemi úpravami a nabídne jiný
+soubor. "Zruš" soubor načte znovu.
   --help     vypíše tento návod
   --version  vypíše verzi programu
 )";
@@ -40,14 +45,16 @@ int main(int argc, char *argv[])
 
     QApplication application(argc, argv);
     InstallCzechTranslations(application);
-    // Whatever Qt left of the command line is nothing this program takes.
-    const QStringList arguments = QApplication::arguments().mid(1);
-    if (!arguments.isEmpty()) {
-        std::fprintf(stderr, "tessaroquint-konfigurace: neznámý argument %s\n\n%s",
-            arguments.front().toLocal8Bit().constData(), Help);
+    // What is left once Qt has taken its own options (-platform, -style).
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() > 1 || (arguments.size() == 1 && arguments[0].startsWith('-'))) {
+        std::fprintf(stderr, "tessaroquint-konfigurace: nečekaný argument %s\n\n%s",
+            arguments.back().toLocal8Bit().constData(), Help);
         return 2;
     }
     QGuiApplication::setDesktopFileName(
         QString::fromLatin1(TessaroquintAppId) + QStringLiteral(".konfigurace"));
-    return RunPriceListEditor(DefaultDataFilePath());
+    return RunPriceListEditor(arguments.isEmpty()
+            ? DefaultDataFilePath()
+            : std::filesystem::path(arguments[0].toStdU16String()));
 }

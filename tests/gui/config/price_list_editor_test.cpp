@@ -10,10 +10,13 @@
 #include "ui/windows.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <fstream>
 #include <iterator>
@@ -28,7 +31,58 @@ private slots:
     void boxesBeforeTheDialog_data();
     void boxesBeforeTheDialog();
     void opensCentredWithTheProgramIcon();
+    void failedSaveKeepsTheEditorAndOffersAnotherFile();
+    void fileChangedSinceLoadIsOverwrittenOnlyWhenAsked_data();
+    void fileChangedSinceLoadIsOverwrittenOnlyWhenAsked();
 };
+
+namespace {
+
+// Types over a setting's field key by key, as a user does.
+void retypeSetting(TKonfiguraceForm *form, const char *name, const QString &text)
+{
+    auto *field = form->findChild<QLineEdit *>(QString::fromLatin1(name));
+    auto *pages = form->findChild<QTabWidget *>(QStringLiteral("pages"));
+    pages->setCurrentIndex(pages->count() - 1);
+    field->setFocus();
+    field->selectAll();
+    for (QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+void clickSave(TKonfiguraceForm *form)
+{
+    QTest::mouseClick(
+        form->findChild<QAbstractButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+}
+
+void clickButton(QWidget *box, const QString &text)
+{
+    for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
+        if (button->text() == text) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no button ") + text));
+}
+
+// Closes the file dialog as if the user had chosen `path` in it.
+void chooseFile(QWidget *modal, const QString &path)
+{
+    auto *dialog = qobject_cast<QFileDialog *>(modal);
+    QVERIFY(dialog);
+    dialog->selectFile(path);
+    static_cast<QDialog *>(dialog)->accept();
+}
+
+std::string fileBytes(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+} // namespace
 
 void TestPriceListEditor::missingFileIsReportedThenEmptyDataSetEdited()
 {
@@ -202,6 +256,135 @@ void TestPriceListEditor::opensCentredWithTheProgramIcon()
     }
     QVERIFY2(drawn * 2 >= picture.width() * picture.height(),
         qPrintable(QStringLiteral("%1 pixels drawn").arg(drawn)));
+}
+
+// Saving a list this user may not write: the editor says so in Czech, stays open with every edit,
+// and saves them to the file the user then chooses, whose name the title then shows.
+void TestPriceListEditor::failedSaveKeepsTheEditorAndOffersAnotherFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::filesystem::path file =
+        std::filesystem::path(dir.path().toStdString()) / DataFileName;
+    PriceDataSet prices;
+    prices.MinCenaFilmu = "100";
+    SavePriceData(prices, file);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    const std::string before = fileBytes(file);
+    const QString elsewhere = dir.filePath(QStringLiteral("jinde.DAT"));
+
+    int formShown = 0;
+    QStringList titles;
+    QStringList failures;
+    bool keptAfterFailure = false;
+    ModalCloser closer([&](QWidget *modal) {
+        auto *form = qobject_cast<TKonfiguraceForm *>(modal);
+        if (form) {
+            titles << form->windowTitle();
+            ++formShown;
+            if (formShown == 1) {
+                QTimer::singleShot(0, form, [form] {
+                    retypeSetting(form, "MinCenaFilmu", QStringLiteral("123"));
+                    retypeSetting(form, "SazbaDPS", QStringLiteral("15"));
+                    clickSave(form);
+                });
+            } else if (formShown == 2) {
+                keptAfterFailure = form->isVisible() && form->prices().MinCenaFilmu == "123"
+                    && form->prices().SazbaDPS == "15";
+                QTimer::singleShot(0, form, [form] { clickSave(form); });
+            }
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            if (box->icon() == QMessageBox::Information) {
+                QTest::keyClick(box, Qt::Key_Return); // the start-up warning
+                return;
+            }
+            failures << box->text();
+            clickButton(box,
+                failures.size() == 1 ? QStringLiteral("Zpět k úpravám")
+                                     : QStringLiteral("Uložit jinam…"));
+        } else {
+            chooseFile(modal, elsewhere);
+        }
+    });
+
+    QCOMPARE(RunPriceListEditor(file), 0);
+    QVERIFY(!closer.stuck());
+    QCOMPARE(formShown, 2);
+    QVERIFY(keptAfterFailure);
+    QCOMPARE(failures.size(), 2);
+    const QString path = QString::fromStdString(file.string());
+    for (const QString &failure : failures) {
+        QVERIFY2(
+            failure.startsWith(QStringLiteral("Ceník se nepodařilo uložit do souboru ") + path),
+            qPrintable(failure));
+        QVERIFY(failure.endsWith(
+            QStringLiteral("Všechny úpravy zůstávají v editoru. Uložit je do jiného souboru?")));
+    }
+    QCOMPARE(titles.first(), QStringLiteral("Konfigurace – ") + path);
+    QCOMPARE(fileBytes(file), before);
+    PriceDataSet saved;
+    LoadPriceData(saved, elsewhere.toStdString());
+    QCOMPARE(saved.MinCenaFilmu, std::string("123"));
+    QCOMPARE(saved.SazbaDPS, std::string("15"));
+}
+
+void TestPriceListEditor::fileChangedSinceLoadIsOverwrittenOnlyWhenAsked_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("expected"); // MinCenaFilmu in the file afterwards
+
+    QTest::newRow("overwrite") << QStringLiteral("Přepsat") << QStringLiteral("mine");
+    QTest::newRow("back to editing")
+        << QStringLiteral("Zpět k úpravám") << QStringLiteral("theirs");
+}
+
+// Two editors on one list: the second save notices the first and asks before it overwrites it.
+void TestPriceListEditor::fileChangedSinceLoadIsOverwrittenOnlyWhenAsked()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::filesystem::path file =
+        std::filesystem::path(dir.path().toStdString()) / DataFileName;
+    PriceDataSet prices;
+    prices.MinCenaFilmu = "loaded";
+    SavePriceData(prices, file);
+
+    int formShown = 0;
+    QStringList questions;
+    ModalCloser closer([&](QWidget *modal) {
+        if (auto *form = qobject_cast<TKonfiguraceForm *>(modal)) {
+            ++formShown;
+            if (formShown == 1) {
+                QTimer::singleShot(0, form, [form, &file] {
+                    PriceDataSet theirs;
+                    theirs.MinCenaFilmu = "theirs";
+                    SavePriceData(theirs, file);
+                    retypeSetting(form, "MinCenaFilmu", QStringLiteral("mine"));
+                    clickSave(form);
+                });
+            } else {
+                form->close();
+            }
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            questions << box->text();
+            clickButton(box, answer);
+        }
+    });
+
+    QCOMPARE(RunPriceListEditor(file), 0);
+    QVERIFY(!closer.stuck());
+    QCOMPARE(questions.size(), 1);
+    QVERIFY2(questions[0].startsWith(QStringLiteral("Soubor %1 se od načtení změnil")
+                                         .arg(QString::fromStdString(file.string()))),
+        qPrintable(questions[0]));
+    // Overwriting closes as a save does; going back leaves the editor open until closed.
+    QCOMPARE(formShown, answer == QStringLiteral("Přepsat") ? 1 : 2);
+    PriceDataSet saved;
+    LoadPriceData(saved, file);
+    QCOMPARE(QString::fromStdString(saved.MinCenaFilmu), expected);
 }
 
 QTEST_MAIN(TestPriceListEditor)
