@@ -38,7 +38,54 @@ answer=$("$root/bin/tessaroquint-quote" --data "$data" <<<"$order") || fail "tes
 grep -q '"Cena": "384.00".*"CenaCelkem": "7862.00"' <<<"$answer" \
     || fail "installed tessaroquint-quote prices the order as: $answer"
 
-"$root/bin/tessaroquint-cenik" check "$data" || fail "tessaroquint-cenik check finds faults in $data"
+# The package carries the price list without the firm's purchase prices.
+"$root/bin/tessaroquint-cenik" check --public "$data" \
+    || fail "tessaroquint-cenik check --public finds faults or purchase prices in $data"
+
+# Where an installed program looks for its list: beside itself, then the firm's own list in
+# /etc/tessaroquint, then the package's. Seen in a private mount namespace in which /etc and
+# /usr/share are overlays over the real ones, so that nothing outside the test changes. Three lists
+# that differ in the VAT rate of boards tell by the total which one was read.
+total() { sed -n 's/.*"CenaCelkem": "\([^"]*\)".*/\1/p'; }
+if [ "$prefix" != /usr ]; then
+    echo "look-up order not checked: the prefix is $prefix, not /usr"
+elif ! unshare -rm true 2>/dev/null; then
+    echo "look-up order not checked: no user and mount namespaces here"
+else
+    ns=$destdir/ns
+    mkdir -p "$ns"/{etc,etc-work,share,share-work,beside}
+    sed '8124s/^21/0/' "$data" >"$ns/firm.DAT"
+    sed '8124s/^21/10/' "$data" >"$ns/beside/Tessaroquint.DAT"
+    cp "$root/bin/tessaroquint-quote" "$ns/beside/"
+    declare -A expected
+    for list in package:"$data" firm:"$ns/firm.DAT" beside:"$ns/beside/Tessaroquint.DAT"; do
+        expected[${list%%:*}]=$("$root/bin/tessaroquint-quote" --data "${list#*:}" <<<"$order" | total)
+    done
+    [ "${expected[package]}" != "${expected[firm]}" ] && [ "${expected[firm]}" != "${expected[beside]}" ] \
+        || fail "the three lists price the order alike: ${expected[*]}"
+    seen=$(ns="$ns" root="$root" data="$data" order="$order" unshare -rm bash -euc '
+        mount -t overlay overlay -o "lowerdir=/etc,upperdir=$ns/etc,workdir=$ns/etc-work" /etc
+        mount -t overlay overlay \
+            -o "lowerdir=/usr/share,upperdir=$ns/share,workdir=$ns/share-work" /usr/share
+        mkdir -p /etc/tessaroquint /usr/share/tessaroquint
+        price() { "$1" <<<"$order" | sed -n "s/.*\"CenaCelkem\": \"\([^\"]*\)\".*/\1/p"; }
+        cp "$data" /usr/share/tessaroquint/Tessaroquint.DAT
+        echo "package $(price "$root/bin/tessaroquint-quote")"
+        cp "$ns/firm.DAT" /etc/tessaroquint/Tessaroquint.DAT
+        echo "firm $(price "$root/bin/tessaroquint-quote")"
+        echo "beside $(price "$ns/beside/tessaroquint-quote")"
+        rm /etc/tessaroquint/Tessaroquint.DAT
+        echo "package $(price "$root/bin/tessaroquint-quote")"
+    ') || fail "the look-up in a mount namespace failed: $seen"
+    wanted="package ${expected[package]}
+firm ${expected[firm]}
+beside ${expected[beside]}
+package ${expected[package]}"
+    [ "$seen" = "$wanted" ] || fail "look-up order: got
+$seen
+wanted
+$wanted"
+fi
 
 if [ "$gui" = gui ]; then
     icons=$root/share/icons/hicolor
