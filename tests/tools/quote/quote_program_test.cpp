@@ -489,6 +489,43 @@ TEST(QuoteProgramExtras, CutPriceListGivesNoQuoteNorPriceTable)
     }
 }
 
+// A reload brings the list's name and its line count along with its prices: a quote refused from a
+// cut list is given once a whole one is reloaded, and names that list.
+TEST(QuoteProgramExtras, ReloadedListIsTheOneTheQuoteNamesAndJudges)
+{
+#ifndef SIGHUP
+    GTEST_SKIP() << "Windows has no hang-up signal; the price list stays as loaded";
+#else
+    ScratchFolder folder;
+    const std::string file = folder.path("Tessaroquint.DAT").string();
+    std::ofstream(file, std::ios::binary)
+        << readFile(TESSAROQUINT_DEFAULT_DATA_FILE).substr(0, 3000);
+    RunningProgram program(TESSAROQUINT_QUOTE_PROGRAM, {"--data", file, "--quote"});
+    const auto answer = [&] {
+        EXPECT_TRUE(program.write("{\"X\": 10, \"Y\": 8, \"Pocet\": 12}\n"));
+        const std::optional<std::string> line = program.readLine();
+        return line ? json::parse(*line) : json();
+    };
+    const json refused = answer();
+    ASSERT_TRUE(refused.contains("error")) << refused;
+    EXPECT_NE(refused["error"].get<std::string>().find(file + " není úplný"), std::string::npos)
+        << refused["error"];
+
+    PriceDataSet changed = DefaultPriceData();
+    changed.CenikOboustranne.setCell(BoardColumn::DrilledTinnedMasked, 1, "999");
+    SavePriceData(changed, file);
+    ASSERT_NE(PriceListHash(changed), PriceListHash(DefaultPriceData()));
+    program.sendSignal(SIGHUP);
+    const json given = answer();
+    ASSERT_TRUE(given.contains("Kalkulace")) << given;
+    EXPECT_NE(
+        given["Kalkulace"].get<std::string>().find(", otisk " + PriceListHash(changed) + "\n"),
+        std::string::npos)
+        << given["Kalkulace"];
+    EXPECT_EQ(program.finish().exitCode, 0);
+#endif
+}
+
 std::string todaysDateLine()
 {
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
