@@ -165,9 +165,12 @@ TEST_F(CenikProgram, FileNamesWithCzechLetters)
     EXPECT_EQ(
         names, (std::vector<std::string>{PathText(json.filename()), PathText(data.filename())}));
 
+    // The same findings as for the file it was made from (its purchase prices).
     const ProgramRun checked = run({"check", PathText(data)});
+    const ProgramRun original = run({"check", TESSAROQUINT_DEFAULT_DATA_FILE});
     EXPECT_EQ(checked.exitCode, 0) << checked.err;
-    EXPECT_EQ(checked.out + checked.err, "");
+    EXPECT_NE(original.out + original.err, "");
+    EXPECT_EQ(checked.out + checked.err, original.out + original.err);
     const ProgramRun again = run({"export", PathText(data)});
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(again.out, exported.out);
