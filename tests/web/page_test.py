@@ -2,6 +2,7 @@
 mouse, with the labels compared with the native batch calculator; a missing or damaged price list;
 no request beyond the page's own files; the layout at 1280 and at 360 pixels wide."""
 import base64
+import json
 import os
 import shutil
 import sys
@@ -438,18 +439,28 @@ class PageTest(unittest.TestCase):
                 address, query = href.removeprefix("mailto:").split("?", 1)
                 self.assertEqual(address, "info@velmorand.example")
                 fields = urllib.parse.parse_qs(query)
-                self.assertEqual(fields["subject"], ["Plošný spoj"])
+                self.assertEqual(fields["subject"],
+                                 [f"Poptávka DPS 10 × 8 cm, {count} ks, {answer['Termin']}"])
                 body = fields["body"][0].replace("\r\n", "\n")
+                self.assertTrue(body.startswith("Dobrý den,"), body)
+                self.assertIn("\nJméno: \nFirma: \nTelefon: \n", body)
+                # The staff open the order from the mail's last line: the order the page shows.
+                sent = json.loads(body.rstrip("\n").splitlines()[-1])
+                self.assertEqual(str(sent["Pocet"]), count)
                 copies = self.driver.execute_script("return window.copies")
-                if extra:
-                    self.assertNotIn(quote.splitlines()[-1], body)
-                    self.assertEqual(len(copies), 2)
+                total = next(line for line in quote.splitlines()
+                             if line.startswith("Celkem s DPH"))
+                if len(copies) == 2:
+                    # Too long for a link: the whole quote went to the clipboard instead.
+                    self.assertNotIn(total, body)
                     self.assertEqual(copies[1][0], quote)
                     self.assertTrue(self.el("ZpravaAkce").text.startswith(
                         "Kalkulace se do odkazu nevešla. Je ve schránce"))
                 else:
-                    self.assertEqual(body, quote)
+                    self.assertIn(total, body)
                     self.assertEqual(len(copies), 1)
+                if extra:
+                    self.assertEqual(len(copies), 2)
 
     def test_no_request_leaves_the_page_but_the_price_list(self):
         # The browser's own start page is not the page's doing: leave it, then empty the log.
