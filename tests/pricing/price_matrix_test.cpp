@@ -228,10 +228,9 @@ std::string describe(const std::vector<CheaperCount> &hints, const PriceMatrix &
 PriceDataSet shuffledPrices(std::mt19937 &random)
 {
     PriceDataSet prices = DefaultPriceData();
-    std::uniform_real_distribution<double> factor(0.3, 2.5);
-    const auto number = [](double value) {
-        return Editace::NumberToText(2, Editace::Extended(value));
-    };
+    // Scaled in the project's own number type, which the software build keeps apart from double.
+    std::uniform_int_distribution<int> percent(30, 250);
+    const auto number = [](Editace::Extended value) { return Editace::NumberToText(2, value); };
     for (PriceTable *table : {&prices.CenikJednostranne, &prices.CenikOboustranne,
              &prices.CenikProkovene, &prices.CenikFolioveJednostranne,
              &prices.CenikFolioveOboustranne, &prices.CenikDrazkovani, &prices.CenikFrezovani}) {
@@ -240,9 +239,9 @@ PriceDataSet shuffledPrices(std::mt19937 &random)
             if (limit == 0)
                 continue;
             for (int column = 0; column < table->columnCount(); ++column) {
-                const double value =
-                    static_cast<double>(Editace::TextToNumber(table->cell(column, row)));
-                double changed = value * factor(random);
+                const Editace::Extended value = Editace::TextToNumber(table->cell(column, row));
+                Editace::Extended changed =
+                    value * Editace::Extended(percent(random)) / Editace::Extended(100);
                 if (column > 0 && random() % 40 == 0)
                     changed = -changed;
                 table->setCell(column, row, number(changed));
