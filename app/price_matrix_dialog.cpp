@@ -85,8 +85,11 @@ PriceMatrixDialog::PriceMatrixDialog(PriceMatrix matrix, const QString &summary,
 
     connect(m_table, &QTableWidget::cellDoubleClicked, this, &PriceMatrixDialog::choose);
     m_table->installEventFilter(this);
-    resize(
-        std::min(980, 150 + 170 * static_cast<int>(m_matrix.columns.size())), sizeHint().height());
+    // Wide enough for each term's heading, which carries its dispatch date, up to a common screen.
+    int columnsWidth = 0;
+    for (int column = 0; column < m_table->columnCount(); ++column)
+        columnsWidth += std::max(170, m_table->horizontalHeader()->sectionSizeHint(column) + 16);
+    resize(std::min(1260, 150 + columnsWidth), sizeHint().height());
 }
 
 void PriceMatrixDialog::choose(int row, int column)
