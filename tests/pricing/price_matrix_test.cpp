@@ -308,7 +308,8 @@ TEST(PriceMatrix, SearchFromPriceStepsNamesTheCountsOfTheExhaustiveSearch)
     std::mt19937 random(20261216);
     int hints = 0;
     int orders = 0;
-    for (int list = 0; list < 12; ++list) {
+    const int lists = TESSAROQUINT_SANITIZED ? 3 : 12;
+    for (int list = 0; list < lists; ++list) {
         const PriceDataSet prices = list == 0 ? DefaultPriceData() : shuffledPrices(random);
         for (int i = 0; i < 14; ++i) {
             const OrderInputs order = randomOrder(prices, random);
