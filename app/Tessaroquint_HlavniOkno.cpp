@@ -6,6 +6,7 @@
 #include "data/cp1250.h"
 #include "pricing/calculation.h"
 #include "pricing/firm_contact.h"
+#include "pricing/help_texts.h"
 #include "pricing/lists.h"
 #include "pricing/plated_through_notice.h"
 #include "ui/windows.h"
@@ -179,6 +180,13 @@ void TTessaroquintform::buildControls()
         first->setChecked(true);
     buildResults();
     buildButtonsAndStatus();
+    // The page shows the same explanations as hints.
+    for (const HelpText &help : HelpTexts()) {
+        auto *control = findChild<QWidget *>(
+            QLatin1StringView(help.control.data(), static_cast<qsizetype>(help.control.size())));
+        assert(control);
+        control->setToolTip(QString::fromUtf8(help.text.data(), static_cast<qsizetype>(help.text.size())));
+    }
 }
 
 void TTessaroquintform::buildOrderFields()

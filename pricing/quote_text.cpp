@@ -51,6 +51,8 @@ struct QuoteModel
     std::string net; // the total without VAT
     std::vector<VatLine> vat;
     std::string total; // with VAT
+    std::string vatTotal; // of all rates
+    std::string perPiece; // the total divided by the count
     std::string masters;
     std::string area;
     std::string warning; // the status message of a run that priced the order
@@ -224,9 +226,14 @@ QuoteModel buildModel(const OrderInputs &inputs, const OrderResult &result,
         vat = vat + (amount.gross - rowNet);
     }
     model.net = money(net);
-    for (const auto &[rate, vat] : vatByRate)
+    Extended vatTotal = 0;
+    for (const auto &[rate, vat] : vatByRate) {
         model.vat.push_back({rate, money(vat)});
+        vatTotal = vatTotal + vat;
+    }
+    model.vatTotal = money(vatTotal);
     model.total = money(result.CenaCelkem);
+    model.perPiece = money(Editace::NumberToText(2, Editace::TextToNumber(result.CenaCelkem) / count));
     model.masters = *result.PocetPredloh;
     model.warning = result.Info;
     return model;
@@ -461,6 +468,12 @@ Quote BuildQuote(const OrderInputs &inputs, const PriceDataSet &prices, const Qu
         quote.dispatch = DispatchDate(Cp1250ToUtf8(inputs.Termin.text), context.date);
     const QuoteModel model = buildModel(inputs, result, prices, context, quote);
     quote.priced = model.priced;
+    if (model.priced) {
+        quote.total = model.total;
+        quote.net = model.net;
+        quote.vat = model.vatTotal;
+        quote.perPiece = model.perPiece;
+    }
     quote.plain = renderPlain(model);
     quote.html = renderHtml(model);
     return quote;

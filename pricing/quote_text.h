@@ -47,6 +47,12 @@ struct Quote
     std::string number; // "20270105-3f9a1c": the same order on the same list and day, the same
     std::chrono::year_month_day validUntil;
     std::optional<std::chrono::year_month_day> dispatch; // nullopt: the term names no duration
+    // The figures of a priced order as the quote writes them ("9 127,00 Kč"), for a summary: the
+    // total with and without VAT, the VAT of all rates, and the total divided by the count.
+    std::string total;
+    std::string net;
+    std::string vat;
+    std::string perPiece;
     std::string plain; // UTF-8, LF line ends, ending with a line break
     std::string html; // a whole UTF-8 HTML document for office programs and printing
 };

@@ -98,6 +98,8 @@
             $("Info").value = broken !== null
                 ? `Pole „${broken}“ obsahuje neplatný znak; zakázku nelze spočítat.`
                 : answer.error;
+            for (const id of Object.keys(SummaryFields))
+                setText(id, "–");
             return;
         }
         for (const name of fields.answer) {
@@ -108,6 +110,30 @@
             if (label.tagName === "OUTPUT" && answer[name] !== null && label.value !== answer[name])
                 label.value = answer[name];
         }
+        showSummary();
+    }
+
+    const SummaryFields = {
+        SouhrnCelkem: "total", SouhrnBezDPH: "net", SouhrnDPH: "vat", SouhrnZaKus: "perPiece",
+        SouhrnExpedice: "dispatch",
+    };
+
+    function setText(id, text) {
+        if ($(id).textContent !== text)
+            $(id).textContent = text;
+    }
+
+    // The summary of the order as its quote gives it; dashes while there is none, with why.
+    function showSummary() {
+        const summary = core && fields ? JSON.parse(callCore("quoteSummary",
+            JSON.stringify(readOrder()))) : { refused: "" };
+        const refused = summary.error ?? summary.refused;
+        for (const [id, name] of Object.entries(SummaryFields))
+            setText(id, refused === undefined && summary[name] ? summary[name] : "–");
+        const note = $("SouhrnPoznamka");
+        const noteText = refused === undefined ? "" : refused;
+        setText("SouhrnPoznamka", noteText);
+        note.hidden = noteText === "";
     }
 
     function selectedText(list) {
@@ -223,6 +249,31 @@
             () => showActionMessage(NotCopied));
     }
 
+    // The quote, not the form, goes to the printer: the print style sheet shows only this.
+    function fillPrintedQuote() {
+        const place = $("Tisk");
+        if (!core || !fields) {
+            place.replaceChildren();
+            return false;
+        }
+        const quote = currentQuote();
+        if (!quote) {
+            place.replaceChildren();
+            return false;
+        }
+        const printed = new DOMParser().parseFromString(quote.html, "text/html");
+        place.replaceChildren(...Array.from(printed.body.childNodes,
+            (node) => document.importNode(node, true)));
+        return true;
+    }
+
+    function TiskPDFClick() {
+        if (fillPrintedQuote()) {
+            showActionMessage("");
+            window.print();
+        }
+    }
+
     // Runs before the link is followed, so the link it opens holds the quote of this moment.
     function OdeslatPoptavkuClick(event) {
         if (!core)
@@ -261,7 +312,7 @@
     }
 
     // The table of the window's dialog: a cell holds the order total with VAT and the price per
-    // piece, or the mark with the number of its reason, which is written out below.
+    // piece, or says that it cannot be made, with the reason on hover and written out below.
     function showPriceTable() {
         const order = readOrder();
         const table = JSON.parse(callCore("priceTable", JSON.stringify(order)));
@@ -312,7 +363,8 @@
                         `${cell.CenaZaKus} / ks`);
                 } else {
                     place.className = "nelze";
-                    button.textContent = `Chyba! (${reasonNumber(cell.Chyba)})`;
+                    reasonNumber(cell.Chyba);
+                    button.textContent = "nelze – na dotaz";
                     button.title = cell.Chyba;
                 }
                 const found = cheaperAt(rowIndex, column);
@@ -331,15 +383,18 @@
         const lines = [
             ...cheaper.filter((cell) => cell.row === typedRow).map(hintLine),
             ...cheaper.filter((cell) => cell.row !== typedRow).map(hintLine),
-            ...reasons.map((reason, i) => `(${i + 1}) ${reason}`),
+            ...reasons.map((reason) => `Nelze – na dotaz: ${reason}`),
         ];
         $("CenyLevneji").textContent = lines.join("\n");
         // The typed row's count goes back into the form as typed, not as shown.
         $("CenyDialog").table = { ...table, typedCount: order.Pocet };
         $("CenyDialog").showModal();
         const typed = element.querySelector(".zadano button");
-        if (typed)
+        if (typed) {
             typed.scrollIntoView({ block: "nearest" });
+            // Its cell is the first, under the sticky count column: the table starts at its left.
+            element.parentElement.scrollLeft = 0;
+        }
     }
 
     // A cell sets its count and term in the form, as the customer would type and pick them. The
@@ -357,6 +412,46 @@
         $("Pocet").value = row.Zadano ? table.typedCount : row.Pocet;
         XChange();
         $("Pocet").focus();
+    }
+
+    // The explanation of each input that has one: the control's hover text and its description,
+    // and a button beside it that shows the text, for touch screens and keyboards.
+    function showHelp(texts) {
+        for (const [name, text] of Object.entries(texts)) {
+            const control = $(name);
+            if (!control)
+                continue;
+            control.title = text;
+            const place = document.querySelector(`.napoveda[data-pro~="${name}"]`);
+            const id = place ? `Napoveda-${place.dataset.pro.split(" ")[0]}` : null;
+            if (!place) {
+                continue;
+            }
+            if (!$(id)) {
+                const popis = place.closest(".popis");
+                const caption = (popis ? popis.textContent
+                    : control.labels && control.labels.length > 0 ? control.labels[0].textContent
+                        : name).replace(/\s*:\s*$/, "").trim();
+                const hint = document.createElement("p");
+                hint.id = id;
+                hint.className = "vysvetleni";
+                hint.hidden = true;
+                hint.textContent = text;
+                const row = place.closest(".blok, .radek, .popis, label") ?? place;
+                row.after(hint);
+                const button = place.appendChild(document.createElement("button"));
+                button.type = "button";
+                button.textContent = "?";
+                button.setAttribute("aria-label", `Nápověda: ${caption}`);
+                button.setAttribute("aria-expanded", "false");
+                button.setAttribute("aria-controls", id);
+                button.addEventListener("click", () => {
+                    hint.hidden = !hint.hidden;
+                    button.setAttribute("aria-expanded", String(!hint.hidden));
+                });
+            }
+            control.setAttribute("aria-describedby", id);
+        }
     }
 
     function connectHandlers() {
@@ -418,6 +513,9 @@
         $("Tessaroquintform").addEventListener("submit", (event) => event.preventDefault());
         $("CenyPodlePoctu").addEventListener("click", showPriceTable);
         $("ZkopirovatKalkulaci").addEventListener("click", ZkopirovatKalkulaciClick);
+        $("TiskPDF").addEventListener("click", TiskPDFClick);
+        // The browser's own print command prints the quote as well.
+        window.addEventListener("beforeprint", fillPrintedQuote);
         $("OdeslatPoptavku").addEventListener("click", OdeslatPoptavkuClick);
         $("CenyTabulka").addEventListener("click", priceTableCellChosen);
         $("CenyZavrit").addEventListener("click", () => $("CenyDialog").close());
@@ -469,6 +567,8 @@
             // A quote of an order without a price list says so; only a missing core stops them.
             $("CenyPodlePoctu").disabled = false;
             $("ZkopirovatKalkulaci").disabled = false;
+            $("TiskPDF").disabled = false;
+            showHelp(JSON.parse(callCore("helpTexts")));
         } catch (error) {
             core = null;
             showPriceListMessage("Kalkulačku se nepodařilo spustit (soubory tessaroquint.js a "
@@ -487,10 +587,13 @@
             showPriceListMessage(error.message);
             return;
         }
+        // A list that lacks lines has been dropped by the core: no price comes from it.
+        if (loaded.warning !== undefined) {
+            showPriceListMessage(`Ceník (soubor ${DataFile}) na serveru není celý.` + Unpriced);
+            showSummary();
+            return;
+        }
         switchBoardType(false);
-        // Priced as it stands, but the customer should know the figures may be off.
-        if (loaded.warning !== undefined)
-            showPriceListMessage(loaded.warning);
     }
 
     // Tests and measurements wait for this: the form is filled and priced, or the failure shown.

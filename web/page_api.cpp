@@ -13,6 +13,7 @@
 #include "order_io/order_line.h"
 #include "pricing/calculation.h"
 #include "pricing/firm_contact.h"
+#include "pricing/help_texts.h"
 #include "pricing/layout_field.h"
 #include "pricing/lists.h"
 #include "pricing/quote_text.h"
@@ -111,10 +112,10 @@ void appendList(std::string &out, const BoardList &list)
 extern "C" {
 
 // Reads the price list from `size` bytes at `data`, last changed at `modifiedSeconds` (Unix time,
-// as the server says): {} when it was read whole, {"warning": text}
-// when it lacks lines (it is used all the same, as the window does), {"error": text} when the
-// reader failed. A failed read leaves the list empty, as before any file was read, so that no
-// price on the page comes from a half-read list. Texts are the ones the programs show.
+// as the server says): {} when it was read whole, {"warning": text} when it lacks lines,
+// {"error": text} when the reader failed. A list that lacks lines or failed is dropped, leaving
+// the list empty as before any file was read, so that no price on the page comes from a
+// half-read list. Texts are the ones the programs show.
 EMSCRIPTEN_KEEPALIVE const char *loadPriceList(const char *data, int size, double modifiedSeconds)
 {
     std::string &out = answer();
@@ -132,6 +133,9 @@ EMSCRIPTEN_KEEPALIVE const char *loadPriceList(const char *data, int size, doubl
         if (!report.isComplete()) {
             out += "\"warning\": ";
             appendJsonString(out, IncompleteDataFileText(DataFileName, report));
+            priceList() = PriceDataSet();
+            priceListIdentity().reset();
+            priceListLines() = 0;
         }
         out += '}';
     } catch (const std::exception &error) {
@@ -206,6 +210,53 @@ EMSCRIPTEN_KEEPALIVE const char *quoteText(const char *orderLine)
     appendNamedString(out, "mail", mail.link);
     out += ", \"wholeQuote\": ";
     out += mail.wholeQuote ? "true" : "false";
+    out += '}';
+    return out.c_str();
+}
+
+// The figures the page's summary shows for the order line: {"total", "net", "vat", "perPiece":
+// money texts, "dispatch": "5. 1. 2027" or "", "number": the quote's number}; {"refused": text}
+// when no quote may be given, {"error": text} for a line the batch calculator refuses.
+EMSCRIPTEN_KEEPALIVE const char *quoteSummary(const char *orderLine)
+{
+    const PriceDataSet &prices = priceList();
+    const OrderFromLine read = ReadOrderLine(orderLine, prices);
+    if (!read.order)
+        return errorAnswer(read.error);
+    const Quote quote = BuildQuote(*read.order, prices, quoteContext());
+    std::string &out = answer();
+    if (!quote.refusal.empty() || !quote.priced) {
+        out = "{";
+        appendNamedString(out, "refused", quote.refusal);
+        out += '}';
+        return out.c_str();
+    }
+    out = "{";
+    appendNamedString(out, "total", quote.total);
+    out += ", ";
+    appendNamedString(out, "net", quote.net);
+    out += ", ";
+    appendNamedString(out, "vat", quote.vat);
+    out += ", ";
+    appendNamedString(out, "perPiece", quote.perPiece);
+    out += ", ";
+    appendNamedString(out, "dispatch", quote.dispatch ? CzechDate(*quote.dispatch) : std::string());
+    out += ", ";
+    appendNamedString(out, "number", quote.number);
+    out += '}';
+    return out.c_str();
+}
+
+// The explanations of the inputs, {control name: text}, as the window's tooltips give them.
+EMSCRIPTEN_KEEPALIVE const char *helpTexts()
+{
+    std::string &out = answer();
+    out = "{";
+    for (const HelpText &help : HelpTexts()) {
+        if (out.size() > 1)
+            out += ", ";
+        appendNamedString(out, help.control, help.text);
+    }
     out += '}';
     return out.c_str();
 }

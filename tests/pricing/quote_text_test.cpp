@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -143,6 +145,7 @@ TEST(Quote, ImpossibleOrderCarriesNoFigures)
     EXPECT_NE(
         quote.plain.find("nelze vyrobit: " + Calculate(order, DefaultPriceData()).Info + "\n"),
         std::string::npos);
+    EXPECT_EQ(quote.total + quote.net + quote.vat + quote.perPiece, "");
     for (const char *absent : {"Kč", "Celkem s DPH", "Doporučený počet"}) {
         EXPECT_EQ(quote.plain.find(absent), std::string::npos) << absent;
         EXPECT_EQ(quote.html.find(absent), std::string::npos) << absent;
@@ -422,12 +425,30 @@ TEST(Quote, RowsAddUpToTheTotalWithAndWithoutVat)
         EXPECT_EQ(rows, total) << plain;
         EXPECT_EQ(amountOf(plain, "Celkem bez DPH") + amountOf(plain, "DPH 21 %"), total) << plain;
         EXPECT_EQ(hundredths(CzechNumber(Calculate(order, DefaultPriceData()).CenaCelkem)), total);
+        // The summary's figures are the quote's own.
+        EXPECT_EQ(hundredths(quote.total), total);
+        EXPECT_EQ(hundredths(quote.net), amountOf(plain, "Celkem bez DPH"));
+        EXPECT_EQ(hundredths(quote.vat), amountOf(plain, "DPH 21 %"));
+        EXPECT_TRUE(quote.perPiece.ends_with(" Kč")) << quote.perPiece;
         // The board line is count × price.
         const OrderResult result = Calculate(order, DefaultPriceData());
         EXPECT_NE(plain.find("Plošný spoj: " + TypedNumber(order.Pocet) + " ks × "
                       + CzechNumber(result.Cena) + " Kč = "),
             std::string::npos)
             << plain;
+    }
+}
+
+TEST(Quote, PricePerPieceIsTheTotalDividedByTheCount)
+{
+    // count, total in hundredths: the per-piece figure rounds the quotient to hundredths.
+    for (const char *count : {"1", "7", "12", "333"}) {
+        OrderInputs order = ordinaryOrder();
+        order.Pocet = count;
+        const Quote quote = BuildQuote(order, DefaultPriceData(), fixedContext());
+        ASSERT_TRUE(quote.priced) << quote.refusal;
+        const long double exact = hundredths(quote.total) / std::stold(count);
+        EXPECT_LE(std::abs(hundredths(quote.perPiece) - exact), 0.5L) << count << " " << quote.perPiece;
     }
 }
 

@@ -4,7 +4,9 @@ no request beyond the page's own files; the layout at 1280 and at 360 pixels wid
 import base64
 import json
 import os
+import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -96,6 +98,11 @@ class PageTest(unittest.TestCase):
 
     def el(self, element_id):
         return browser.element(self.driver, element_id)
+
+    def text_of(self, element_id):
+        """The text as the page holds it, no-break spaces and all."""
+        return self.driver.execute_script(
+            "return document.getElementById(arguments[0]).textContent", element_id)
 
     def focused_id(self):
         return self.driver.execute_script("return document.activeElement.id")
@@ -280,6 +287,8 @@ class PageTest(unittest.TestCase):
             # The rule of the desktop programs, in their words.
             (self.large_url, "Ceník (soubor Tessaroquint.DAT) je poškozený a nelze ho přečíst "
              f"(File too large ({self.large_size} bytes); a price data file holds at most 32 MB)."),
+            # Cut off by an interrupted upload: its prices may be wrong, so none is given.
+            (self.short_url, "Ceník (soubor Tessaroquint.DAT) na serveru není celý."),
         ]
         for url, message in cases:
             with self.subTest(url=url):
@@ -299,22 +308,19 @@ class PageTest(unittest.TestCase):
                 # The form still works on what it has: the areas need no price list.
                 self.type_into("X", "10")
                 self.type_into("Y", "10")
-                self.assertEqual(browser.labels(self.driver)["Plocha"], "1.00 dm2")
+                self.el("NaFilmu").click()
+                shown = browser.labels(self.driver)
+                self.assertEqual(shown["Plocha"], "1.00 dm2")
+                self.assertIn(shown["CenaCelkem"], ["0,00", "0.00", ""])
+                self.assertEqual(self.el("SouhrnCelkem").text, "–")
+                # No quote either, and the customer is told why.
+                self.driver.execute_script(
+                    "window.copies = 0; window.addEventListener('copy', () => ++copies)")
+                self.el("ZkopirovatKalkulaci").click()
+                self.assertEqual(self.driver.execute_script("return window.copies"), 0)
+                self.assertIn("Ceník Tessaroquint.DAT", self.el("ZpravaAkce").text)
         self.open()
         self.assertFalse(self.el("ZpravaCeniku").is_displayed())
-
-    def test_short_price_list_is_used_and_reported(self):
-        self.open(self.short_url)
-        box = self.el("ZpravaCeniku")
-        self.assertTrue(box.is_displayed())
-        self.assertTrue(box.text.startswith(
-            f"Datový soubor Tessaroquint.DAT má jen {self.short_lines} úplných řádků z 8583."),
-            box.text)
-        self.assertNotEqual(browser.list_state(self.driver, "Termin")["items"], [])
-        self.type_into("X", "10")
-        self.type_into("Y", "10")
-        self.el("NaFilmu").click()
-        self.assert_native_labels(self.short_data)
 
     def test_refused_form_clears_the_figures_and_says_why(self):
         self.enter_board_order("12")
@@ -376,7 +382,9 @@ class PageTest(unittest.TestCase):
                 if "Chyba" in price:
                     if price["Chyba"] not in reasons:
                         reasons.append(price["Chyba"])
-                    lines = [f"Chyba! ({reasons.index(price['Chyba']) + 1})"]
+                    lines = ["nelze – na dotaz"]
+                    if (want["Pocet"], term) not in cheaper:
+                        self.assertEqual(cell["title"], price["Chyba"])
                 else:
                     lines = [price["CenaCelkem"], price["CenaZaKus"] + " / ks"]
                 hint = cheaper.get((want["Pocet"], term))
@@ -388,8 +396,9 @@ class PageTest(unittest.TestCase):
                          "13 ks vyjde levněji než 12 ks (Expres 4 dny: 10272.00 místo 11449.00)")
         self.assertIn("13 ks vyjde levněji než 12 ks (Standard 12 dnů: 5174.00 místo 5762.00)",
                       shown["hints"])
+        self.assertTrue(reasons, "the table holds no impossible cell to show")
         self.assertEqual(shown["hints"][-len(reasons):],
-                         [f"({i + 1}) {reason}" for i, reason in enumerate(reasons)])
+                         [f"Nelze – na dotaz: {reason}" for reason in reasons])
 
         # A cell sets its count and term in the form, which is priced as typed.
         row = [r["Pocet"] for r in expected["Radky"]].index("20")
@@ -478,82 +487,240 @@ class PageTest(unittest.TestCase):
         self.assertEqual(outside, [])
         self.assertEqual(urls.count(self.server.base + browser.DATA_FILE), 1)
 
-    def screenshot(self, width):
-        """Full-page pictures at the given viewport width, a phone's for narrow ones, of the form
-        and of the price table over it."""
+    def set_viewport(self, width, height):
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": 800, "deviceScaleFactor": 1, "mobile": width < 600})
-        self.open()
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
+
+    def fill_sample_order(self):
         self.type_into("X", "10")
         self.type_into("Y", "8,5")
         self.type_into("Pocet", "25")
-        # By keyboard: on a phone the total at the bottom of the screen may cover a button that
-        # WebDriver scrolls to the screen's edge before it clicks.
+        # By keyboard: on a phone the summary bar at the bottom of the screen may cover a button
+        # that WebDriver scrolls to the screen's edge before it clicks.
         for button in ["Smaskou", "Cinovani", "StrojneVrtana", "Eagle"]:
             self.el(button).send_keys(Keys.SPACE)
-        # The whole page in one viewport, so that the total, which stays at the bottom of a
-        # phone's screen, is pictured in its place.
-        height = self.driver.execute_script("return document.documentElement.scrollHeight")
-        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
-        self.capture(f"page-{width}.png")
-        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": 800, "deviceScaleFactor": 1, "mobile": width < 600})
-        # The price table over the form, as the screen shows it.
-        self.el("CenyPodlePoctu").click()
-        self.capture(f"ceny-{width}.png")
-        box = self.driver.execute_script(
-            "const d = document.getElementById('CenyDialog').getBoundingClientRect();"
-            "return [d.left, d.right, d.bottom];")
-        self.assertGreaterEqual(box[0], 0)
-        self.assertLessEqual(box[1], width, "the price table is wider than the screen")
-        self.assertLessEqual(box[2], 800, "the price table is taller than the screen")
-        self.el("CenyZavrit").click()
 
     def capture(self, name):
         shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
         with open(os.path.join(self.out, name), "wb") as f:
             f.write(base64.b64decode(shot["data"]))
 
-    def test_layout_wide_as_the_window_and_one_column_on_a_phone(self):
-        try:
-            self.screenshot(1280)
-            boxes = self.driver.execute_script(
-                "return Object.fromEntries(['zakazka', 'deska', 'maska', 'frezovani', 'predloha',"
-                " 'ceny'].map(c => [c, document.querySelector('.' + c).getBoundingClientRect()]))")
-            # The top row holds the order fields and the first groups side by side, as the window.
-            tops = [boxes[c]["top"] for c in ["zakazka", "deska", "maska", "frezovani"]]
-            self.assertLess(max(tops) - min(tops), 20)
-            lefts = [boxes[c]["left"] for c in ["zakazka", "deska", "maska", "frezovani"]]
-            self.assertEqual(lefts, sorted(lefts))
-            self.assertGreater(boxes["predloha"]["top"], boxes["zakazka"]["bottom"] - 1)
+    LAYOUT_PROBLEMS = """
+        const width = arguments[0];
+        const out = [];
+        const root = document.documentElement;
+        if (root.scrollWidth > width || root.clientWidth !== width)
+            out.push(`scrolls sideways: ${root.scrollWidth} in ${root.clientWidth} of ${width}`);
+        const rect = (e) => e.getBoundingClientRect();
+        const name = (e) => e.id || e.className || e.tagName;
+        // The blocks of the page lie side by side or one under another, never over each other.
+        const blocks = [...document.querySelectorAll('.skupiny > *'),
+            ...document.querySelectorAll('.celkem, .ceny, .akce, .kontakt')];
+        for (let i = 0; i < blocks.length; ++i) {
+            const a = rect(blocks[i]);
+            if (a.left < 0 || a.right > width + 0.5)
+                out.push(`${name(blocks[i])} beyond the screen: ${a.left}..${a.right}`);
+            for (let j = i + 1; j < blocks.length; ++j) {
+                const b = rect(blocks[j]);
+                if (a.left < b.right - 0.5 && b.left < a.right - 0.5
+                        && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5)
+                    out.push(`${name(blocks[i])} overlaps ${name(blocks[j])}`);
+            }
+            // Nothing sticks out of its block.
+            for (const c of blocks[i].querySelectorAll('input, select, button, output, label')) {
+                const r = rect(c);
+                if (r.width > 0 && (r.left < a.left - 0.5 || r.right > a.right + 0.5))
+                    out.push(`${name(c)} sticks out of ${name(blocks[i])}: ${r.left}..${r.right}`
+                        + ` in ${a.left}..${a.right}`);
+            }
+        }
+        // Every item of a list is shown whole when selected: its text fits beside the arrow.
+        const measure = document.createElement('canvas').getContext('2d');
+        for (const list of document.querySelectorAll('select')) {
+            const style = getComputedStyle(list);
+            measure.font = style.font;
+            const room = list.clientWidth - parseFloat(style.paddingLeft)
+                - parseFloat(style.paddingRight) - 20;
+            if (list.options.length === 0)
+                out.push(`${list.id} is empty`);
+            for (const option of list.options) {
+                const needed = measure.measureText(option.text).width;
+                if (needed > room)
+                    out.push(`${list.id} cuts "${option.text}": ${needed} in ${room}`);
+            }
+        }
+        return out;"""
 
-            self.screenshot(360)
-            width = self.driver.execute_script("return document.documentElement.scrollWidth")
-            self.assertLessEqual(width, 360, "the page scrolls sideways on a phone")
-            lefts = self.driver.execute_script(
-                "return Array.from(document.querySelectorAll('.okno > *'),"
-                " e => Math.round(e.getBoundingClientRect().left))")
-            self.assertEqual(len(set(lefts)), 1, "groups not in one column")
-            # Every control lies within the screen and is what a finger at its centre hits.
-            problems = self.driver.execute_script("""
-                const out = [];
-                for (const c of document.querySelectorAll('.okno :is(input, select, button, a)')) {
-                    c.scrollIntoView({block: 'center'});
-                    const r = c.getBoundingClientRect();
-                    const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
-                    if (r.left < 0 || r.right > 360 || r.width < 12 || r.height < 12)
-                        out.push((c.id || c.textContent) + ' at ' + r.left + '..' + r.right + ' size ' + r.width + 'x' + r.height);
-                    else if (hit !== c && !(c.labels && Array.from(c.labels).includes(hit)))
-                        out.push((c.id || c.textContent) + ' covered by ' + (hit ? hit.outerHTML.slice(0, 60) : 'nothing'));
-                }
-                return out;""")
-            self.assertEqual(problems, [])
-            for control in ["X", "Material", "DrazkaX", "DigitalizacePocet"]:
-                self.assertTrue(self.el(control).is_displayed())
+    def test_layout_holds_at_every_width(self):
+        """No sideways scrolling, no overlapping blocks and no cut list items from a small phone
+        to a wide screen, for both board types' lists, with every hint opened; pictures of
+        three widths to look at."""
+        try:
+            for width in [320, 360, 414, 600, 768, 820, 1024, 1280, 1440, 1920]:
+                with self.subTest(width=width):
+                    self.set_viewport(width, 800)
+                    self.open()
+                    self.fill_sample_order()
+                    # The whole page in one viewport, so that the summary, which stays in
+                    # sight while the page scrolls, is measured and pictured in its place.
+                    height = self.driver.execute_script(
+                        "return document.documentElement.scrollHeight")
+                    self.set_viewport(width, height)
+                    self.assertEqual(self.driver.execute_script(self.LAYOUT_PROBLEMS, width), [])
+                    if width in (360, 768, 1280):
+                        self.capture(f"page-{width}.png")
+                    self.el("Oboustranna").send_keys(Keys.SPACE)
+                    self.driver.execute_script(
+                        "document.querySelectorAll('.napoveda button').forEach(b => b.click())")
+                    height = self.driver.execute_script(
+                        "return document.documentElement.scrollHeight")
+                    self.set_viewport(width, height)
+                    self.assertEqual(self.driver.execute_script(self.LAYOUT_PROBLEMS, width), [])
+                    if width == 360:
+                        self.capture(f"napovedy-{width}.png")
+                    # The price table over the form, as the screen shows it.
+                    self.set_viewport(width, 800)
+                    self.el("CenyPodlePoctu").send_keys(Keys.ENTER)
+                    if width in (360, 1280):
+                        self.capture(f"ceny-{width}.png")
+                    box = self.driver.execute_script(
+                        "const d = document.getElementById('CenyDialog').getBoundingClientRect();"
+                        "return [d.left, d.right, d.bottom];")
+                    self.assertGreaterEqual(box[0], 0)
+                    self.assertLessEqual(box[1], width, "the price table is wider than the screen")
+                    self.assertLessEqual(box[2], 800, "the price table is taller than the screen")
+                    self.el("CenyZavrit").click()
         finally:
             self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
+    def test_summary_stays_in_sight(self):
+        """Beside the form on a wide screen, at the bottom of a phone's screen, wherever the
+        page is scrolled; on a phone every control can still be reached and hit."""
+        try:
+            for width, height in [(360, 640), (768, 1024), (1280, 800)]:
+                with self.subTest(width=width):
+                    self.set_viewport(width, height)
+                    self.open()
+                    self.fill_sample_order()
+                    for place in ["0", "document.documentElement.scrollHeight / 3",
+                                  "document.querySelector('.digitalizace').offsetTop"]:
+                        box = self.driver.execute_script(
+                            f"window.scrollTo(0, {place});"
+                            "const r = document.querySelector('.celkem').getBoundingClientRect();"
+                            "return {top: r.top, bottom: r.bottom, left: r.left};")
+                        self.assertGreaterEqual(box["top"], -0.5, place)
+                        self.assertLessEqual(box["bottom"], height + 0.5, place)
+                    if width >= 900:
+                        form = self.driver.execute_script(
+                            "return document.querySelector('.skupiny').getBoundingClientRect().right")
+                        self.assertGreaterEqual(box["left"], form, "the summary is not beside the form")
+                    if width < 600:
+                        # The bar covers nothing a finger must reach: WebDriver-free hit test.
+                        problems = self.driver.execute_script("""
+                            const out = [];
+                            for (const c of document.querySelectorAll('.skupiny :is(input, select, button)')) {
+                                c.scrollIntoView({block: 'center'});
+                                const r = c.getBoundingClientRect();
+                                const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+                                if (r.width < 12 || r.height < 12)
+                                    out.push(c.id + ' too small: ' + r.width + 'x' + r.height);
+                                else if (hit !== c && !(c.labels && Array.from(c.labels).includes(hit)))
+                                    out.push((c.id || c.textContent) + ' covered by ' + (hit ? hit.outerHTML.slice(0, 60) : 'nothing'));
+                            }
+                            return out;""")
+                        self.assertEqual(problems, [])
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_summary_figures(self):
+        self.open()
+        # A board of no size has no quote: nothing to sum up yet.
+        self.assertEqual(self.el("SouhrnCelkem").text, "–")
+        self.assertTrue(self.el("SouhrnPoznamka").text.startswith("Deska nemá rozměr"))
+        self.enter_board_order("12")
+        order = self.driver.execute_script(READ_ORDER, TEXT_FIELDS, GROUPS, CHECKS)
+        [answer] = price_lists.native_quotes(self.tools, self.default_data, [order], ["--quote"])
+        quote = answer["Kalkulace"]
+        line = lambda label: next(  # noqa: E731
+            l for l in quote.splitlines() if l.startswith(label + ":")).split(": ", 1)[1]
+        self.assertEqual(self.text_of("SouhrnCelkem"), line("Celkem s DPH"))
+        self.assertEqual(self.text_of("SouhrnBezDPH"), line("Celkem bez DPH"))
+        self.assertEqual(self.text_of("SouhrnDPH"), line("DPH 21 %"))
+        self.assertEqual(self.text_of("SouhrnCelkem"), "5\u00a0762,00 Kč")
+        self.assertEqual(self.el("SouhrnZaKus").text, "480,17 Kč")  # 5 762,00 ÷ 12
+        self.assertRegex(self.el("SouhrnExpedice").text, r"^\d{1,2}\. \d{1,2}\. \d{4}$")
+        self.assertIn("expedice nejpozději " + self.el("SouhrnExpedice").text, quote)
+        self.assertFalse(self.el("SouhrnPoznamka").is_displayed())
+        headings = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('.ceny .hlavicka-cen'), e => e.textContent)")
+        self.assertEqual(headings, ["Kč", "s DPH", "bez DPH"])
+        # An order that cannot be made (machine drilled and lacquered) has no total.
+        self.el("Lakovani").click()
+        self.assertEqual(self.el("SouhrnCelkem").text, "–")
+
+    def test_print_gives_the_quote_not_the_form(self):
+        self.enter_board_order("12")
+        # The browser's print dialog stands in for the printer WebDriver drives below.
+        self.driver.execute_script("window.printed = 0; window.print = () => ++window.printed")
+        self.el("TiskPDF").click()
+        self.assertEqual(self.driver.execute_script("return window.printed"), 1)
+        self.assertTrue(self.driver.execute_script("return !!document.querySelector('#Tisk h2')"),
+                        "nothing to print")
+        pdf = os.path.join(self.out, "kalkulace.pdf")
+        with open(pdf, "wb") as f:
+            f.write(base64.b64decode(self.driver.print_page()))
+        text = subprocess.run(["pdftotext", "-layout", pdf, "-"], check=True, capture_output=True,
+                              text=True).stdout.replace("\u00a0", " ")
+        order = self.driver.execute_script(READ_ORDER, TEXT_FIELDS, GROUPS, CHECKS)
+        [answer] = price_lists.native_quotes(self.tools, self.default_data, [order], ["--quote"])
+        quote = answer["Kalkulace"].replace("\u00a0", " ")
+        number = re.search(r"č\. (\d{8}-[0-9a-f]{6})", quote).group(1)
+        date = re.search(r"^Datum: (.*)$", quote, re.M).group(1)
+        for expected in ["Celkem s DPH", "5 762,00 Kč", number, date]:
+            self.assertIn(expected, text)
+        for form_text in ["Rozměr X", "Zkopírovat kalkulaci", "Tisk / PDF", "Odeslat poptávku",
+                          "Souhrn zakázky", "Kontakt"]:
+            self.assertNotIn(form_text, text)
+
+    def test_help_texts_are_the_windows(self):
+        """Each input the core explains has its hint, the same text as the window's tooltip,
+        opened by its button from the keyboard."""
+        source = open(os.path.join(browser.FOLDERS.source, "pricing", "help_texts.cpp"),
+                      encoding="utf-8").read()
+        table = {name: "".join(re.findall(r'"((?:[^"\\]|\\.)*)"', literals))
+                 for name, literals in re.findall(
+                     r'HelpText\{"(\w+)",\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\}', source)}
+        self.assertGreater(len(table), 15)
+        self.open()
+        shown = self.driver.execute_script("""
+            const out = {};
+            for (const c of document.querySelectorAll('[title]'))
+                if (c.id) out[c.id] = {title: c.title,
+                    described: (document.getElementById(c.getAttribute('aria-describedby')) || {}).textContent};
+            return out;""")
+        self.assertEqual({name: shown[name]["title"] for name in shown}, table)
+        for name, text in table.items():
+            self.assertEqual(shown[name]["described"], text, name)
+        empty = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('.napoveda:not(:has(button))'),"
+            " e => e.dataset.pro)")
+        self.assertEqual(empty, [])
+        for name, caption in [("PocetMotivu", "Počet motivů na předloze"),
+                              ("DrazkaX", "Rozložení na přířezu"),
+                              ("Drazkovani", "Drážkování"),
+                              ("DigitalizacePocet", "Počet pinu na DPS")]:
+            with self.subTest(name=name):
+                hint = self.el(self.el(name).get_attribute("aria-describedby"))
+                self.assertFalse(hint.is_displayed())
+                button = self.driver.find_element(
+                    "css selector", f"button[aria-controls='{hint.get_attribute('id')}']")
+                self.assertEqual(button.get_attribute("aria-label"), f"Nápověda: {caption}")
+                button.send_keys(Keys.ENTER)
+                self.assertTrue(hint.is_displayed())
+                self.assertEqual(hint.text, table[name])
+                self.assertEqual(button.get_attribute("aria-expanded"), "true")
+                button.send_keys(Keys.SPACE)
+                self.assertFalse(hint.is_displayed())
 
 if __name__ == "__main__":
     browser.main()

@@ -8,6 +8,7 @@
 #include "data/cp1250.h"
 #include "data/price_data_file.h"
 #include "pricing/calculation.h"
+#include "pricing/help_texts.h"
 #include "pricing/lists.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 #include <functional>
@@ -145,6 +147,7 @@ private slots:
     void contactDialogOpensCentredEveryTime();
     void acceleratorUnderlineShowsBelowItsLetter();
     void everyInputIsNamedByItsCaption();
+    void helpTextsAreTheTooltips();
     void screenshots();
 };
 
@@ -933,6 +936,25 @@ void OrderWindowTest::everyInputIsNamedByItsCaption()
         QCOMPARE(AccessibleName(button), expected);
     }
     QCOMPARE(arrows, 4);
+}
+
+void OrderWindowTest::helpTextsAreTheTooltips()
+{
+    ProgramUnderTest program(defaultDataFile());
+    QVERIFY(program.start());
+    for (const HelpText &help : HelpTexts()) {
+        const QString name = QString::fromUtf8(help.control.data(), help.control.size());
+        auto *control = program.window.findChild<QWidget *>(name);
+        QVERIFY2(control, qPrintable(name));
+        QCOMPARE(control->toolTip(), QString::fromUtf8(help.text.data(), help.text.size()));
+    }
+    // Seen as a user sees it: the mouse rests on a field and the tip comes up.
+    auto *motifs = program.control<QLineEdit>("PocetMotivu");
+    QTest::mouseMove(motifs, QPoint(4, motifs->height() / 2));
+    QTRY_VERIFY(QToolTip::isVisible());
+    const std::string_view motifsHelp = HelpTextOf("PocetMotivu");
+    QCOMPARE(QToolTip::text(), QString::fromUtf8(motifsHelp.data(), motifsHelp.size()));
+    QVERIFY(QToolTip::text().contains(QStringLiteral("předloze")));
 }
 
 void OrderWindowTest::screenshots()
