@@ -8,17 +8,23 @@ targets are in docs/PERFORMANCE.md. Needs the site built (cmake --build --preset
 A keystroke is timed inside the page: from the keydown event's time stamp to the moment the
 labels have been written and laid out (a mutation observer on the result labels reads the layout,
 so that it is included). With Y at 10 cm, X goes from 1 to 1 and a digit and back with every key,
-typed one at a time, so that every key changes the area. The page's own share is timed from the
-input event to the same moment: reading the form, the core's calculation and writing the labels. Page ready is timed by the browser from the start of the navigation
+typed one at a time, so that every key changes the area. The keys go in twice: through WebDriver,
+which sends the key-down and the character as two messages, and as a keyboard sends them, one
+key event each through the DevTools protocol (Input.dispatchKeyEvent). The page's own share is
+timed from the input event to the same moment: reading the form, the core's calculation and
+writing the labels and the summary. Page ready is timed by the browser from the start of the navigation
 to the page's "tessaroquint-ready" mark, with the browser cache off, so that every file comes over
 the loopback again. The price table is timed from the click on its button to the dialog filled
 and shown, for a 10 × 8 cm double-sided board with every price of its 13 counts and 4 terms and the
 search for cheaper larger counts; the quote as the click handler of "Zkopírovat kalkulaci" makes it
-(the quote, its mail link and the copy)."""
+(the quote, its mail link and the copy). What the page loads is every file the browser fetched for
+a load, each compressed as a web server sends it (gzip, level 6), added up."""
 import argparse
+import gzip
 import os
 import statistics
 import sys
+import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 
@@ -42,6 +48,22 @@ new MutationObserver(() => {
     pressed = null;
 }).observe(document.querySelector(".ceny"), {childList: true, characterData: true, subtree: true});
 """
+
+
+def key_events(i):
+    """The i-th key of the run as a keyboard sends it: a digit, then Backspace."""
+    if i % 2 == 0:
+        digit = str(2 + i // 2 % 8)
+        return {"type": "keyDown", "key": digit, "code": "Digit" + digit, "text": digit,
+                "windowsVirtualKeyCode": ord(digit)}
+    return {"type": "rawKeyDown", "key": "Backspace", "code": "Backspace",
+            "windowsVirtualKeyCode": 8}
+
+
+def press(driver, i):
+    down = key_events(i)
+    driver.execute_cdp_cmd("Input.dispatchKeyEvent", down)
+    driver.execute_cdp_cmd("Input.dispatchKeyEvent", {**down, "type": "keyUp"})
 
 
 def summary(values):
@@ -70,6 +92,16 @@ def main():
             ready.append(driver.execute_script(
                 "return performance.getEntriesByName('tessaroquint-ready')[0].startTime"))
         print("page ready:", summary(ready))
+        fetched = driver.execute_script(
+            "return [location.href, ...performance.getEntriesByType('resource').map(e => e.name)]")
+        total = 0
+        for url in fetched:
+            path = urllib.parse.urlsplit(url).path.lstrip("/") or "index.html"
+            with open(os.path.join(args.site, path), "rb") as f:
+                size = len(gzip.compress(f.read(), compresslevel=6))
+            print(f"  {path}: {size / 1024:.1f} kB compressed")
+            total += size
+        print(f"everything the page loads: {total / 1024:.1f} kB compressed, {len(fetched)} files")
 
         browser.open_page(driver, server.base)
         driver.execute_script(WATCH_KEYSTROKES)
@@ -83,9 +115,31 @@ def main():
         times = driver.execute_script("return window.keystrokeTimes")
         if len(times) != args.keys:
             print(f"warning: {len(times)} of {args.keys} keystrokes changed the labels")
-        print("keystroke to labels:", summary(times))
+        print("keystroke to labels, through WebDriver:", summary(times))
         print("of which the page's own work, from the input event:",
               summary(driver.execute_script("return window.inputTimes")))
+
+        driver.execute_script("window.keystrokeTimes = []; window.inputTimes = []")
+        for i in range(args.keys):
+            press(driver, i)
+        times = driver.execute_script("return window.keystrokeTimes")
+        if len(times) != args.keys:
+            print(f"warning: {len(times)} of {args.keys} keystrokes changed the labels")
+        print("keystroke to labels, one key event as a keyboard sends it:", summary(times))
+        print("of which the page's own work, from the input event:",
+              summary(driver.execute_script("return window.inputTimes")))
+
+        # What the browser takes from a key to the input event with no page at all: a bare field.
+        driver.get("data:text/html,<input id=X>")
+        driver.execute_script(
+            "window.baseline = []; let pressed = null;"
+            "document.addEventListener('keydown', (e) => { pressed = e.timeStamp; }, true);"
+            "document.addEventListener('input', () => baseline.push(performance.now() - pressed),"
+            " true); document.getElementById('X').focus();")
+        for i in range(args.keys):
+            press(driver, i)
+        print("the browser alone, key to input event in a bare field:",
+              summary(driver.execute_script("return window.baseline")))
 
         browser.open_page(driver, server.base)
         for field, text in [("X", "10"), ("Y", "8"), ("Pocet", "12")]:

@@ -145,6 +145,11 @@ std::string OrderFieldsJson()
     return Fields{{"order", order}, {"answer", answer}}.dump() + '\n';
 }
 
+std::string LabelsAnswer(const OrderResult &result, const OrderInputs &order)
+{
+    return priceAnswer(result, order) + '}';
+}
+
 std::string AnswerOrderLine(
     std::string_view text, const PriceDataSet &prices, const AnswerExtras &extras)
 {

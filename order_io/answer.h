@@ -31,6 +31,9 @@ struct AnswerExtras
 std::string AnswerOrderLine(
     std::string_view line, const PriceDataSet &prices, const AnswerExtras &extras = {});
 
+// The answer without extras to an order already read and calculated (`result` of `order`).
+std::string LabelsAnswer(const OrderResult &result, const OrderInputs &order);
+
 // {"error": message}, as an answer says what was wrong with a line.
 std::string ErrorAnswer(std::string_view message);
 

@@ -154,42 +154,10 @@ std::vector<Entry> inputsInWords(
     return lines;
 }
 
-QuoteModel buildModel(const OrderInputs &inputs, const OrderResult &result,
-    const PriceDataSet &prices, const QuoteContext &context, const Quote &quote)
+// The priced rows, the totals with and without VAT and the VAT of a priced order.
+void addFigures(QuoteModel &model, const OrderInputs &inputs, const OrderResult &result,
+    const PriceDataSet &prices)
 {
-    QuoteModel model;
-    const FirmContact &firm = context.firm;
-    for (std::string line : {joinNonEmpty({firm.name, firm.business}, ", "),
-             joinNonEmpty({firm.street, firm.city}, ", "),
-             firm.phone.empty() ? std::string() : "Tel/Fax/Zázn.: " + firm.phone,
-             firm.email.empty() ? std::string() : "E-mail: " + firm.email,
-             firm.web.empty() ? std::string() : "Web: " + firm.web}) {
-        if (context.letterhead && !line.empty())
-            model.firm.push_back(std::move(line));
-    }
-
-    model.number = quote.number;
-    model.heading.push_back({"Datum", CzechDate(context.date)});
-    model.heading.push_back({"Platnost nabídky do", CzechDate(quote.validUntil)});
-    if (context.priceList) {
-        const PriceListIdentity &list = *context.priceList;
-        model.heading.push_back({"Ceník",
-            list.fileName + " ze dne " + CzechDate(LocalDate(list.modified)) + ", otisk "
-                + list.hash});
-    } else {
-        model.heading.push_back({"Ceník", "nenačten, soubor ceníku nelze přečíst"});
-    }
-
-    model.inputs = inputsInWords(inputs, quote.dispatch);
-
-    // A run that ends early leaves PocetPredloh unwritten; that is the mark of an impossible order.
-    model.priced = result.PocetPredloh.has_value();
-    model.area = czechFigure(result.Plocha) + " / ks, celkem " + czechFigure(result.PlochaCelkem);
-    if (!model.priced) {
-        model.failure = std::string(Impossible) + ": " + NoPriceExplanation(result);
-        return model;
-    }
-
     // The rows as the calculation adds them up: the boards, then preparation, films and
     // digitization, each with VAT. The amount without VAT is taken from each row's amount, so
     // that base and VAT add up to the total to the hundredth.
@@ -235,6 +203,45 @@ QuoteModel buildModel(const OrderInputs &inputs, const OrderResult &result,
     model.total = money(result.CenaCelkem);
     model.perPiece = money(Editace::NumberToText(2, Editace::TextToNumber(result.CenaCelkem) / count));
     model.masters = *result.PocetPredloh;
+}
+
+QuoteModel buildModel(const OrderInputs &inputs, const OrderResult &result,
+    const PriceDataSet &prices, const QuoteContext &context, const Quote &quote)
+{
+    QuoteModel model;
+    const FirmContact &firm = context.firm;
+    for (std::string line : {joinNonEmpty({firm.name, firm.business}, ", "),
+             joinNonEmpty({firm.street, firm.city}, ", "),
+             firm.phone.empty() ? std::string() : "Tel/Fax/Zázn.: " + firm.phone,
+             firm.email.empty() ? std::string() : "E-mail: " + firm.email,
+             firm.web.empty() ? std::string() : "Web: " + firm.web}) {
+        if (context.letterhead && !line.empty())
+            model.firm.push_back(std::move(line));
+    }
+
+    model.number = quote.number;
+    model.heading.push_back({"Datum", CzechDate(context.date)});
+    model.heading.push_back({"Platnost nabídky do", CzechDate(quote.validUntil)});
+    if (context.priceList) {
+        const PriceListIdentity &list = *context.priceList;
+        model.heading.push_back({"Ceník",
+            list.fileName + " ze dne " + CzechDate(LocalDate(list.modified)) + ", otisk "
+                + list.hash});
+    } else {
+        model.heading.push_back({"Ceník", "nenačten, soubor ceníku nelze přečíst"});
+    }
+
+    model.inputs = inputsInWords(inputs, quote.dispatch);
+
+    // A run that ends early leaves PocetPredloh unwritten; that is the mark of an impossible order.
+    model.priced = result.PocetPredloh.has_value();
+    model.area = czechFigure(result.Plocha) + " / ks, celkem " + czechFigure(result.PlochaCelkem);
+    if (!model.priced) {
+        model.failure = std::string(Impossible) + ": " + NoPriceExplanation(result);
+        return model;
+    }
+
+    addFigures(model, inputs, result, prices);
     model.warning = result.Info;
     return model;
 }
@@ -441,6 +448,61 @@ std::string QuoteNumber(const OrderInputs &inputs, const QuoteContext &context)
         + two(static_cast<unsigned>(date.day())) + '-' + Sha256Hex(key).substr(0, 6);
 }
 
+namespace {
+
+std::string sizeRefusal(const OrderInputs &inputs)
+{
+    const Editace::ExtendedPrecision precision;
+    if (!(Editace::TextToNumber(inputs.X) > 0) || !(Editace::TextToNumber(inputs.Y) > 0))
+        return "Deska nemá rozměr (" + TypedNumber(inputs.X) + " × " + TypedNumber(inputs.Y)
+            + " cm): kalkulaci lze vystavit jen pro desku s rozměry.";
+    return {};
+}
+
+std::string totalRefusal(const OrderResult &result)
+{
+    const Editace::ExtendedPrecision precision;
+    if (result.PocetPredloh && !(Editace::TextToNumber(result.CenaCelkem) > 0))
+        return "Zakázka vychází na " + money(result.CenaCelkem)
+            + ", ceník pro ni zřejmě nemá ceny. Takovou kalkulaci nelze vystavit.";
+    return {};
+}
+
+std::optional<std::chrono::year_month_day> dispatchOf(
+    const OrderInputs &inputs, const QuoteContext &context)
+{
+    if (inputs.Termin.index < 0)
+        return std::nullopt;
+    return DispatchDate(Cp1250ToUtf8(inputs.Termin.text), context.date);
+}
+
+} // namespace
+
+QuoteSummary SummarizeQuote(const OrderInputs &inputs, const OrderResult &result,
+    const PriceDataSet &prices, const QuoteContext &context)
+{
+    const Editace::ExtendedPrecision precision;
+    QuoteSummary summary;
+    for (const std::string &refusal :
+        {PriceListRefusal(context), sizeRefusal(inputs), totalRefusal(result)}) {
+        if (!refusal.empty()) {
+            summary.refusal = refusal;
+            return summary;
+        }
+    }
+    summary.dispatch = dispatchOf(inputs, context);
+    QuoteModel model;
+    summary.priced = result.PocetPredloh.has_value();
+    if (summary.priced) {
+        addFigures(model, inputs, result, prices);
+        summary.total = model.total;
+        summary.net = model.net;
+        summary.vat = model.vatTotal;
+        summary.perPiece = model.perPiece;
+    }
+    return summary;
+}
+
 Quote BuildQuote(const OrderInputs &inputs, const PriceDataSet &prices, const QuoteContext &context)
 {
     Quote quote;
@@ -449,31 +511,20 @@ Quote BuildQuote(const OrderInputs &inputs, const PriceDataSet &prices, const Qu
         return quote;
 
     const Editace::ExtendedPrecision precision;
-    if (!(Editace::TextToNumber(inputs.X) > 0) || !(Editace::TextToNumber(inputs.Y) > 0)) {
-        quote.refusal = "Deska nemá rozměr (" + TypedNumber(inputs.X) + " × "
-            + TypedNumber(inputs.Y) + " cm): kalkulaci lze vystavit jen pro desku s rozměry.";
+    quote.refusal = sizeRefusal(inputs);
+    if (!quote.refusal.empty())
         return quote;
-    }
     const OrderResult result = Calculate(inputs, prices);
-    if (result.PocetPredloh && !(Editace::TextToNumber(result.CenaCelkem) > 0)) {
-        quote.refusal = "Zakázka vychází na " + money(result.CenaCelkem)
-            + ", ceník pro ni zřejmě nemá ceny. Takovou kalkulaci nelze vystavit.";
+    quote.refusal = totalRefusal(result);
+    if (!quote.refusal.empty())
         return quote;
-    }
 
     quote.number = QuoteNumber(inputs, context);
     quote.validUntil = std::chrono::year_month_day{
         std::chrono::sys_days{context.date} + std::chrono::days{context.validityDays}};
-    if (inputs.Termin.index >= 0)
-        quote.dispatch = DispatchDate(Cp1250ToUtf8(inputs.Termin.text), context.date);
+    quote.dispatch = dispatchOf(inputs, context);
     const QuoteModel model = buildModel(inputs, result, prices, context, quote);
     quote.priced = model.priced;
-    if (model.priced) {
-        quote.total = model.total;
-        quote.net = model.net;
-        quote.vat = model.vatTotal;
-        quote.perPiece = model.perPiece;
-    }
     quote.plain = renderPlain(model);
     quote.html = renderHtml(model);
     return quote;

@@ -47,12 +47,6 @@ struct Quote
     std::string number; // "20270105-3f9a1c": the same order on the same list and day, the same
     std::chrono::year_month_day validUntil;
     std::optional<std::chrono::year_month_day> dispatch; // nullopt: the term names no duration
-    // The figures of a priced order as the quote writes them ("9 127,00 Kč"), for a summary: the
-    // total with and without VAT, the VAT of all rates, and the total divided by the count.
-    std::string total;
-    std::string net;
-    std::string vat;
-    std::string perPiece;
     std::string plain; // UTF-8, LF line ends, ending with a line break
     std::string html; // a whole UTF-8 HTML document for office programs and printing
 };
@@ -60,6 +54,25 @@ struct Quote
 // Calculates the order afresh, so a quote never carries figures of an earlier run.
 Quote BuildQuote(
     const OrderInputs &inputs, const PriceDataSet &prices, const QuoteContext &context);
+
+// The figures of a quote without its texts, cheap enough for every keystroke: a summary beside
+// the form. Empty where the quote would be refused or the order has no price.
+struct QuoteSummary
+{
+    std::string refusal; // as Quote::refusal
+    bool priced = false;
+    // As the quote writes them ("9 127,00 Kč"): the total with and without VAT, the VAT of all
+    // rates, and the total divided by the count.
+    std::string total;
+    std::string net;
+    std::string vat;
+    std::string perPiece;
+    std::optional<std::chrono::year_month_day> dispatch;
+};
+
+// `result` is the calculation of `inputs` on `prices`.
+QuoteSummary SummarizeQuote(const OrderInputs &inputs, const OrderResult &result,
+    const PriceDataSet &prices, const QuoteContext &context);
 
 // The quote number alone: the date and a short hash of the order and the price list's identity.
 std::string QuoteNumber(const OrderInputs &inputs, const QuoteContext &context);

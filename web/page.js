@@ -86,9 +86,9 @@
         if (!core)
             return;
         const broken = fieldWithBrokenText();
-        const answer = broken === null
-            ? JSON.parse(callCore("answerOrder", JSON.stringify(readOrder()))) : null;
-        if (broken !== null || answer.error !== undefined) {
+        const priced = broken === null
+            ? JSON.parse(callCore("priceOrder", JSON.stringify(readOrder()))) : null;
+        if (broken !== null || priced.error !== undefined) {
             // No figure of an earlier order stays beside an order that has none.
             for (const name of fields.answer) {
                 const label = $(name);
@@ -97,11 +97,11 @@
             }
             $("Info").value = broken !== null
                 ? `Pole „${broken}“ obsahuje neplatný znak; zakázku nelze spočítat.`
-                : answer.error;
-            for (const id of Object.keys(SummaryFields))
-                setText(id, "–");
+                : priced.error;
+            showSummary({ refused: "" });
             return;
         }
+        const answer = priced.labels;
         for (const name of fields.answer) {
             const label = $(name);
             // A label the run left as it was (the recommendation after an early end) is null;
@@ -110,7 +110,7 @@
             if (label.tagName === "OUTPUT" && answer[name] !== null && label.value !== answer[name])
                 label.value = answer[name];
         }
-        showSummary();
+        showSummary(priced.summary);
     }
 
     const SummaryFields = {
@@ -123,17 +123,15 @@
             $(id).textContent = text;
     }
 
-    // The summary of the order as its quote gives it; dashes while there is none, with why.
-    function showSummary() {
-        const summary = core && fields ? JSON.parse(callCore("quoteSummary",
-            JSON.stringify(readOrder()))) : { refused: "" };
-        const refused = summary.error ?? summary.refused;
+    // The figures of the order's quote; dashes while it has none, and why where a quote may
+    // not be given.
+    function showSummary(summary) {
+        const refused = summary.refused;
         for (const [id, name] of Object.entries(SummaryFields))
             setText(id, refused === undefined && summary[name] ? summary[name] : "–");
-        const note = $("SouhrnPoznamka");
-        const noteText = refused === undefined ? "" : refused;
-        setText("SouhrnPoznamka", noteText);
-        note.hidden = noteText === "";
+        const note = refused ?? "";
+        setText("SouhrnPoznamka", note);
+        $("SouhrnPoznamka").hidden = note === "";
     }
 
     function selectedText(list) {
@@ -590,7 +588,6 @@
         // A list that lacks lines has been dropped by the core: no price comes from it.
         if (loaded.warning !== undefined) {
             showPriceListMessage(`Ceník (soubor ${DataFile}) na serveru není celý.` + Unpriced);
-            showSummary();
             return;
         }
         switchBoardType(false);

@@ -214,36 +214,37 @@ EMSCRIPTEN_KEEPALIVE const char *quoteText(const char *orderLine)
     return out.c_str();
 }
 
-// The figures the page's summary shows for the order line: {"total", "net", "vat", "perPiece":
-// money texts, "dispatch": "5. 1. 2027" or "", "number": the quote's number}; {"refused": text}
-// when no quote may be given, {"error": text} for a line the batch calculator refuses.
-EMSCRIPTEN_KEEPALIVE const char *quoteSummary(const char *orderLine)
+// The answer of tessaroquint-quote to the order line with the figures of the page's summary,
+// from one calculation: {"labels": the answer, "summary": {"total", "net", "vat", "perPiece":
+// money texts, "dispatch": "5. 1. 2027" or ""} or {"refused": why no quote may be given, "" for
+// an order without a price}}; or {"error": text} for a line the batch calculator refuses.
+EMSCRIPTEN_KEEPALIVE const char *priceOrder(const char *orderLine)
 {
     const PriceDataSet &prices = priceList();
     const OrderFromLine read = ReadOrderLine(orderLine, prices);
     if (!read.order)
         return errorAnswer(read.error);
-    const Quote quote = BuildQuote(*read.order, prices, quoteContext());
+    const OrderResult result = Calculate(*read.order, prices);
+    const QuoteSummary summary = SummarizeQuote(*read.order, result, prices, quoteContext());
     std::string &out = answer();
-    if (!quote.refusal.empty() || !quote.priced) {
-        out = "{";
-        appendNamedString(out, "refused", quote.refusal);
-        out += '}';
-        return out.c_str();
+    out = "{\"labels\": ";
+    out += LabelsAnswer(result, *read.order);
+    out += ", \"summary\": {";
+    if (!summary.refusal.empty() || !summary.priced) {
+        appendNamedString(out, "refused", summary.refusal);
+    } else {
+        appendNamedString(out, "total", summary.total);
+        out += ", ";
+        appendNamedString(out, "net", summary.net);
+        out += ", ";
+        appendNamedString(out, "vat", summary.vat);
+        out += ", ";
+        appendNamedString(out, "perPiece", summary.perPiece);
+        out += ", ";
+        appendNamedString(
+            out, "dispatch", summary.dispatch ? CzechDate(*summary.dispatch) : std::string());
     }
-    out = "{";
-    appendNamedString(out, "total", quote.total);
-    out += ", ";
-    appendNamedString(out, "net", quote.net);
-    out += ", ";
-    appendNamedString(out, "vat", quote.vat);
-    out += ", ";
-    appendNamedString(out, "perPiece", quote.perPiece);
-    out += ", ";
-    appendNamedString(out, "dispatch", quote.dispatch ? CzechDate(*quote.dispatch) : std::string());
-    out += ", ";
-    appendNamedString(out, "number", quote.number);
-    out += '}';
+    out += "}}";
     return out.c_str();
 }
 

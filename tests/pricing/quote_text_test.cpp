@@ -145,7 +145,11 @@ TEST(Quote, ImpossibleOrderCarriesNoFigures)
     EXPECT_NE(
         quote.plain.find("nelze vyrobit: " + Calculate(order, DefaultPriceData()).Info + "\n"),
         std::string::npos);
-    EXPECT_EQ(quote.total + quote.net + quote.vat + quote.perPiece, "");
+    const QuoteSummary summary =
+        SummarizeQuote(order, Calculate(order, DefaultPriceData()), DefaultPriceData(), fixedContext());
+    EXPECT_FALSE(summary.priced);
+    EXPECT_EQ(summary.refusal, "");
+    EXPECT_EQ(summary.total + summary.net + summary.vat + summary.perPiece, "");
     for (const char *absent : {"Kč", "Celkem s DPH", "Doporučený počet"}) {
         EXPECT_EQ(quote.plain.find(absent), std::string::npos) << absent;
         EXPECT_EQ(quote.html.find(absent), std::string::npos) << absent;
@@ -426,10 +430,13 @@ TEST(Quote, RowsAddUpToTheTotalWithAndWithoutVat)
         EXPECT_EQ(amountOf(plain, "Celkem bez DPH") + amountOf(plain, "DPH 21 %"), total) << plain;
         EXPECT_EQ(hundredths(CzechNumber(Calculate(order, DefaultPriceData()).CenaCelkem)), total);
         // The summary's figures are the quote's own.
-        EXPECT_EQ(hundredths(quote.total), total);
-        EXPECT_EQ(hundredths(quote.net), amountOf(plain, "Celkem bez DPH"));
-        EXPECT_EQ(hundredths(quote.vat), amountOf(plain, "DPH 21 %"));
-        EXPECT_TRUE(quote.perPiece.ends_with(" Kč")) << quote.perPiece;
+        const QuoteSummary summary = SummarizeQuote(
+            order, Calculate(order, DefaultPriceData()), DefaultPriceData(), fixedContext());
+        EXPECT_TRUE(summary.priced);
+        EXPECT_EQ(summary.total, CzechNumber(Calculate(order, DefaultPriceData()).CenaCelkem) + " Kč");
+        EXPECT_EQ(hundredths(summary.net), amountOf(plain, "Celkem bez DPH"));
+        EXPECT_EQ(hundredths(summary.vat), amountOf(plain, "DPH 21 %"));
+        EXPECT_EQ(summary.dispatch, quote.dispatch);
         // The board line is count × price.
         const OrderResult result = Calculate(order, DefaultPriceData());
         EXPECT_NE(plain.find("Plošný spoj: " + TypedNumber(order.Pocet) + " ks × "
@@ -445,10 +452,12 @@ TEST(Quote, PricePerPieceIsTheTotalDividedByTheCount)
     for (const char *count : {"1", "7", "12", "333"}) {
         OrderInputs order = ordinaryOrder();
         order.Pocet = count;
-        const Quote quote = BuildQuote(order, DefaultPriceData(), fixedContext());
-        ASSERT_TRUE(quote.priced) << quote.refusal;
-        const long double exact = hundredths(quote.total) / std::stold(count);
-        EXPECT_LE(std::abs(hundredths(quote.perPiece) - exact), 0.5L) << count << " " << quote.perPiece;
+        const QuoteSummary summary = SummarizeQuote(
+            order, Calculate(order, DefaultPriceData()), DefaultPriceData(), fixedContext());
+        ASSERT_TRUE(summary.priced) << summary.refusal;
+        const long double exact = hundredths(summary.total) / std::stold(count);
+        EXPECT_LE(std::abs(hundredths(summary.perPiece) - exact), 0.5L)
+            << count << " " << summary.perPiece;
     }
 }
 
@@ -569,6 +578,8 @@ TEST(Quote, RefusedFromAListThatIsNotWholeOrForNothing)
     EXPECT_TRUE(refused.plain.empty());
     EXPECT_TRUE(refused.html.empty());
     EXPECT_FALSE(refused.priced);
+    // The summary beside the form refuses as the quote does.
+    EXPECT_EQ(SummarizeQuote(order, Calculate(order, cut), cut, context).refusal, refused.refusal);
     context.priceListLines = 0;
     EXPECT_NE(PriceListRefusal(context).find("nepodařilo načíst"), std::string::npos);
 
@@ -579,6 +590,7 @@ TEST(Quote, RefusedFromAListThatIsNotWholeOrForNothing)
     const Quote nothing = BuildQuote(order, cut, fixedContext());
     EXPECT_NE(nothing.refusal.find("0,00 Kč"), std::string::npos) << nothing.refusal;
     EXPECT_TRUE(nothing.plain.empty());
+    EXPECT_EQ(SummarizeQuote(order, zero, cut, fixedContext()).refusal, nothing.refusal);
 
     for (const auto &[x, y] : {std::pair{"0", "0"}, std::pair{"10", "0"}, std::pair{"", "8"}}) {
         OrderInputs flat = ordinaryOrder();
@@ -587,6 +599,10 @@ TEST(Quote, RefusedFromAListThatIsNotWholeOrForNothing)
         const Quote noSize = BuildQuote(flat, DefaultPriceData(), fixedContext());
         EXPECT_NE(noSize.refusal.find("nemá rozměr"), std::string::npos) << x << " × " << y;
         EXPECT_TRUE(noSize.plain.empty());
+        const QuoteSummary summary = SummarizeQuote(
+            flat, Calculate(flat, DefaultPriceData()), DefaultPriceData(), fixedContext());
+        EXPECT_EQ(summary.refusal, noSize.refusal);
+        EXPECT_TRUE(summary.total.empty());
     }
     EXPECT_TRUE(PriceListRefusal(fixedContext()).empty());
 }
