@@ -185,7 +185,8 @@ void TTessaroquintform::buildControls()
         auto *control = findChild<QWidget *>(
             QLatin1StringView(help.control.data(), static_cast<qsizetype>(help.control.size())));
         assert(control);
-        control->setToolTip(QString::fromUtf8(help.text.data(), static_cast<qsizetype>(help.text.size())));
+        control->setToolTip(
+            QString::fromUtf8(help.text.data(), static_cast<qsizetype>(help.text.size())));
     }
 }
 

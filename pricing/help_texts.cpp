@@ -6,14 +6,16 @@
 namespace {
 
 constexpr std::array Texts{
-    HelpText{"X", "Šířka desky v centimetrech, u nepravoúhlé desky šířka obdélníku, do kterého se vejde."},
-    HelpText{"Y", "Výška desky v centimetrech, u nepravoúhlé desky výška obdélníku, do kterého se vejde."},
+    HelpText{"X",
+        "Šířka desky v centimetrech, u nepravoúhlé desky šířka obdélníku, do kterého se vejde."},
+    HelpText{"Y",
+        "Výška desky v centimetrech, u nepravoúhlé desky výška obdélníku, do kterého se vejde."},
     HelpText{"Material",
         "Základní materiál desky a jeho tloušťka. FR4 je běžný sklolaminát, pertinax (FR2) "
         "levnější papírový laminát, polyimidová fólie je ohebná."},
     HelpText{"Termin",
-        "Jak rychle desky vyrobíme a odešleme; rychlejší termín je dražší. Orientační den "
-        "expedice je v souhrnu."},
+        "Jak rychle desky vyrobíme a odešleme; rychlejší termín je dražší. Délku termínu "
+        "udává jeho název."},
     HelpText{"PocetMotivu",
         "Kolik kopií návrhu desky je na jedné předloze (filmu) vedle sebe. Obvykle 1; víc, "
         "když se z jednoho přířezu vyrábí několik stejných desek najednou."},
@@ -23,8 +25,8 @@ constexpr std::array Texts{
     HelpText{"Smaskou",
         "Nepájivá maska je barevný ochranný lak (obvykle zelený), který kryje spoje mimo "
         "pájecí plošky a brání zkratům při pájení."},
-    HelpText{"Pasivace",
-        "Ochrana mědi tenkou vrstvou proti oxidaci, která zachová dobrou pájitelnost."},
+    HelpText{
+        "Pasivace", "Ochrana mědi tenkou vrstvou proti oxidaci, která zachová dobrou pájitelnost."},
     HelpText{"Cinovani",
         "HAL: měděné plošky se pocínují ponořením do roztavené pájky; nejlépe se pájejí a "
         "dlouho vydrží."},
@@ -50,8 +52,7 @@ constexpr std::array Texts{
         "(Y). Počet kusů musí být násobkem X × Y."},
     HelpText{"NaPauzaku", "Předloha vytištěná na průsvitném pauzovacím papíře."},
     HelpText{"NaFilmu", "Hotový film nebo fólie s motivem spojů, který použijeme přímo."},
-    HelpText{"Jiny",
-        "Data z jiného návrhového programu, nejlépe Gerber a vrtací data (Excellon)."},
+    HelpText{"Jiny", "Data z jiného návrhového programu, nejlépe Gerber a vrtací data (Excellon)."},
     HelpText{"DigitalizaceVrtacky",
         "Z Vaší předlohy připravíme data pro CNC vrtačku (polohy a průměry otvorů)."},
     HelpText{"DigitalizaceVse",
@@ -70,7 +71,7 @@ std::span<const HelpText> HelpTexts()
 
 std::string_view HelpTextOf(std::string_view control)
 {
-    const auto found = std::find_if(
-        Texts.begin(), Texts.end(), [control](const HelpText &help) { return help.control == control; });
+    const auto found = std::find_if(Texts.begin(), Texts.end(),
+        [control](const HelpText &help) { return help.control == control; });
     return found == Texts.end() ? std::string_view() : found->text;
 }

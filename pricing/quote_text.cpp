@@ -201,7 +201,8 @@ void addFigures(QuoteModel &model, const OrderInputs &inputs, const OrderResult 
     }
     model.vatTotal = money(vatTotal);
     model.total = money(result.CenaCelkem);
-    model.perPiece = money(Editace::NumberToText(2, Editace::TextToNumber(result.CenaCelkem) / count));
+    model.perPiece =
+        money(Editace::NumberToText(2, Editace::TextToNumber(result.CenaCelkem) / count));
     model.masters = *result.PocetPredloh;
 }
 

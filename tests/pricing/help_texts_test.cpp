@@ -43,9 +43,8 @@ TEST(HelpTexts, EachNamesOneControlOfTheOrderOnce)
 
 TEST(HelpTexts, TheTermsANewcomerAsksAboutAreExplained)
 {
-    for (const std::string_view control :
-        {"PocetMotivu", "Drazkovani", "DrazkaX", "DrazkaY", "DigitalizacePocet", "Smaskou",
-            "Cinovani", "Frezovani", "Prokovena"})
+    for (const std::string_view control : {"PocetMotivu", "Drazkovani", "DrazkaX", "DrazkaY",
+             "DigitalizacePocet", "Smaskou", "Cinovani", "Frezovani", "Prokovena"})
         EXPECT_FALSE(HelpTextOf(control).empty()) << control;
     EXPECT_NE(HelpTextOf("DrazkaX").find("Rozložení na přířezu"), std::string_view::npos);
     EXPECT_NE(HelpTextOf("PocetMotivu").find("předloze"), std::string_view::npos);

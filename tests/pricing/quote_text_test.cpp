@@ -145,8 +145,8 @@ TEST(Quote, ImpossibleOrderCarriesNoFigures)
     EXPECT_NE(
         quote.plain.find("nelze vyrobit: " + Calculate(order, DefaultPriceData()).Info + "\n"),
         std::string::npos);
-    const QuoteSummary summary =
-        SummarizeQuote(order, Calculate(order, DefaultPriceData()), DefaultPriceData(), fixedContext());
+    const QuoteSummary summary = SummarizeQuote(
+        order, Calculate(order, DefaultPriceData()), DefaultPriceData(), fixedContext());
     EXPECT_FALSE(summary.priced);
     EXPECT_EQ(summary.refusal, "");
     EXPECT_EQ(summary.total + summary.net + summary.vat + summary.perPiece, "");
@@ -433,7 +433,8 @@ TEST(Quote, RowsAddUpToTheTotalWithAndWithoutVat)
         const QuoteSummary summary = SummarizeQuote(
             order, Calculate(order, DefaultPriceData()), DefaultPriceData(), fixedContext());
         EXPECT_TRUE(summary.priced);
-        EXPECT_EQ(summary.total, CzechNumber(Calculate(order, DefaultPriceData()).CenaCelkem) + " Kč");
+        EXPECT_EQ(
+            summary.total, CzechNumber(Calculate(order, DefaultPriceData()).CenaCelkem) + " Kč");
         EXPECT_EQ(hundredths(summary.net), amountOf(plain, "Celkem bez DPH"));
         EXPECT_EQ(hundredths(summary.vat), amountOf(plain, "DPH 21 %"));
         EXPECT_EQ(summary.dispatch, quote.dispatch);

@@ -685,11 +685,12 @@ class PageTest(unittest.TestCase):
     def test_help_texts_are_the_windows(self):
         """Each input the core explains has its hint, the same text as the window's tooltip,
         opened by its button from the keyboard."""
-        source = open(os.path.join(browser.FOLDERS.source, "pricing", "help_texts.cpp"),
-                      encoding="utf-8").read()
+        with open(os.path.join(browser.FOLDERS.source, "pricing", "help_texts.cpp"),
+                  encoding="utf-8") as f:
+            source = f.read()
         table = {name: "".join(re.findall(r'"((?:[^"\\]|\\.)*)"', literals))
                  for name, literals in re.findall(
-                     r'HelpText\{"(\w+)",\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\}', source)}
+                     r'HelpText\{\s*"(\w+)",\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\}', source)}
         self.assertGreater(len(table), 15)
         self.open()
         shown = self.driver.execute_script("""
