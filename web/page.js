@@ -335,11 +335,6 @@
         });
         const body = element.createTBody();
         const reasons = [];
-        const reasonNumber = (reason) => {
-            if (!reasons.includes(reason))
-                reasons.push(reason);
-            return reasons.indexOf(reason) + 1;
-        };
         const cheaper = cheaperCells(table);
         const cheaperAt = (row, column) =>
             cheaper.find((cell) => cell.row === row && cell.column === column);
@@ -361,7 +356,8 @@
                         `${cell.CenaZaKus} / ks`);
                 } else {
                     place.className = "nelze";
-                    reasonNumber(cell.Chyba);
+                    if (!reasons.includes(cell.Chyba))
+                        reasons.push(cell.Chyba);
                     button.textContent = "nelze – na dotaz";
                     button.title = cell.Chyba;
                 }
@@ -421,10 +417,10 @@
                 continue;
             control.title = text;
             const place = document.querySelector(`.napoveda[data-pro~="${name}"]`);
-            const id = place ? `Napoveda-${place.dataset.pro.split(" ")[0]}` : null;
-            if (!place) {
+            if (!place)
                 continue;
-            }
+            // Controls that share a place (the two layout fields) share its explanation.
+            const id = `Napoveda-${place.dataset.pro.split(" ")[0]}`;
             if (!$(id)) {
                 const popis = place.closest(".popis");
                 const caption = (popis ? popis.textContent
