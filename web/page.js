@@ -256,7 +256,10 @@
         }
         const quote = currentQuote();
         if (!quote) {
-            place.replaceChildren();
+            // The browser's print command still prints: then it says why there is no quote.
+            const why = document.createElement("p");
+            why.textContent = $("ZpravaAkce").textContent;
+            place.replaceChildren(why);
             return false;
         }
         const printed = new DOMParser().parseFromString(quote.html, "text/html");
