@@ -682,6 +682,22 @@ class PageTest(unittest.TestCase):
                           "Souhrn zakázky", "Kontakt"]:
             self.assertNotIn(form_text, text)
 
+        # The browser's own print command prints the quote of the order as it now stands, and
+        # says why where there is none.
+        self.type_into("Pocet", "13")
+        self.assertRegex(self.printed_text(), r"Počet kusů: +13\n")
+        self.open()
+        text = self.printed_text()
+        self.assertIn("Deska nemá rozměr", text)
+        self.assertNotIn("Rozměr X", text)
+
+    def printed_text(self):
+        pdf = os.path.join(self.out, "tisk.pdf")
+        with open(pdf, "wb") as f:
+            f.write(base64.b64decode(self.driver.print_page()))
+        return subprocess.run(["pdftotext", "-layout", pdf, "-"], check=True, capture_output=True,
+                              text=True).stdout.replace("\u00a0", " ")
+
     def test_help_texts_are_the_windows(self):
         """Each input the core explains has its hint, the same text as the window's tooltip,
         opened by its button from the keyboard."""
