@@ -5,6 +5,7 @@
 
 #include "Editace/extended.h"
 #include "data/price_data_set.h"
+#include "pricing/calculation_trace.h"
 #include "pricing/order.h"
 
 #include <cstdint>
@@ -12,6 +13,10 @@
 #include <string_view>
 
 OrderResult Calculate(const OrderInputs &inputs, const PriceDataSet &prices);
+
+// The same run, writing its steps into `trace` (replacing what it held) when that is not null.
+OrderResult Calculate(
+    const OrderInputs &inputs, const PriceDataSet &prices, CalculationTrace *trace);
 
 // The band search of the scoring, milling, digitization and film steps: the last row from 2 to 50
 // whose column-0 limit is not 0 and not above `quantity`, else row 1. Empty limits are skipped.

@@ -1,0 +1,60 @@
+#pragma once
+
+// The steps of one calculation run, for "Proč tato cena?": each step says in Czech what it does,
+// which figure of the answer it feeds, which cell of the price list it read (named as the price
+// list editor names it) and the value after it. Each step also keeps its arithmetic exactly, so
+// that the run can be replayed from the steps alone.
+
+#include "Editace/extended.h"
+#include "data/price_data_set.h"
+#include "pricing/order.h"
+
+#include <string>
+#include <vector>
+
+// What a step computes. `previous` is the value of the last step of the same chain (0 before the
+// first); `a` and `b` are the step's operands.
+enum class TraceOp {
+    Set, // a
+    Product, // a * b
+    Quotient, // a / b
+    Add, // previous + a
+    AddProduct, // previous + a * b
+    Multiply, // previous * a
+    Divide, // previous / a
+    Abs, // |previous|
+    Percent, // a / 100 * previous + previous
+    Round, // RoundBy(a, previous)
+    Gross, // GrossFromNet(a, previous)
+    Net, // NetFromGross(a, b)
+    Check, // previous: a choice, a band found, a limit that did not apply
+    Fail, // the run ends without a price; `text` holds the reason
+};
+
+struct CalculationStep
+{
+    // What the step says; the texts are UTF-8 and empty where they do not apply.
+    std::string field; // the answer's field the step feeds ("Cena", "CenaFilm", ...)
+    std::string text; // what the step does
+    std::string table; // the editor's tab and frame ("Prodejní ceny, Jednostranné", "Ostatní")
+    std::string row; // the row's first cell, or the setting's caption
+    std::string column; // the column's heading
+    std::string read; // the text read, as it stands in the cell, setting or order field
+    std::string after; // the value after the step, as the labels write numbers
+
+    // The arithmetic. Steps of one chain follow each other; a chain is one running figure (the
+    // board price per piece, the film area, ...). `source`, where not -1, is the index of the
+    // earlier step whose value `a` is.
+    TraceOp op = TraceOp::Check;
+    int chain = 0;
+    int source = -1;
+    Editace::Extended a = 0;
+    Editace::Extended b = 0;
+    Editace::Extended value = 0;
+};
+
+using CalculationTrace = std::vector<CalculationStep>;
+
+// The run of Calculate(inputs, prices) with its steps; the result is the same to the byte.
+CalculationTrace TraceCalculation(
+    const OrderInputs &inputs, const PriceDataSet &prices, OrderResult *result = nullptr);
