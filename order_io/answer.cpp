@@ -101,7 +101,35 @@ std::string dumped(const OrderedJson &value)
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+OrderedJson stepsJson(const CalculationTrace &steps)
+{
+    OrderedJson array = OrderedJson::array();
+    for (const CalculationStep &step : steps) {
+        OrderedJson object = OrderedJson::object();
+        const auto put = [&](const char *key, const std::string &text) {
+            if (!text.empty())
+                object[key] = text;
+        };
+        put("field", step.field);
+        put("text", step.text);
+        put("table", step.table);
+        put("row", step.row);
+        put("column", step.column);
+        // An empty cell is read as much as a full one.
+        if (!step.read.empty() || !step.table.empty())
+            object["read"] = step.read;
+        object["after"] = step.after;
+        array.push_back(std::move(object));
+    }
+    return array;
+}
+
 } // namespace
+
+std::string CalculationStepsJson(const CalculationTrace &steps)
+{
+    return dumped(stepsJson(steps));
+}
 
 std::string ErrorAnswer(std::string_view message)
 {
@@ -174,11 +202,15 @@ std::string AnswerOrderLine(
             return ErrorAnswer(built.refusal);
         quote = built.plain;
     }
-    std::string answer = priceAnswer(Calculate(order, prices), order);
+    CalculationTrace steps;
+    std::string answer =
+        priceAnswer(Calculate(order, prices, extras.explain ? &steps : nullptr), order);
     if (extras.quote)
         answer += ", \"Kalkulace\": " + dumped(quote);
     if (extras.priceTable)
         answer += ", \"CenyPodlePoctu\": " + PriceTableJson(order, prices, context.date);
+    if (extras.explain)
+        answer += ", \"Rozpis\": " + CalculationStepsJson(steps);
     answer += '}';
     return answer;
 }

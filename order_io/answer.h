@@ -4,6 +4,7 @@
 // encoding of the labels, the reason, the quote and the price table for both.
 
 #include "data/price_data_set.h"
+#include "pricing/calculation_trace.h"
 #include "pricing/order.h"
 #include "pricing/quote_text.h"
 
@@ -18,6 +19,7 @@ struct AnswerExtras
 {
     bool quote = false; // "Kalkulace": the quote's plain text
     bool priceTable = false; // "CenyPodlePoctu": prices by quantity and term
+    bool explain = false; // "Rozpis": the steps of the calculation
     QuoteContext context; // the firm, the date and the price list for the quote
     // The day each quote is dated, asked for each one; without it every quote has context.date.
     std::function<std::chrono::year_month_day()> today;
@@ -33,6 +35,11 @@ std::string AnswerOrderLine(
 
 // The answer without extras to an order already read and calculated (`result` of `order`).
 std::string LabelsAnswer(const OrderResult &result, const OrderInputs &order);
+
+// The steps of a calculation run as the answer's "Rozpis" holds them: an array of objects with
+// "field", "text", "table", "row", "column", "read" and "after", each key left out where it does
+// not apply.
+std::string CalculationStepsJson(const CalculationTrace &steps);
 
 // {"error": message}, as an answer says what was wrong with a line.
 std::string ErrorAnswer(std::string_view message);

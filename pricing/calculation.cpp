@@ -432,10 +432,12 @@ void CalculationRun::areasAndMatrix()
         CalculationStep &w = t.step("Plocha", AreaChain, TraceOp::Set, width, width);
         w.text = "šířka zaokrouhlená na půl centimetru: " + czech(width) + " cm";
         w.read = m_in.X;
+        w.after = Editace::NumberToText(2, width);
         CalculationStep &h = t.step("Plocha", AreaChain, TraceOp::Multiply, square, height);
         h.text = "× výška zaokrouhlená na půl centimetru " + czech(height) + " cm = "
             + czech(square) + " cm2";
         h.read = m_in.Y;
+        h.after = Editace::NumberToText(2, square);
         t.step("Plocha", AreaChain, TraceOp::Divide, m_areaPerPiece, 100).text =
             "plocha desky " + czech(square) + " cm2 / 100 = " + czech(m_areaPerPiece) + " dm2";
         CalculationStep &total = t.step(
@@ -1060,8 +1062,8 @@ bool CalculationRun::productionTerm()
         Tracer::cell(s, termTable(), TermColumn::Surcharge, surchargeRow);
         s.text = "příplatek za termín " + Cp1250ToUtf8(m_in.Termin.text) + " " + czech(percent)
             + " % = " + czech(m_board) + " Kč";
-        if (ownMaster())
-            s.text += " (s vlastní předlohou o řádek níž)";
+        if (!ownMaster())
+            s.text += " (bez vlastní předlohy z řádku nad zvoleným termínem)";
     }
 
     const PriceTable &filmTerms = m_prices.ExF;

@@ -22,7 +22,7 @@ constexpr std::string_view ProgramName = "tessaroquint-quote";
 
 std::string usage()
 {
-    return "Použití: tessaroquint-quote [--data SOUBOR] [--quote] [--price-table]\n"
+    return "Použití: tessaroquint-quote [--data SOUBOR] [--quote] [--price-table] [--explain]\n"
            "Spočítá zakázky ze standardního vstupu, jeden objekt JSON na řádek, a na standardní\n"
            "výstup napíše ke každému řádku jeden řádek odpovědi JSON.\n"
            "  --data SOUBOR  datový soubor s ceníkem; bez volby Tessaroquint.DAT ve složce\n"
@@ -31,6 +31,7 @@ std::string usage()
            "(\"Kalkulace\")\n"
            "  --price-table  ke každé odpovědi kromě chyby přidá ceny podle počtu kusů a termínu\n"
            "                 (\"CenyPodlePoctu\")\n"
+           "  --explain      ke každé odpovědi kromě chyby přidá kroky výpočtu (\"Rozpis\")\n"
            "  --fields       vypíše položky zakázky a odpovědi jako JSON a skončí\n"
            "  -h, --help     vypíše tento návod a skončí\n"
            "  --version      vypíše verzi programu a skončí\n";
@@ -92,6 +93,10 @@ Arguments readArguments(const std::vector<std::string> &args)
         }
         if (argument == "--price-table") {
             arguments.extras.priceTable = true;
+            continue;
+        }
+        if (argument == "--explain") {
+            arguments.extras.explain = true;
             continue;
         }
         std::optional<std::string> value;
