@@ -135,6 +135,7 @@ enum Chain {
     FilmNetChain,
     TotalChain,
     MastersChain,
+    FailChain,
 };
 
 // A number in the step texts: Czech decimal comma.
@@ -269,7 +270,7 @@ private:
     }
 
     CalculationTrace &m_steps;
-    std::array<int, MastersChain + 1> m_last{};
+    std::array<int, FailChain + 1> m_last{};
 };
 
 // The words for the board price column the run reads.
@@ -885,11 +886,11 @@ void CalculationRun::digitization()
 {
     const Extended pins = TextToNumber(m_in.DigitalizacePocet);
     const auto trace = [&](const PriceTable &table, int row, std::string_view kind, TraceOp op,
-                           Extended perPin) {
+                           Extended perPin, Extended before) {
         if (!m_tracer)
             return;
         CalculationStep &band =
-            m_tracer->step("CenaDigit", DigitizationChain, TraceOp::Check, m_digitization);
+            m_tracer->step("CenaDigit", DigitizationChain, TraceOp::Check, before);
         Tracer::cell(band, table, LimitColumn, row);
         band.text = std::string(kind) + ": pásmo od " + band.read + " otvorů";
         CalculationStep &s =
@@ -903,16 +904,18 @@ void CalculationRun::digitization()
         const PriceTable &table = m_prices.CenikDigitalizaceVrtacky;
         const int row = FindBandRow(table, pins);
         const Extended perPin = TextToNumber(table.cell(1, row));
+        const Extended before = m_digitization;
         m_digitization = perPin * pins;
-        trace(table, row, "digitalizace vrtacích dat", TraceOp::Product, perPin);
+        trace(table, row, "digitalizace vrtacích dat", TraceOp::Product, perPin, before);
     }
     if (m_in.DigitalizaceVse) {
         const PriceTable &table = m_prices.CenikDigitalizace;
         const int row = FindBandRow(table, pins);
         const Extended perPin = TextToNumber(table.cell(1, row));
         const Extended amount = perPin * pins;
+        const Extended before = m_digitization;
         m_digitization = m_digitization + amount;
-        trace(table, row, "digitalizace celé desky", TraceOp::AddProduct, perPin);
+        trace(table, row, "digitalizace celé desky", TraceOp::AddProduct, perPin, before);
     }
 }
 
@@ -1268,7 +1271,7 @@ void CalculationRun::checkOrderOptions(OrderResult::NoPriceReason reason)
 
     m_result.Cena = ErrorMark;
     if (m_tracer) {
-        CalculationStep &s = m_tracer->step("Cena", BoardChain, TraceOp::Fail, 0);
+        CalculationStep &s = m_tracer->step("Cena", FailChain, TraceOp::Fail, 0);
         if (!info.empty()) {
             s.text = info;
         } else if (const NoPriceReasonText *text = FindNoPriceReasonText(reason)) {
