@@ -126,6 +126,37 @@ void BM_CalculateCostliestExpress(benchmark::State &state)
 }
 BENCHMARK(BM_CalculateCostliestExpress)->Unit(benchmark::kMicrosecond);
 
+// The same runs recording their steps, as "Proč tato cena?" asks for them; the trace is reused,
+// as a caller that shows the steps of each change would.
+void runTracedCalculation(benchmark::State &state, const OrderInputs &inputs)
+{
+    const PriceDataSet &prices = defaultPrices();
+    CalculationTrace trace;
+    const OrderResult first = Calculate(inputs, prices, &trace);
+    state.SetLabel(first.Cena + " / " + first.CenaCelkem + ", " + std::to_string(trace.size())
+        + " steps");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Calculate(inputs, prices, &trace));
+}
+
+void BM_CalculateTracedTypical(benchmark::State &state)
+{
+    runTracedCalculation(state, typicalOrder(defaultPrices()));
+}
+BENCHMARK(BM_CalculateTracedTypical)->Unit(benchmark::kMicrosecond);
+
+void BM_CalculateTracedCostliest(benchmark::State &state)
+{
+    runTracedCalculation(state, costliestOrder(defaultPrices()));
+}
+BENCHMARK(BM_CalculateTracedCostliest)->Unit(benchmark::kMicrosecond);
+
+void BM_CalculateTracedCostliestExpress(benchmark::State &state)
+{
+    runTracedCalculation(state, costliestExpressOrder(defaultPrices()));
+}
+BENCHMARK(BM_CalculateTracedCostliestExpress)->Unit(benchmark::kMicrosecond);
+
 void BM_LoadPriceData(benchmark::State &state)
 {
     const auto path = DefaultDataFilePath();
