@@ -648,7 +648,7 @@ bool CalculationRun::boardUnitPrice()
             CalculationStep &s =
                 m_tracer->step("Cena", BoardChain, TraceOp::AddProduct, price, holes, perHole);
             Tracer::setting(s, "Cena ručního vrtání", m_prices.CenaRucnihoVrtani);
-            s.text = "+ ruční vrtání " + czech(holes, 0) + " otvorů × " + czech(perHole)
+            s.text = "+ ruční vrtání: počet otvorů " + czech(holes, 0) + " × " + czech(perHole)
                 + " Kč = " + czech(price) + " Kč";
         }
     }
@@ -734,14 +734,14 @@ bool CalculationRun::scoring()
             .text = "drážka podél šířky přes " + czechWhole(nx) + " ks × " + czech(width)
             + " cm = " + czech(widthLineLength) + " cm";
         t.step("Cena", ScoringWidthChain, TraceOp::Multiply, widthLinesLength, Extended(ny + 1))
-            .text = "× " + czechWhole(ny + 1) + " drážek podél šířky = " + czech(widthLinesLength)
+            .text = "× počet drážek podél šířky " + czechWhole(ny + 1) + " = " + czech(widthLinesLength)
             + " cm";
         t.step("Cena", ScoringLengthChain, TraceOp::Product, heightLineLength, Extended(ny), height)
             .text = "drážka podél výšky přes " + czechWhole(ny) + " ks × " + czech(height)
             + " cm = " + czech(heightLineLength) + " cm";
         const Extended heightLines = Extended(nx + 1) * heightLineLength;
         t.step("Cena", ScoringLengthChain, TraceOp::Multiply, heightLines, Extended(nx + 1))
-            .text = "× " + czechWhole(nx + 1) + " drážek podél výšky = " + czech(heightLines) + " cm";
+            .text = "× počet drážek podél výšky " + czechWhole(nx + 1) + " = " + czech(heightLines) + " cm";
         CalculationStep &lines = t.step(
             "Cena", ScoringLengthChain, TraceOp::Add, linesLength, widthLinesLength);
         lines.source = t.last(ScoringWidthChain);
@@ -897,7 +897,7 @@ void CalculationRun::digitization()
             m_tracer->step("CenaDigit", DigitizationChain, op, m_digitization, perPin, pins);
         Tracer::cell(s, table, 1, row);
         s.text = std::string(op == TraceOp::AddProduct ? "+ " : "") + std::string(kind) + " "
-            + czech(perPin) + " Kč × " + czech(pins, 0) + " otvorů = " + czech(m_digitization)
+            + czech(perPin) + " Kč × počet otvorů " + czech(pins, 0) + " = " + czech(m_digitization)
             + " Kč";
     };
     if (m_in.DigitalizaceVrtacky) {
@@ -928,7 +928,7 @@ void CalculationRun::filmPrice()
             "CenaFilm", FilmAreaChain, TraceOp::Product, filmArea, motifs, m_areaPerPiece);
         s.source = m_tracer->last(AreaChain);
         s.read = m_in.PocetMotivu;
-        s.text = "plocha filmů: " + czech(motifs, 0) + " motivů × " + czech(m_areaPerPiece)
+        s.text = "plocha filmů: počet motivů " + czech(motifs, 0) + " × " + czech(m_areaPerPiece)
             + " dm2 = " + czech(filmArea) + " dm2";
     }
     if (m_in.Smaskou) {

@@ -1,0 +1,165 @@
+#include "pricing/calculation_trace.h"
+
+#include "pricing/calculation.h"
+#include "pricing/lists.h"
+#include "tests/support/board_orders.h"
+#include "tests/support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Single-sided, lacquered, drilled by hand from paper: the lacquer minimum and the hand drilling.
+OrderInputs singleSidedOrder()
+{
+    OrderInputs order = OrderForBoardType(DefaultPriceData(), false);
+    order.X = "4";
+    order.Y = "3,5";
+    order.Pocet = "6";
+    choose(order, "RucneVrtana");
+    order.RucneVrtanaOtvoru = "24";
+    return order;
+}
+
+// Plated-through, tinned, from design files: the board type's own table and columns.
+OrderInputs platedThroughOrder()
+{
+    OrderInputs order = DesignFileOrder(DefaultPriceData(), "25");
+    choose(order, "Prokovena");
+    choose(order, "BezMasky");
+    order.X = "16";
+    return order;
+}
+
+// Every step the run has: print on both sides, scoring, three cutters, both digitizations, two
+// motifs, and an express term that leaves the scoring and milling warning standing.
+OrderInputs everyOptionOrder()
+{
+    OrderInputs order = DesignFileOrder(DefaultPriceData(), "60");
+    order.X = "5.25";
+    order.Y = "4,2";
+    order.PocetMotivu = "2";
+    choose(order, "OboustrannyPotisk");
+    choose(order, "Jiny");
+    order.Frezovani = true;
+    order.FR1 = "12,5";
+    order.FR2 = "3";
+    order.FR3 = "1";
+    order.Drazkovani = true;
+    order.DrazkaX = "5";
+    order.DrazkaY = "2";
+    order.DigitalizaceVrtacky = true;
+    order.DigitalizaceVse = true;
+    order.DigitalizacePocet = "140";
+    const auto terms = FillListFromTable(DefaultPriceData().ExO);
+    order.Termin = PickFromList(terms, static_cast<int>(terms.size()) - 2);
+    return order;
+}
+
+// Machine drilled and lacquered from paper without digitization: the run ends at the board rate.
+OrderInputs impossibleOrder()
+{
+    OrderInputs order = OrderForBoardType(DefaultPriceData(), false);
+    order.X = "5";
+    order.Y = "5";
+    order.Pocet = "3";
+    choose(order, "StrojneVrtana");
+    return order;
+}
+
+// One line per step: the figure, the words, the cell read and the value after.
+std::string stepsText(const CalculationTrace &steps)
+{
+    std::string text;
+    for (const CalculationStep &step : steps) {
+        text += step.field + ": " + step.text;
+        if (!step.table.empty())
+            text += " [" + step.table + " | " + step.row + " | " + step.column + " | " + step.read
+                + "]";
+        else if (!step.read.empty())
+            text += " [" + step.read + "]";
+        text += " -> " + step.after + "\n";
+    }
+    return text;
+}
+
+// TESSAROQUINT_WRITE_FIXTURES=1 rewrites the fixtures after a deliberate change of the wording or
+// of the default price list; read the diff before committing it.
+void expectFixture(const std::string &name, const std::string &text)
+{
+    const std::string path = std::string(FIXTURE_DIR) + "/" + name;
+    if (std::getenv("TESSAROQUINT_WRITE_FIXTURES")) {
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    EXPECT_EQ(text, readFile(path)) << "fixture " << path;
+}
+
+TEST(CalculationTrace, StepTextsMatchTheirFixtures)
+{
+    const struct
+    {
+        const char *name;
+        OrderInputs order;
+    } cases[] = {
+        {"trace_single_sided", singleSidedOrder()},
+        {"trace_double_sided", DesignFileOrder(DefaultPriceData(), "12")},
+        {"trace_plated_through", platedThroughOrder()},
+        {"trace_every_option", everyOptionOrder()},
+        {"trace_impossible", impossibleOrder()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderResult traced;
+        const CalculationTrace steps = TraceCalculation(c.order, DefaultPriceData(), &traced);
+        EXPECT_EQ(traced, Calculate(c.order, DefaultPriceData()));
+        expectFixture(std::string(c.name) + ".txt", stepsText(steps));
+    }
+}
+
+TEST(CalculationTrace, FailedRunEndsWithTheCheckThatFailedAndItsMessage)
+{
+    OrderResult result;
+    const CalculationTrace steps = TraceCalculation(impossibleOrder(), DefaultPriceData(), &result);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back().op, TraceOp::Fail);
+    EXPECT_EQ(steps.back().text, result.Info);
+    EXPECT_EQ(steps.back().after, result.Cena);
+    for (const CalculationStep &step : steps)
+        EXPECT_TRUE(step.field == "Plocha" || step.field == "PlochaCelkem" || step.field == "Cena")
+            << step.field << ": " << step.text;
+}
+
+TEST(CalculationTrace, CellsAreNamedAsTheEditorNamesThem)
+{
+    PriceDataSet prices = DefaultPriceData();
+    // A heading row that holds a name shows it, in UTF-8; an empty one leaves the column its
+    // place.
+    prices.CenikOboustranne.setCell(BoardColumn::DrilledTinnedMasked, 0, "c\xED" "n+maska");
+    const CalculationTrace steps =
+        TraceCalculation(DesignFileOrder(prices, "12"), prices);
+    bool rate = false;
+    bool coefficient = false;
+    for (const CalculationStep &step : steps) {
+        if (step.text.starts_with("sazba za dm2")) {
+            rate = true;
+            EXPECT_EQ(step.table, "Prodejní ceny, Oboustranné");
+            EXPECT_EQ(step.row, "5");
+            EXPECT_EQ(step.column, "cín+maska");
+        }
+        if (step.text.starts_with("× koeficient materiálu")) {
+            coefficient = true;
+            EXPECT_EQ(step.table, "Materiály, Oboustranné");
+            EXPECT_EQ(step.row, "FR4 1,5 mm");
+            EXPECT_EQ(step.column, "sloupec 2");
+        }
+    }
+    EXPECT_TRUE(rate);
+    EXPECT_TRUE(coefficient);
+}
+
+} // namespace
