@@ -325,3 +325,54 @@ TEST(OrderAnswer, BlankLines)
 }
 
 } // namespace
+
+namespace {
+
+TEST(OrderAnswer, ExplainAddsTheStepsAndChangesNothingElse)
+{
+    const PriceDataSet prices = quotePrices();
+    AnswerExtras explain;
+    explain.explain = true;
+    for (const char *line : {R"({"X": 10, "Y": "8,5", "Pocet": 4, "PovrchovaUprava": "Pasivace"})",
+             R"({"X": 10, "Y": 10, "TypVrtani": "StrojneVrtana"})"}) {
+        SCOPED_TRACE(line);
+        json explained = json::parse(AnswerOrderLine(line, prices, explain));
+        const json steps = explained.at("Rozpis");
+        explained.erase("Rozpis");
+        EXPECT_EQ(explained, json::parse(AnswerOrderLine(line, prices)));
+
+        ASSERT_TRUE(steps.is_array());
+        ASSERT_FALSE(steps.empty());
+        const std::vector<std::string> keys = {
+            "field", "text", "table", "row", "column", "read", "after"};
+        for (const json &step : steps) {
+            for (const auto &[key, value] : step.items()) {
+                EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+                EXPECT_TRUE(value.is_string()) << key;
+            }
+            EXPECT_TRUE(step.contains("field") && step.contains("text") && step.contains("after"));
+            // A cell is named in full or not at all.
+            EXPECT_EQ(step.contains("table"), step.contains("row")) << step.dump();
+        }
+        // The last step of each figure holds the figure's label; an error mark ends the steps.
+        for (const char *field : {"Plocha", "PlochaCelkem", "Cena", "CenaBD", "CenaCelkem"}) {
+            const std::string label = explained.at(field).get<std::string>();
+            if (label.empty())
+                continue;
+            std::string last;
+            for (const json &step : steps) {
+                if (step.at("field") == field)
+                    last = step.at("after").get<std::string>();
+            }
+            EXPECT_EQ(last, label) << field;
+        }
+    }
+    const json impossible = json::parse(
+        AnswerOrderLine(R"({"X": 10, "Y": 10, "TypVrtani": "StrojneVrtana"})", prices, explain));
+    EXPECT_EQ(impossible.at("Rozpis").back().at("text"), impossible.at("Info"));
+    EXPECT_EQ(impossible.at("Rozpis").back().at("after"), "Chyba! ");
+    // A refused line stays an error without steps.
+    EXPECT_EQ(json::parse(AnswerOrderLine(R"({"Sirka": 1})", prices, explain)).count("Rozpis"), 0u);
+}
+
+} // namespace

@@ -144,7 +144,9 @@ TEST_F(QuoteProgram, CommandLine)
         const ProgramRun outcome = run({option}, "");
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_EQ(outcome.out.rfind(
-                      "Použití: tessaroquint-quote [--data SOUBOR] [--quote] [--price-table]\n", 0),
+                      "Použití: tessaroquint-quote [--data SOUBOR] [--quote] [--price-table] "
+                      "[--explain]\n",
+                      0),
             0u)
             << outcome.out;
     }
@@ -476,6 +478,15 @@ TEST(QuoteProgramExtras, CutPriceListGivesNoQuoteNorPriceTable)
     const ProgramRun plain = runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", cut}, options);
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     EXPECT_FALSE(json::parse(plain.out).contains("error")) << plain.out;
+    // The steps need no whole list: they are those of the labels the answer holds anyway.
+    const ProgramRun explained =
+        runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", cut, "--explain"}, options);
+    ASSERT_EQ(explained.exitCode, 0) << explained.err;
+    json steps = json::parse(explained.out);
+    ASSERT_TRUE(steps.contains("Rozpis")) << explained.out;
+    EXPECT_FALSE(steps.at("Rozpis").empty());
+    steps.erase("Rozpis");
+    EXPECT_EQ(steps, json::parse(plain.out));
     for (const char *extra : {"--quote", "--price-table"}) {
         const ProgramRun run =
             runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", cut, extra}, options);
