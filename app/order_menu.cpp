@@ -2,6 +2,7 @@
 
 #include "about/Tessaroquint_About.h"
 #include "app/Tessaroquint_HlavniOkno.h"
+#include "app/explain_dialog.h"
 #include "app/price_matrix_dialog.h"
 #include "config/Tessaroquint_Konfigurace.h"
 #include "data/cp1250.h"
@@ -226,6 +227,9 @@ void OrderMenuWindow::buildMenu()
     QAction *matrix = quote->addAction(
         QStringLiteral("Ceny podle počt&u a termínu…"), this, &OrderMenuWindow::showPriceMatrix);
     matrix->setObjectName(QStringLiteral("PriceMatrixAction"));
+    QAction *explain = quote->addAction(
+        QStringLiteral("Proč t&ato cena?"), this, &OrderMenuWindow::showExplanation);
+    explain->setObjectName(QStringLiteral("ExplainAction"));
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("Nápo&věda"));
     help->setObjectName(QStringLiteral("NapovedaMenu"));
@@ -589,6 +593,27 @@ void OrderMenuWindow::showPriceMatrix()
             pocet->setText(QString::fromStdString(shown.rows[static_cast<std::size_t>(row)].count));
     });
     dialog.exec();
+}
+
+// Beside the window, not over it: the steps follow every change of the order as it is typed.
+void OrderMenuWindow::showExplanation()
+{
+    if (!m_explain) {
+        m_explain = new ExplainDialog(this);
+        connect(m_form, &TTessaroquintform::calculated, m_explain, [this] {
+            if (m_explain->isVisible())
+                refreshExplanation();
+        });
+    }
+    refreshExplanation();
+    m_explain->show();
+    m_explain->raise();
+    m_explain->activateWindow();
+}
+
+void OrderMenuWindow::refreshExplanation()
+{
+    m_explain->showSteps(TraceCalculation(m_form->readInputs(), prices()));
 }
 
 void OrderMenuWindow::showContact()

@@ -19,6 +19,7 @@ class QPagedPaintDevice;
 class TAbout;
 class TKonfiguraceForm;
 class TTessaroquintform;
+class ExplainDialog;
 
 class OrderMenuWindow : public QMainWindow
 {
@@ -78,6 +79,8 @@ private:
     void saveQuoteAsPdf();
     void sendInquiry();
     void showPriceMatrix();
+    void showExplanation();
+    void refreshExplanation();
     void showContact();
 
     TTessaroquintform *m_form = nullptr;
@@ -86,6 +89,7 @@ private:
     QLabel *m_priceListWarning = nullptr;
     QLabel *m_doneNote = nullptr;
     QTimer *m_doneTimer = nullptr;
+    ExplainDialog *m_explain = nullptr; // made when first asked for, then kept
     QString m_caption;
     QString m_orderFile; // the order file open or last saved; empty for a new order
     QString m_lastFolder;

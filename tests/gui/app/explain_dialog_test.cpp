@@ -1,0 +1,117 @@
+// "Proč tato cena?" as a user opens it from the Kalkulace menu: the steps of the order in the
+// window, by figure, following every change typed into the window while the dialog stays open.
+
+#include "tests/gui/app/window_harness.h"
+
+#include "app/explain_dialog.h"
+#include "app/order_menu.h"
+#include "app/Tessaroquint_HlavniOkno.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+void retype(QLineEdit *field, const QString &text)
+{
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+QTreeWidgetItem *figure(QTreeWidget *tree, const QString &name)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (tree->topLevelItem(i)->data(0, Qt::UserRole).toString() == name)
+            return tree->topLevelItem(i);
+    }
+    return nullptr;
+}
+
+QString label(const ProgramUnderTest &program, const char *name)
+{
+    return program.text(name);
+}
+
+} // namespace
+
+class ExplainDialogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stepsFollowTheOrderAsItIsTyped();
+};
+
+void ExplainDialogTest::stepsFollowTheOrderAsItIsTyped()
+{
+    ProgramUnderTest program(defaultDataFile());
+    QVERIFY(program.start());
+    retype(program.control<QLineEdit>("X"), QStringLiteral("10"));
+    retype(program.control<QLineEdit>("Y"), QStringLiteral("8"));
+    retype(program.control<QLineEdit>("Pocet"), QStringLiteral("12"));
+
+    // Kalkulace, then the item's letter, as a keyboard user opens it.
+    QTest::keyClick(&program.mainWindow, Qt::Key_A, Qt::AltModifier);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QTest::keyClick(menu, Qt::Key_A);
+    auto *dialog = program.mainWindow.findChild<ExplainDialog *>(QStringLiteral("ExplainDialog"));
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Proč tato cena?"));
+    auto *tree = dialog->findChild<QTreeWidget *>(QStringLiteral("ExplainTree"));
+
+    // Each figure ends at the window's label; the board's rate names its cell as the editor does.
+    for (const char *name : {"Plocha", "PlochaCelkem", "Cena", "CenaBD", "CenaFilm", "CenaCelkem"}) {
+        QTreeWidgetItem *item = figure(tree, QString::fromLatin1(name));
+        QVERIFY2(item && item->childCount() > 0, name);
+        QCOMPARE(item->text(1), label(program, name));
+        QCOMPARE(item->child(item->childCount() - 1)->text(1), label(program, name));
+    }
+    QTreeWidgetItem *board = figure(tree, QStringLiteral("Cena"));
+    bool rateCell = false;
+    for (int i = 0; i < board->childCount(); ++i) {
+        QTreeWidgetItem *step = board->child(i);
+        if (step->text(0).startsWith(QStringLiteral("sazba za dm2")))
+            rateCell = step->text(2) == QStringLiteral("Prodejní ceny, Jednostranné")
+                && !step->text(3).isEmpty() && step->text(4).startsWith(QStringLiteral("sloupec"))
+                && !step->text(5).isEmpty();
+    }
+    QVERIFY(rateCell);
+    QVERIFY(dialog->grab().save(
+        QStringLiteral(TESSAROQUINT_SCREENSHOT_DIR "/tessaroquint-explain.png")));
+
+    // Folded from the keyboard, the area stays folded while the steps follow a new count.
+    QTreeWidgetItem *area = figure(tree, QStringLiteral("Plocha"));
+    tree->setFocus();
+    tree->setCurrentItem(area);
+    QTest::keyClick(tree, Qt::Key_Left);
+    QVERIFY(!area->isExpanded());
+    const QString before = label(program, "CenaCelkem");
+    program.mainWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.mainWindow));
+    retype(program.control<QLineEdit>("Pocet"), QStringLiteral("40"));
+    QVERIFY(label(program, "CenaCelkem") != before);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(figure(tree, QStringLiteral("CenaCelkem"))->text(1), label(program, "CenaCelkem"));
+    QVERIFY(!figure(tree, QStringLiteral("Plocha"))->isExpanded());
+    QVERIFY(figure(tree, QStringLiteral("Cena"))->isExpanded());
+
+    // An order without a price ends with the check that failed and the window's message.
+    QTest::mouseClick(program.control<QRadioButton>("StrojneVrtana"), Qt::LeftButton, {},
+        QPoint(8, 8));
+    QCOMPARE(label(program, "Cena"), QStringLiteral("Chyba! "));
+    board = figure(tree, QStringLiteral("Cena"));
+    QCOMPARE(board->text(1), QStringLiteral("Chyba! "));
+    QCOMPARE(board->child(board->childCount() - 1)->text(0), program.statusText());
+    QVERIFY(!figure(tree, QStringLiteral("CenaCelkem")));
+}
+
+QTEST_MAIN(ExplainDialogTest)
+#include "explain_dialog_test.moc"
