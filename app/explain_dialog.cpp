@@ -8,29 +8,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <array>
-#include <string_view>
-#include <utility>
 
 namespace {
 
 enum Column { StepColumn, ValueColumn, TableColumn, RowColumn, CellColumn, ReadColumn, Columns };
-
-// In the order the window shows its figures.
-constexpr std::array<std::pair<std::string_view, const char *>, 12> Figures = {{
-    {"Plocha", "Plocha jedné desky"},
-    {"PlochaCelkem", "Plocha celkem"},
-    {"Cena", "Plošný spoj / ks s DPH"},
-    {"CenaBD", "Plošný spoj / ks bez DPH"},
-    {"CenaPriprava", "Technologická příprava s DPH"},
-    {"CenaPripravaBD", "Technologická příprava bez DPH"},
-    {"CenaDigit", "Digitalizace s DPH"},
-    {"CenaDigitBD", "Digitalizace bez DPH"},
-    {"CenaFilm", "Filmové předlohy s DPH"},
-    {"CenaFilmBD", "Filmové předlohy bez DPH"},
-    {"CenaCelkem", "Cena celkem s DPH"},
-    {"PocetPredloh", "Doporučený počet předloh"},
-}};
 
 QString text(const std::string &utf8)
 {
@@ -88,9 +69,9 @@ ExplainDialog::ExplainDialog(QWidget *parent) : QDialog(parent)
 
 QString ExplainDialog::figureName(const std::string &field)
 {
-    for (const auto &[name, words] : Figures) {
+    for (const auto &[name, words] : CalculationFigures) {
         if (name == field)
-            return QString::fromUtf8(words);
+            return QString::fromUtf8(words.data(), qsizetype(words.size()));
     }
     return text(field);
 }
@@ -131,7 +112,7 @@ void ExplainDialog::showSteps(const CalculationTrace &steps)
         }
         figure->setExpanded(!m_folded.contains(field));
     };
-    for (const auto &[name, words] : Figures)
+    for (const auto &[name, words] : CalculationFigures)
         addFigure(std::string(name));
     if (m_tree->verticalScrollBar())
         m_tree->verticalScrollBar()->setValue(scrolled);

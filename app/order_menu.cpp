@@ -220,6 +220,10 @@ void OrderMenuWindow::buildMenu()
     QAction *pdf = quote->addAction(
         QStringLiteral("Ulož&it kalkulaci jako PDF…"), this, &OrderMenuWindow::saveQuoteAsPdf);
     pdf->setObjectName(QStringLiteral("PdfQuoteAction"));
+    // Off at start, so that the quote prints as it always has unless the steps are asked for.
+    m_stepsAppendix = quote->addAction(QStringLiteral("Přiložit kroky &výpočtu k tisku a PDF"));
+    m_stepsAppendix->setObjectName(QStringLiteral("StepsAppendixAction"));
+    m_stepsAppendix->setCheckable(true);
     QAction *mail = quote->addAction(
         QStringLiteral("Odeslat poptávku &e-mailem…"), this, &OrderMenuWindow::sendInquiry);
     mail->setObjectName(QStringLiteral("MailInquiryAction"));
@@ -263,9 +267,15 @@ void OrderMenuWindow::printQuote(QPagedPaintDevice &device) const
     const Quote quote = currentQuote();
     if (!quote.refusal.empty())
         return;
+    std::string html = quote.html;
+    if (m_stepsAppendix && m_stepsAppendix->isChecked()) {
+        const std::size_t end = html.rfind("</body>");
+        html.insert(end == std::string::npos ? html.size() : end,
+            CalculationStepsHtml(TraceCalculation(m_form->readInputs(), prices())));
+    }
     QTextDocument document;
     document.setDefaultFont(documentFont());
-    document.setHtml(QString::fromStdString(quote.html));
+    document.setHtml(QString::fromStdString(html));
     document.print(&device);
 }
 

@@ -42,7 +42,8 @@ public:
     Quote currentQuote() const;
 
     // Lays the quote out on pages; the printer and the PDF writer both come here. Nothing is laid
-    // out for a refused quote.
+    // out for a refused quote. When the steps are asked for (Kalkulace menu), they follow as an
+    // appendix from a new page.
     void printQuote(QPagedPaintDevice &device) const;
 
     // Applies a saved order to the form as a user would, then calculates once. A file that cannot
@@ -90,6 +91,7 @@ private:
     QLabel *m_doneNote = nullptr;
     QTimer *m_doneTimer = nullptr;
     ExplainDialog *m_explain = nullptr; // made when first asked for, then kept
+    QAction *m_stepsAppendix = nullptr; // checked: the printed quote ends with the steps
     QString m_caption;
     QString m_orderFile; // the order file open or last saved; empty for a new order
     QString m_lastFolder;

@@ -9,7 +9,10 @@
 #include "data/price_data_set.h"
 #include "pricing/order.h"
 
+#include <array>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // What a step computes. `previous` is the value of the last step of the same chain (0 before the
@@ -58,3 +61,24 @@ using CalculationTrace = std::vector<CalculationStep>;
 // The run of Calculate(inputs, prices) with its steps; the result is the same to the byte.
 CalculationTrace TraceCalculation(
     const OrderInputs &inputs, const PriceDataSet &prices, OrderResult *result = nullptr);
+
+// The figures the steps feed, in the order the window shows them, each with its Czech name.
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 12> CalculationFigures =
+    {{
+        {"Plocha", "Plocha jedné desky"},
+        {"PlochaCelkem", "Plocha celkem"},
+        {"Cena", "Plošný spoj / ks s DPH"},
+        {"CenaBD", "Plošný spoj / ks bez DPH"},
+        {"CenaPriprava", "Technologická příprava s DPH"},
+        {"CenaPripravaBD", "Technologická příprava bez DPH"},
+        {"CenaDigit", "Digitalizace s DPH"},
+        {"CenaDigitBD", "Digitalizace bez DPH"},
+        {"CenaFilm", "Filmové předlohy s DPH"},
+        {"CenaFilmBD", "Filmové předlohy bez DPH"},
+        {"CenaCelkem", "Cena celkem s DPH"},
+        {"PocetPredloh", "Doporučený počet předloh"},
+    }};
+
+// The steps as an appendix of the printed quote: an HTML fragment that starts on a new page, a
+// heading and one table of steps per figure.
+std::string CalculationStepsHtml(const CalculationTrace &steps);

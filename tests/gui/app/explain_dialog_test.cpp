@@ -7,9 +7,15 @@
 #include "app/order_menu.h"
 #include "app/Tessaroquint_HlavniOkno.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFile>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
@@ -33,6 +39,16 @@ QTreeWidgetItem *figure(QTreeWidget *tree, const QString &name)
     return nullptr;
 }
 
+// The text of a PDF, as pdftotext gives it.
+QString pdfText(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
 QString label(const ProgramUnderTest &program, const char *name)
 {
     return program.text(name);
@@ -46,6 +62,7 @@ class ExplainDialogTest : public QObject
 
 private slots:
     void stepsFollowTheOrderAsItIsTyped();
+    void printedQuoteCarriesTheStepsOnlyWhenAskedFor();
 };
 
 void ExplainDialogTest::stepsFollowTheOrderAsItIsTyped()
@@ -111,6 +128,48 @@ void ExplainDialogTest::stepsFollowTheOrderAsItIsTyped()
     QCOMPARE(board->text(1), QStringLiteral("Chyba! "));
     QCOMPARE(board->child(board->childCount() - 1)->text(0), program.statusText());
     QVERIFY(!figure(tree, QStringLiteral("CenaCelkem")));
+}
+
+void ExplainDialogTest::printedQuoteCarriesTheStepsOnlyWhenAskedFor()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QFAIL("pdftotext (poppler-utils) is missing; scripts/install-deps installs it");
+    ProgramUnderTest program(defaultDataFile());
+    QVERIFY(program.start());
+    retype(program.control<QLineEdit>("X"), QStringLiteral("10"));
+    retype(program.control<QLineEdit>("Y"), QStringLiteral("8"));
+    QTemporaryDir folder;
+    const auto print = [&](const QString &name) {
+        const QString path = folder.filePath(name);
+        {
+            QPdfWriter writer(path);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            program.mainWindow.printQuote(writer);
+        }
+        return path;
+    };
+    auto *choice = program.mainWindow.findChild<QAction *>(QStringLiteral("StepsAppendixAction"));
+    QVERIFY(choice && choice->isCheckable() && !choice->isChecked());
+    const QString plain = pdfText(print(QStringLiteral("plain.pdf")));
+    QVERIFY2(plain.contains(QStringLiteral("Celkem s DPH")), qPrintable(plain));
+    QVERIFY(!plain.contains(QStringLiteral("Proč tato cena?")));
+
+    // Chosen from the keyboard in the Kalkulace menu.
+    QTest::keyClick(&program.mainWindow, Qt::Key_A, Qt::AltModifier);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QTest::keyClick(menu, Qt::Key_V);
+    QVERIFY(choice->isChecked());
+    const QString pdf = print(QStringLiteral("steps.pdf"));
+    const QString steps = pdfText(pdf);
+    QVERIFY2(steps.startsWith(plain.left(200)), qPrintable(steps.left(400)));
+    for (const QString &part : {QStringLiteral("Příloha: Proč tato cena?"),
+             QStringLiteral("Plošný spoj / ks s DPH: ") + label(program, "Cena"),
+             QStringLiteral("Prodejní ceny, Jednostranné"),
+             QStringLiteral("Cena celkem s DPH: ") + label(program, "CenaCelkem")})
+        QVERIFY2(steps.contains(part), qPrintable(part));
+    QFile::remove(QStringLiteral(TESSAROQUINT_SCREENSHOT_DIR "/tessaroquint-quote-steps.pdf"));
+    QFile::copy(pdf, QStringLiteral(TESSAROQUINT_SCREENSHOT_DIR "/tessaroquint-quote-steps.pdf"));
 }
 
 QTEST_MAIN(ExplainDialogTest)
