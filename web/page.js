@@ -88,6 +88,8 @@
         const broken = fieldWithBrokenText();
         const priced = broken === null
             ? JSON.parse(callCore("priceOrder", JSON.stringify(readOrder()))) : null;
+        window.TessaroquintExplain?.(broken === null && priced.error === undefined
+            ? () => callCore("explainOrder", JSON.stringify(readOrder())) : null);
         if (broken !== null || priced.error !== undefined) {
             // No figure of an earlier order stays beside an order that has none.
             for (const name of fields.answer) {

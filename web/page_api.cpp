@@ -180,6 +180,27 @@ EMSCRIPTEN_KEEPALIVE const char *answerOrder(const char *orderLine)
     return answer().c_str();
 }
 
+// The steps of the order line's calculation, as the batch calculator's --explain gives them:
+// {"Nazvy": {field: Czech name of the figure, ...}, "Rozpis": [steps]}, or {"error": text}.
+EMSCRIPTEN_KEEPALIVE const char *explainOrder(const char *orderLine)
+{
+    const PriceDataSet &prices = priceList();
+    const OrderFromLine read = ReadOrderLine(orderLine, prices);
+    if (!read.order)
+        return errorAnswer(read.error);
+    std::string &out = answer();
+    out = "{\"Nazvy\": {";
+    for (const auto &[field, name] : CalculationFigures) {
+        if (out.back() != '{')
+            out += ", ";
+        appendNamedString(out, field, name);
+    }
+    out += "}, \"Rozpis\": ";
+    out += CalculationStepsJson(TraceCalculation(*read.order, prices));
+    out += '}';
+    return out.c_str();
+}
+
 // The quote of the order line as the window copies and mails it: {"priced": bool, "plain": text,
 // "html": document, "mail": mailto link, "wholeQuote": whether the link holds the whole quote},
 // or {"error": text} for a line the batch calculator refuses and a quote that may not be given
