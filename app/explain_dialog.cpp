@@ -8,7 +8,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-
 namespace {
 
 enum Column { StepColumn, ValueColumn, TableColumn, RowColumn, CellColumn, ReadColumn, Columns };
@@ -26,11 +25,12 @@ ExplainDialog::ExplainDialog(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Proč tato cena?"));
 
     auto *layout = new QVBoxLayout(this);
-    auto *intro = new QLabel(QStringLiteral("Kroky výpočtu zakázky v okně, po jednotlivých částkách: "
-                                            "co krok dělá, hodnota po něm a buňka ceníku, ze které "
-                                            "vychází, pojmenovaná jako v editoru ceníku. Ukazuje "
-                                            "vždy zakázku, jak je právě zadaná."),
-        this);
+    auto *intro =
+        new QLabel(QStringLiteral("Kroky výpočtu zakázky v okně, po jednotlivých částkách: "
+                                  "co krok dělá, hodnota po něm a buňka ceníku, ze které "
+                                  "vychází, pojmenovaná jako v editoru ceníku. Ukazuje "
+                                  "vždy zakázku, jak je právě zadaná."),
+            this);
     intro->setWordWrap(true);
     intro->setTextFormat(Qt::PlainText);
     layout->addWidget(intro);
@@ -38,9 +38,9 @@ ExplainDialog::ExplainDialog(QWidget *parent) : QDialog(parent)
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("ExplainTree"));
     m_tree->setColumnCount(Columns);
-    m_tree->setHeaderLabels({QStringLiteral("Krok"), QStringLiteral("Hodnota"),
-        QStringLiteral("Karta ceníku"), QStringLiteral("Řádek"), QStringLiteral("Sloupec"),
-        QStringLiteral("Přečteno")});
+    m_tree->setHeaderLabels(
+        {QStringLiteral("Krok"), QStringLiteral("Hodnota"), QStringLiteral("Karta ceníku"),
+            QStringLiteral("Řádek"), QStringLiteral("Sloupec"), QStringLiteral("Přečteno")});
     m_tree->setAlternatingRowColors(true);
     m_tree->setUniformRowHeights(true);
     // The step's words get most of the width; a text longer still shows whole in its tool tip.

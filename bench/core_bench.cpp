@@ -133,8 +133,8 @@ void runTracedCalculation(benchmark::State &state, const OrderInputs &inputs)
     const PriceDataSet &prices = defaultPrices();
     CalculationTrace trace;
     const OrderResult first = Calculate(inputs, prices, &trace);
-    state.SetLabel(first.Cena + " / " + first.CenaCelkem + ", " + std::to_string(trace.size())
-        + " steps");
+    state.SetLabel(
+        first.Cena + " / " + first.CenaCelkem + ", " + std::to_string(trace.size()) + " steps");
     for (auto _ : state)
         benchmark::DoNotOptimize(Calculate(inputs, prices, &trace));
 }

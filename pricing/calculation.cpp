@@ -200,15 +200,14 @@ std::string_view roundingWords(int index)
 {
     static constexpr std::array<std::string_view, RoundingSetting::ModeCount> words = {
         "haléře", "desetníky", "padesátníky", "koruny", "desetikoruny"};
-    return index >= 0 && index < RoundingSetting::ModeCount
-        ? words[static_cast<std::size_t>(index)]
-        : std::string_view("haléře");
+    return index >= 0 && index < RoundingSetting::ModeCount ? words[static_cast<std::size_t>(index)]
+                                                            : std::string_view("haléře");
 }
 
 class Tracer
 {
 public:
-    explicit Tracer(CalculationTrace &steps) : m_steps(steps) {}
+    explicit Tracer(CalculationTrace &steps) : m_steps(steps) { }
 
     CalculationStep &step(std::string_view field, Chain chain, TraceOp op, Extended value,
         Extended a = 0, Extended b = 0)
@@ -238,8 +237,8 @@ public:
             // The heading row is empty in most tables; the editor then shows the columns
             // unnamed, and they go by their place.
             const std::string &heading = table.cell(column, 0);
-            s.column = heading.empty() ? "sloupec " + std::to_string(column + 1)
-                                       : Cp1250ToUtf8(heading);
+            s.column =
+                heading.empty() ? "sloupec " + std::to_string(column + 1) : Cp1250ToUtf8(heading);
             s.read = Cp1250ToUtf8(table.cell(column, r));
         } else {
             s.row = "řádek " + std::to_string(row) + " (mimo tabulku)";
@@ -345,8 +344,8 @@ private:
         std::string_view vatCaption;
         std::string_view roundingCaption;
     };
-    Shown show(Extended net, const std::string &rateSetting,
-        const RoundingSetting &rounding, const FigureNames &names);
+    Shown show(Extended net, const std::string &rateSetting, const RoundingSetting &rounding,
+        const FigureNames &names);
 
     void traceBoardCell(CalculationStep &s, int boardColumn, int row) const;
     void tracePrint(int boardColumn, int row, std::string_view sides, Extended price);
@@ -435,8 +434,8 @@ void CalculationRun::areasAndMatrix()
         w.read = m_in.X;
         w.after = Editace::NumberToText(2, width);
         CalculationStep &h = t.step("Plocha", AreaChain, TraceOp::Multiply, square, height);
-        h.text = "× výška zaokrouhlená na půl centimetru " + czech(height) + " cm = "
-            + czech(square) + " cm2";
+        h.text = "× výška zaokrouhlená na půl centimetru " + czech(height)
+            + " cm = " + czech(square) + " cm2";
         h.read = m_in.Y;
         h.after = Editace::NumberToText(2, square);
         t.step("Plocha", AreaChain, TraceOp::Divide, m_areaPerPiece, 100).text =
@@ -470,7 +469,8 @@ void CalculationRun::areasAndMatrix()
             s.text = "ceník desek: " + editorPlace(*m_boardTable);
             if (materials && !m_in.Prokovena) {
                 Tracer::cell(s, *materials, MaterialColumn::PriceListIndex, materialRow);
-                s.text += " (index ceníku materiálu " + (s.read.empty() ? std::string("prázdný") : s.read) + ")";
+                s.text += " (index ceníku materiálu "
+                    + (s.read.empty() ? std::string("prázdný") : s.read) + ")";
             }
         }
     }
@@ -546,11 +546,11 @@ bool CalculationRun::boardUnitPrice()
             s.text = "žádná sazba pro tuto povrchovou úpravu, masku a vrtání";
         } else {
             traceBoardCell(s, rateColumn, priceRow);
-            s.text = "sazba za dm2 (" + std::string(boardColumnWords(rateColumn)) + "): "
-                + czech(rate) + " Kč";
+            s.text = "sazba za dm2 (" + std::string(boardColumnWords(rateColumn))
+                + "): " + czech(rate) + " Kč";
             if (fixedForSmallExpress)
-                s.text = "expresní zakázka do 1 dm2 platí celý dm2: sazba "
-                    + czech(-rate) + " Kč je pevná cena celé zakázky";
+                s.text = "expresní zakázka do 1 dm2 platí celý dm2: sazba " + czech(-rate)
+                    + " Kč je pevná cena celé zakázky";
             else if (rate < 0)
                 s.text += ", záporná sazba je pevná cena celé zakázky";
         }
@@ -636,7 +636,8 @@ bool CalculationRun::boardUnitPrice()
                 raised ? TraceOp::Set : TraceOp::Check, price, raised ? minimum : Extended(0));
             Tracer::setting(s, "Minimální cena lakované DPS", m_prices.MinCenaLak);
             s.text = "minimální cena lakované DPS " + czech(minimum) + " Kč"
-                + (raised ? std::string(": cena zvýšena na minimum") : std::string(": neuplatní se"));
+                + (raised ? std::string(": cena zvýšena na minimum")
+                          : std::string(": neuplatní se"));
         }
     }
     if (m_in.RucneVrtana) {
@@ -706,8 +707,8 @@ bool CalculationRun::scoring()
         CalculationStep &s = m_tracer->step(
             "CenaPriprava", PreparationChain, TraceOp::Product, m_preparation, perDirection, 2);
         Tracer::setting(s, "Cena technologické přípravy drážkování", m_prices.TechPripDraz);
-        s.text = "technologická příprava drážkování " + czech(perDirection) + " Kč × 2 směry = "
-            + czech(m_preparation) + " Kč";
+        s.text = "technologická příprava drážkování " + czech(perDirection)
+            + " Kč × 2 směry = " + czech(m_preparation) + " Kč";
     }
 
     const Extended width = TextToNumber(m_in.X);
@@ -734,16 +735,16 @@ bool CalculationRun::scoring()
             .text = "drážka podél šířky přes " + czechWhole(nx) + " ks × " + czech(width)
             + " cm = " + czech(widthLineLength) + " cm";
         t.step("Cena", ScoringWidthChain, TraceOp::Multiply, widthLinesLength, Extended(ny + 1))
-            .text = "× počet drážek podél šířky " + czechWhole(ny + 1) + " = " + czech(widthLinesLength)
-            + " cm";
+            .text = "× počet drážek podél šířky " + czechWhole(ny + 1) + " = "
+            + czech(widthLinesLength) + " cm";
         t.step("Cena", ScoringLengthChain, TraceOp::Product, heightLineLength, Extended(ny), height)
             .text = "drážka podél výšky přes " + czechWhole(ny) + " ks × " + czech(height)
             + " cm = " + czech(heightLineLength) + " cm";
         const Extended heightLines = Extended(nx + 1) * heightLineLength;
-        t.step("Cena", ScoringLengthChain, TraceOp::Multiply, heightLines, Extended(nx + 1))
-            .text = "× počet drážek podél výšky " + czechWhole(nx + 1) + " = " + czech(heightLines) + " cm";
-        CalculationStep &lines = t.step(
-            "Cena", ScoringLengthChain, TraceOp::Add, linesLength, widthLinesLength);
+        t.step("Cena", ScoringLengthChain, TraceOp::Multiply, heightLines, Extended(nx + 1)).text =
+            "× počet drážek podél výšky " + czechWhole(nx + 1) + " = " + czech(heightLines) + " cm";
+        CalculationStep &lines =
+            t.step("Cena", ScoringLengthChain, TraceOp::Add, linesLength, widthLinesLength);
         lines.source = t.last(ScoringWidthChain);
         lines.text = "+ drážky podél šířky = " + czech(linesLength) + " cm";
         t.step("Cena", ScoringLengthChain, TraceOp::Add, panelLength, Extended(lineAllowance))
@@ -751,8 +752,8 @@ bool CalculationRun::scoring()
             + " cm) = drážky přířezu " + layout + " ks " + czech(panelLength) + " cm";
         CalculationStep &p = t.step("Cena", ScoringPanelsChain, TraceOp::Quotient, panels, pocet(),
             Extended(piecesPerPanel));
-        p.text = czech(pocet(), 0) + " ks / " + czechWhole(piecesPerPanel) + " ks na přířez = "
-            + czech(panels, 4) + " přířezů";
+        p.text = czech(pocet(), 0) + " ks / " + czechWhole(piecesPerPanel)
+            + " ks na přířez = " + czech(panels, 4) + " přířezů";
         p.read = m_in.Pocet;
     }
     if (Editace::Int(panels) != panels) {
@@ -794,8 +795,8 @@ bool CalculationRun::scoring()
         CalculationStep &band = t.step("Cena", ScoringTotalChain, TraceOp::Check, totalLength);
         Tracer::cell(band, m_prices.CenikDrazkovani, LimitColumn, row);
         band.text = "pásmo drážkování od " + band.read + " m";
-        CalculationStep &metres = t.step(
-            "Cena", ScoringPriceChain, TraceOp::Quotient, panelMetres, panelLength, 100);
+        CalculationStep &metres =
+            t.step("Cena", ScoringPriceChain, TraceOp::Quotient, panelMetres, panelLength, 100);
         metres.source = lengthStep;
         metres.text = "drážky přířezu " + czech(panelLength) + " cm = " + czech(panelMetres) + " m";
         CalculationStep &rate =
@@ -828,8 +829,8 @@ void CalculationRun::milling()
         CalculationStep &s =
             m_tracer->step("CenaPriprava", PreparationChain, TraceOp::Add, m_preparation, amount);
         Tracer::setting(s, "Cena technologické přípravy frézování", m_prices.TechPripFrez);
-        s.text = "+ technologická příprava frézování " + czech(amount) + " Kč = "
-            + czech(m_preparation) + " Kč";
+        s.text = "+ technologická příprava frézování " + czech(amount)
+            + " Kč = " + czech(m_preparation) + " Kč";
     }
 
     const std::array<const std::string *, 3> travels = {&m_in.FR1, &m_in.FR2, &m_in.FR3};
@@ -847,11 +848,11 @@ void CalculationRun::milling()
         if (m_tracer) {
             Tracer &t = *m_tracer;
             const std::string name = "fréza " + std::to_string(cutter) + " mm";
-            CalculationStep &length = t.step(
-                "Cena", MillingLengthChain, TraceOp::Product, orderTravel, count, travel);
+            CalculationStep &length =
+                t.step("Cena", MillingLengthChain, TraceOp::Product, orderTravel, count, travel);
             length.read = *travels[cutter - 1];
-            length.text = name + ": " + czech(count, 0) + " ks × " + czech(travel) + " cm = "
-                + czech(orderTravel) + " cm";
+            length.text = name + ": " + czech(count, 0) + " ks × " + czech(travel)
+                + " cm = " + czech(orderTravel) + " cm";
             t.step("Cena", MillingLengthChain, TraceOp::Divide, orderMetres, 100).text =
                 "/ 100 = " + czech(orderMetres) + " m";
             CalculationStep &band = t.step("Cena", MillingLengthChain, TraceOp::Check, orderMetres);
@@ -859,8 +860,8 @@ void CalculationRun::milling()
             band.text = name + ": pásmo od " + band.read + " m";
             t.step("Cena", MillingPieceChain, TraceOp::Quotient, pieceMetres, travel, 100).text =
                 name + " na kus: " + czech(travel) + " cm = " + czech(pieceMetres) + " m";
-            CalculationStep &add = t.step(
-                "Cena", MillingChain, TraceOp::AddProduct, price, pieceMetres, perMetre);
+            CalculationStep &add =
+                t.step("Cena", MillingChain, TraceOp::AddProduct, price, pieceMetres, perMetre);
             add.source = t.last(MillingPieceChain);
             Tracer::cell(add, m_prices.CenikFrezovani, cutter, row);
             add.text = "+ " + name + " " + czech(pieceMetres) + " m × " + czech(perMetre)
@@ -947,8 +948,9 @@ void CalculationRun::filmPrice()
         const Extended print = motifs * m_areaPerPiece;
         filmArea = filmArea + print;
         if (m_tracer) {
-            m_tracer->step("CenaFilm", FilmPrintChain, TraceOp::Product, print, motifs,
-                m_areaPerPiece).text = "film potisku: " + czech(print) + " dm2";
+            m_tracer
+                ->step("CenaFilm", FilmPrintChain, TraceOp::Product, print, motifs, m_areaPerPiece)
+                .text = "film potisku: " + czech(print) + " dm2";
             CalculationStep &s =
                 m_tracer->step("CenaFilm", FilmAreaChain, TraceOp::Add, filmArea, print);
             s.source = m_tracer->last(FilmPrintChain);
@@ -960,8 +962,10 @@ void CalculationRun::filmPrice()
         const Extended print = oneSide * 2;
         filmArea = filmArea + print;
         if (m_tracer) {
-            m_tracer->step("CenaFilm", FilmPrintChain, TraceOp::Product, oneSide, motifs,
-                m_areaPerPiece).text = "film potisku jedné strany: " + czech(oneSide) + " dm2";
+            m_tracer
+                ->step(
+                    "CenaFilm", FilmPrintChain, TraceOp::Product, oneSide, motifs, m_areaPerPiece)
+                .text = "film potisku jedné strany: " + czech(oneSide) + " dm2";
             m_tracer->step("CenaFilm", FilmPrintChain, TraceOp::Multiply, print, 2).text =
                 "× 2 strany = " + czech(print) + " dm2";
             CalculationStep &s =
@@ -1027,8 +1031,8 @@ void CalculationRun::smallAreaSurcharges()
                     "Při ploše DPS menší než " + Cp1250ToUtf8(*limit) + " dm2 přičíst (řádek "
                         + std::to_string(line) + ")",
                     *amount);
-                s.text = "+ příplatek za malou desku (pod " + czech(TextToNumber(*limit))
-                    + " dm2) " + czech(TextToNumber(*amount)) + " Kč = " + czech(m_board) + " Kč";
+                s.text = "+ příplatek za malou desku (pod " + czech(TextToNumber(*limit)) + " dm2) "
+                    + czech(TextToNumber(*amount)) + " Kč = " + czech(m_board) + " Kč";
             }
         }
     }
@@ -1082,16 +1086,17 @@ bool CalculationRun::productionTerm()
         m_digitization = digitShare + m_digitization;
         if (m_tracer) {
             Tracer &t = *m_tracer;
-            CalculationStep &f = t.step("CenaFilm", FilmChain, TraceOp::Percent, raised, filmPercent);
+            CalculationStep &f =
+                t.step("CenaFilm", FilmChain, TraceOp::Percent, raised, filmPercent);
             Tracer::cell(f, filmTerms, TermColumn::Surcharge, row);
-            f.text = "příplatek za termín filmů " + czech(filmPercent) + " % = " + czech(raised)
-                + " Kč";
+            f.text =
+                "příplatek za termín filmů " + czech(filmPercent) + " % = " + czech(raised) + " Kč";
             CalculationStep &x = t.step("CenaFilm", FilmChain, TraceOp::Add, m_film, fixed);
             Tracer::cell(x, filmTerms, TermColumn::FixedAmount, row);
-            x.text = "+ pevná částka za termín filmů " + czech(fixed) + " Kč = " + czech(m_film)
-                + " Kč";
-            CalculationStep &d =
-                t.step("CenaDigit", DigitizationChain, TraceOp::Percent, m_digitization, filmPercent);
+            x.text =
+                "+ pevná částka za termín filmů " + czech(fixed) + " Kč = " + czech(m_film) + " Kč";
+            CalculationStep &d = t.step(
+                "CenaDigit", DigitizationChain, TraceOp::Percent, m_digitization, filmPercent);
             Tracer::cell(d, filmTerms, TermColumn::Surcharge, row);
             d.text = "příplatek za termín " + czech(filmPercent) + " % = " + czech(m_digitization)
                 + " Kč";
@@ -1113,16 +1118,17 @@ Shown CalculationRun::show(Extended net, const std::string &rateSetting,
         Tracer::setting(v, names.vatCaption, rateSetting);
         v.text = "s DPH " + std::to_string(rate) + " %: " + czech(net, 4) + " Kč → "
             + czech(withVat, 4) + " Kč";
-        CalculationStep &r = t.step(
-            names.field, names.chain, TraceOp::Round, gross, Extended(rounding.index()));
+        CalculationStep &r =
+            t.step(names.field, names.chain, TraceOp::Round, gross, Extended(rounding.index()));
         Tracer::rounding(r, names.roundingCaption, rounding);
         r.text = "zaokrouhleno na " + std::string(roundingWords(rounding.index())) + ": "
             + czech(gross) + " Kč";
         const int grossStep = t.last(names.chain);
-        CalculationStep &n = t.step(names.netField, names.netChain, TraceOp::Net, back, rate, gross);
+        CalculationStep &n =
+            t.step(names.netField, names.netChain, TraceOp::Net, back, rate, gross);
         n.source = grossStep;
-        n.text = "bez DPH " + std::to_string(rate) + " % z " + czech(gross) + " Kč = "
-            + czech(back) + " Kč";
+        n.text = "bez DPH " + std::to_string(rate) + " % z " + czech(gross) + " Kč = " + czech(back)
+            + " Kč";
     }
     return Shown{gross, Editace::NumberToText(2, gross), Editace::NumberToText(2, back)};
 }
@@ -1184,21 +1190,20 @@ void CalculationRun::result()
             t.step("CenaCelkem", TotalChain, TraceOp::Product, boards, count, board.gross);
         b.source = grossStep(BoardChain);
         b.read = m_in.Pocet;
-        b.text = czech(count, 0) + " ks × " + czech(board.gross) + " Kč = " + czech(boards)
-            + " Kč";
+        b.text = czech(count, 0) + " ks × " + czech(board.gross) + " Kč = " + czech(boards) + " Kč";
         CalculationStep &p =
             t.step("CenaCelkem", TotalChain, TraceOp::Add, withPreparation, preparation.gross);
         p.source = grossStep(PreparationChain);
-        p.text = "+ technologická příprava " + czech(preparation.gross) + " Kč = "
-            + czech(withPreparation) + " Kč";
+        p.text = "+ technologická příprava " + czech(preparation.gross)
+            + " Kč = " + czech(withPreparation) + " Kč";
         CalculationStep &f = t.step("CenaCelkem", TotalChain, TraceOp::Add, withFilm, film.gross);
         f.source = grossStep(FilmChain);
         f.text = "+ filmové předlohy " + czech(film.gross) + " Kč = " + czech(withFilm) + " Kč";
         CalculationStep &d =
             t.step("CenaCelkem", TotalChain, TraceOp::Add, total, digitization.gross);
         d.source = grossStep(DigitizationChain);
-        d.text = "+ digitalizace " + czech(digitization.gross) + " Kč = celkem " + czech(total)
-            + " Kč";
+        d.text =
+            "+ digitalizace " + czech(digitization.gross) + " Kč = celkem " + czech(total) + " Kč";
     }
     if (!Editace::IsFinite(total) || !Editace::IsFinite(board.gross)
         || !Editace::IsFinite(preparation.gross) || !Editace::IsFinite(film.gross)
@@ -1236,8 +1241,8 @@ void CalculationRun::result()
     if (m_tracer) {
         CalculationStep &s = m_tracer->step("PocetPredloh", MastersChain, TraceOp::Check, 0);
         Tracer::cell(s, masters, column, row);
-        s.text = "doporučený počet předloh pro plochu motivu " + czech(m_areaPerPiece)
-            + " dm2 a " + czech(count, 0) + " ks";
+        s.text = "doporučený počet předloh pro plochu motivu " + czech(m_areaPerPiece) + " dm2 a "
+            + czech(count, 0) + " ks";
         s.after = *m_result.PocetPredloh;
     }
 }

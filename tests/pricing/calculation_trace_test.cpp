@@ -139,9 +139,10 @@ TEST(CalculationTrace, CellsAreNamedAsTheEditorNamesThem)
     PriceDataSet prices = DefaultPriceData();
     // A heading row that holds a name shows it, in UTF-8; an empty one leaves the column its
     // place.
-    prices.CenikOboustranne.setCell(BoardColumn::DrilledTinnedMasked, 0, "c\xED" "n+maska");
-    const CalculationTrace steps =
-        TraceCalculation(DesignFileOrder(prices, "12"), prices);
+    prices.CenikOboustranne.setCell(BoardColumn::DrilledTinnedMasked, 0,
+        "c\xED"
+        "n+maska");
+    const CalculationTrace steps = TraceCalculation(DesignFileOrder(prices, "12"), prices);
     bool rate = false;
     bool coefficient = false;
     for (const CalculationStep &step : steps) {

@@ -86,7 +86,8 @@ std::string replay(const OrderInputs &order, const PriceDataSet &prices)
         }
         if (step.source >= 0) {
             const auto source = static_cast<std::size_t>(step.source);
-            if (source >= i || !(same(steps[source].value, step.a) || same(steps[source].value, step.b)))
+            if (source >= i
+                || !(same(steps[source].value, step.a) || same(steps[source].value, step.b)))
                 fault(where + ": takes no operand from step " + std::to_string(step.source));
         }
         if (step.op == TraceOp::Fail && i + 1 != steps.size())

@@ -29,6 +29,14 @@ order.Material = v("Material").selectedIndex;
 order.Termin = v("Termin").selectedIndex;
 return order;
 """
+# The tables of "Proč tato cena?": per figure its caption and the cells of its rows.
+STEP_TABLES = """
+return [...document.querySelectorAll("#Rozpis table")].map((table) => ({
+    field: table.dataset.field,
+    caption: table.caption.textContent,
+    rows: [...table.tBodies[0].rows].map((row) => [...row.cells].map((cell) => cell.textContent)),
+}));
+"""
 TEXT_FIELDS = ["X", "Y", "Pocet", "PocetMotivu", "RucneVrtanaOtvoru", "FR1", "FR2", "FR3",
                "DigitalizacePocet", "DrazkaX", "DrazkaY"]
 GROUPS = ["Deska", "Maska", "PovrchovaUprava", "Potisk", "TypVrtani", "TypPredlohy"]
@@ -337,6 +345,39 @@ class PageTest(unittest.TestCase):
         # Typed again, the order is priced as the batch calculator prices it.
         self.type_into("X", "10")
         self.assert_native_labels(self.default_data)
+
+    def test_why_this_price_lists_the_steps_of_the_batch_calculator(self):
+        self.enter_board_order("12")
+        self.assertIsNone(self.el("ProcTatoCena").get_attribute("open"))
+        self.driver.execute_script(
+            "document.querySelector('#ProcTatoCena > summary').scrollIntoView()")
+        self.driver.find_element("css selector", "#ProcTatoCena > summary").click()
+        shown = self.driver.execute_script(STEP_TABLES)
+        order = self.driver.execute_script(READ_ORDER, TEXT_FIELDS, GROUPS, CHECKS)
+        [answer] = price_lists.native_quotes(self.tools, self.default_data, [order],
+                                             ["--explain"])
+        expected = {}
+        for step in answer["Rozpis"]:
+            place = " › ".join(step[key] for key in ("table", "row", "column") if step.get(key))
+            expected.setdefault(step["field"], []).append(
+                [step["text"], step["after"], place, step.get("read", "")])
+        self.assertEqual([table["field"] for table in shown],
+                         [field for field in browser.LABELS if field in expected])
+        labels = browser.labels(self.driver)
+        for table in shown:
+            self.assertEqual(table["rows"], expected[table["field"]], table["field"])
+            self.assertTrue(table["caption"].endswith(": " + labels[table["field"]]),
+                            table["caption"])
+        # Open, the steps follow the order.
+        self.type_into("Pocet", "40")
+        total = [t for t in self.driver.execute_script(STEP_TABLES) if t["field"] == "CenaCelkem"]
+        self.assertTrue(total[0]["caption"].endswith(": " + browser.labels(self.driver)["CenaCelkem"]))
+        self.assertIn("40 ks", total[0]["rows"][0][0])
+        # An order without a price ends with the check that failed.
+        self.el("Lakovani").click()
+        board = [t for t in self.driver.execute_script(STEP_TABLES) if t["field"] == "Cena"][0]
+        self.assertEqual(board["rows"][-1][0], browser.labels(self.driver)["Info"])
+        self.assertEqual(board["rows"][-1][1], "Chyba! ")
 
     def enter_board_order(self, count):
         """10 × 8 cm, double-sided, mask, tin, machine drilling, EAGLE data: on the default price

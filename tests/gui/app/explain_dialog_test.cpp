@@ -3,21 +3,21 @@
 
 #include "tests/gui/app/window_harness.h"
 
+#include "app/Tessaroquint_HlavniOkno.h"
 #include "app/explain_dialog.h"
 #include "app/order_menu.h"
-#include "app/Tessaroquint_HlavniOkno.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QPdfWriter>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QFile>
 #include <QMenu>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -85,7 +85,8 @@ void ExplainDialogTest::stepsFollowTheOrderAsItIsTyped()
     auto *tree = dialog->findChild<QTreeWidget *>(QStringLiteral("ExplainTree"));
 
     // Each figure ends at the window's label; the board's rate names its cell as the editor does.
-    for (const char *name : {"Plocha", "PlochaCelkem", "Cena", "CenaBD", "CenaFilm", "CenaCelkem"}) {
+    for (const char *name :
+        {"Plocha", "PlochaCelkem", "Cena", "CenaBD", "CenaFilm", "CenaCelkem"}) {
         QTreeWidgetItem *item = figure(tree, QString::fromLatin1(name));
         QVERIFY2(item && item->childCount() > 0, name);
         QCOMPARE(item->text(1), label(program, name));
@@ -121,8 +122,8 @@ void ExplainDialogTest::stepsFollowTheOrderAsItIsTyped()
     QVERIFY(figure(tree, QStringLiteral("Cena"))->isExpanded());
 
     // An order without a price ends with the check that failed and the window's message.
-    QTest::mouseClick(program.control<QRadioButton>("StrojneVrtana"), Qt::LeftButton, {},
-        QPoint(8, 8));
+    QTest::mouseClick(
+        program.control<QRadioButton>("StrojneVrtana"), Qt::LeftButton, {}, QPoint(8, 8));
     QCOMPARE(label(program, "Cena"), QStringLiteral("Chyba! "));
     board = figure(tree, QStringLiteral("Cena"));
     QCOMPARE(board->text(1), QStringLiteral("Chyba! "));
