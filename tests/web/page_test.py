@@ -522,7 +522,7 @@ class PageTest(unittest.TestCase):
         self.driver.execute_script("document.querySelector('.kontakt a').scrollIntoView()")
         urls = browser.requested_urls(self.driver)
         own = {self.server.base + name for name in
-               ["", "page.css", "page.js", "tessaroquint.js", "tessaroquint.wasm",
+               ["", "page.css", "page.js", "explain.js", "tessaroquint.js", "tessaroquint.wasm",
                 browser.DATA_FILE]}
         outside = [url for url in urls if url not in own and not url.startswith("data:")]
         self.assertEqual(outside, [])
