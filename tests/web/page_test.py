@@ -371,7 +371,8 @@ class PageTest(unittest.TestCase):
         # Open, the steps follow the order.
         self.type_into("Pocet", "40")
         total = [t for t in self.driver.execute_script(STEP_TABLES) if t["field"] == "CenaCelkem"]
-        self.assertTrue(total[0]["caption"].endswith(": " + browser.labels(self.driver)["CenaCelkem"]))
+        self.assertTrue(
+            total[0]["caption"].endswith(": " + browser.labels(self.driver)["CenaCelkem"]))
         self.assertIn("40 ks", total[0]["rows"][0][0])
         # An order without a price ends with the check that failed.
         self.el("Lakovani").click()
