@@ -316,6 +316,8 @@ public:
     {
         if (trace) {
             trace->clear();
+            // Room for the longest run (every option, 75 steps), so no step is moved.
+            trace->reserve(96);
             m_tracer.emplace(*trace);
         }
     }
