@@ -376,24 +376,30 @@ OrderFromLine ReadOrderLine(std::string_view text, const PriceDataSet &prices)
     return result;
 }
 
-std::string WriteOrderLine(const OrderInputs &order, const PriceDataSet &prices)
+std::string WriteOrderObject(const OrderInputs &order, const PriceDataSet &prices, bool compact)
 {
+    const OrderInputs initial;
     std::string line = "{";
-    const auto field = [&line](std::string_view name, const std::string &value) {
+    const auto field = [&line, compact](std::string_view name, const std::string &value) {
         if (line.size() > 1)
-            line += ", ";
+            line += compact ? "," : ", ";
         line += JsonString(name);
-        line += ": ";
+        line += compact ? ":" : ": ";
         line += value;
     };
-    for (const auto &entry : OrderInputs::textEntries())
-        field(entry.name, JsonString(order.*entry.member));
+    for (const auto &entry : OrderInputs::textEntries()) {
+        if (!compact || order.*entry.member != initial.*entry.member)
+            field(entry.name, JsonString(order.*entry.member));
+    }
     for (const auto &group : OrderInputs::radioGroups()) {
-        if (const OrderInputs::Choice *choice = order.selected(group))
+        const OrderInputs::Choice *choice = order.selected(group);
+        if (choice && (!compact || choice != initial.selected(group)))
             field(group.name, JsonString(choice->name));
     }
-    for (const auto &entry : OrderInputs::checkBoxEntries())
-        field(entry.name, order.*entry.member ? "true" : "false");
+    for (const auto &entry : OrderInputs::checkBoxEntries()) {
+        if (!compact || order.*entry.member != initial.*entry.member)
+            field(entry.name, order.*entry.member ? "true" : "false");
+    }
     for (const auto &entry : OrderInputs::listEntries()) {
         const ListInput &list = order.*entry.member;
         // A name the reader finds at an earlier item (the same, or the same but for letter case)
@@ -403,6 +409,11 @@ std::string WriteOrderLine(const OrderInputs &order, const PriceDataSet &prices)
         field(entry.name,
             nameFindsIt ? JsonString(Cp1250ToUtf8(list.text)) : std::to_string(list.index));
     }
-    line += "}\n";
+    line += '}';
     return line;
+}
+
+std::string WriteOrderLine(const OrderInputs &order, const PriceDataSet &prices)
+{
+    return WriteOrderObject(order, prices, false) + '\n';
 }

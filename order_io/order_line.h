@@ -27,6 +27,10 @@ OrderFromLine ReadOrderLine(std::string_view line, const PriceDataSet &prices);
 // price list gives the same inputs.
 std::string WriteOrderLine(const OrderInputs &order, const PriceDataSet &prices);
 
+// The same JSON object without the line break; `compact` leaves out the blanks and every text
+// field, radio group and check box at its initial value (which the reader restores).
+std::string WriteOrderObject(const OrderInputs &order, const PriceDataSet &prices, bool compact);
+
 // What text editors may put before the first line of a UTF-8 file.
 inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 

@@ -1,0 +1,89 @@
+#include "order_io/order_link.h"
+
+#include <optional>
+
+namespace {
+
+// Left as they are: letters, digits and the few marks that no mail program or chat takes as the
+// end of a link. Everything else, the JSON quotes and braces and every byte of a Czech letter
+// included, is percent-encoded.
+bool keptInFragment(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
+        || c == '.' || c == '_' || c == '~' || c == ':' || c == ',';
+}
+
+std::optional<int> hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string OrderFragment(const OrderInputs &order, const PriceDataSet &prices)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string fragment(OrderFragmentKey);
+    for (const char c : WriteOrderObject(order, prices, true)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (keptInFragment(byte)) {
+            fragment += c;
+        } else {
+            fragment += '%';
+            fragment += Hex[byte >> 4];
+            fragment += Hex[byte & 0xF];
+        }
+    }
+    return fragment;
+}
+
+std::string OrderLink(std::string_view site, const OrderInputs &order, const PriceDataSet &prices)
+{
+    std::string link(site);
+    link += '#';
+    link += OrderFragment(order, prices);
+    return link;
+}
+
+bool IsOrderFragment(std::string_view fragment)
+{
+    return fragment.starts_with(OrderFragmentKey);
+}
+
+OrderFromLine ReadOrderFragment(std::string_view fragment, const PriceDataSet &prices)
+{
+    OrderFromLine result;
+    if (!IsOrderFragment(fragment)) {
+        result.error = "the fragment does not start with " + std::string(OrderFragmentKey);
+        result.czech = "odkaz nezačíná " + std::string(OrderFragmentKey);
+        return result;
+    }
+    fragment.remove_prefix(OrderFragmentKey.size());
+    std::string line;
+    line.reserve(fragment.size());
+    for (std::size_t i = 0; i < fragment.size(); ++i) {
+        if (fragment[i] != '%') {
+            line += fragment[i];
+            continue;
+        }
+        const std::optional<int> high =
+            i + 1 < fragment.size() ? hexDigit(fragment[i + 1]) : std::nullopt;
+        const std::optional<int> low =
+            i + 2 < fragment.size() ? hexDigit(fragment[i + 2]) : std::nullopt;
+        if (!high || !low) {
+            const std::string at = std::to_string(OrderFragmentKey.size() + i + 1);
+            result.error = "broken percent-encoding at character " + at;
+            result.czech = "poškozený zápis znaku (%) na pozici " + at;
+            return result;
+        }
+        line += static_cast<char>(*high * 16 + *low);
+        i += 2;
+    }
+    return ReadOrderLine(line, prices);
+}
