@@ -3,14 +3,17 @@
 #include "about/Tessaroquint_About.h"
 #include "app/Tessaroquint_HlavniOkno.h"
 #include "app/explain_dialog.h"
+#include "app/order_link_code.h"
 #include "app/price_matrix_dialog.h"
 #include "config/Tessaroquint_Konfigurace.h"
 #include "data/cp1250.h"
 #include "data/platform.h"
 #include "data/price_data_file.h"
 #include "order_io/order_line.h"
+#include "order_io/order_link.h"
 #include "pricing/lists.h"
 #include "pricing/price_matrix.h"
+#include "site_address.h"
 #include "ui/windows.h"
 
 #include <QApplication>
@@ -276,7 +279,15 @@ void OrderMenuWindow::printQuote(QPagedPaintDevice &device) const
     QTextDocument document;
     document.setDefaultFont(documentFont());
     document.setHtml(QString::fromStdString(html));
+    // Below the quote, the code that reopens the order on the web page from paper.
+    OrderLinkCode code;
+    code.appendTo(document, orderLink());
     document.print(&device);
+}
+
+std::string OrderMenuWindow::orderLink() const
+{
+    return OrderLink(SiteAddress, m_form->readInputs(), prices());
 }
 
 void OrderMenuWindow::updatePriceListWarning()

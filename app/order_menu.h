@@ -46,6 +46,10 @@ public:
     // appendix from a new page.
     void printQuote(QPagedPaintDevice &device) const;
 
+    // The link that opens the order the form shows on the firm's web page, which the printed
+    // quote carries as a QR code.
+    std::string orderLink() const;
+
     // Applies a saved order to the form as a user would, then calculates once. A file that cannot
     // be read or is no valid order for the current price list leaves the form as it was and gets
     // an error box naming the field at fault. Returns whether the order was applied.

@@ -9,6 +9,7 @@
 #include "data/price_data_file.h"
 #include "data/price_list_identity.h"
 #include "order_io/order_line.h"
+#include "order_io/order_link.h"
 #include "pricing/calculation.h"
 #include "pricing/firm_contact.h"
 #include "pricing/quote_text.h"
@@ -828,6 +829,35 @@ void OrderMenuTest::pdfHoldsTheCzechTextWithFontsEmbedded()
         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
             QStringLiteral("-singlefile"), pdf, screenshotPath("tessaroquint-quote-pdf")});
     QVERIFY(QFile::exists(screenshotPath("tessaroquint-quote-pdf.png")));
+
+    // Below the quote, a QR code of the link that opens this very order on the web page.
+    QVERIFY2(text.contains(QStringLiteral("Zakázku otevřete v kalkulačce na webu")), qPrintable(text));
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+        QFAIL("zbarimg (zbar-tools) is missing; scripts/install-deps installs it");
+    const QString pages = dir.filePath(QStringLiteral("strana"));
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("150"), pdf, pages});
+    // zbarimg fails on a page without a code: the link is what the one page with it gives.
+    QStringList found;
+    const QStringList pictures = QDir(dir.path()).entryList({QStringLiteral("strana*.png")});
+    QVERIFY(!pictures.isEmpty());
+    for (const QString &name : pictures) {
+        const QString read = run(QStringLiteral("zbarimg"),
+            {QStringLiteral("--raw"), QStringLiteral("-q"), dir.filePath(name)});
+        if (!read.startsWith(QStringLiteral("<zbarimg failed")))
+            found << read.trimmed();
+    }
+    QCOMPARE(found.size(), 1);
+    const QString link = found.constFirst();
+    QCOMPARE(link, QString::fromStdString(program.window.orderLink()));
+    QVERIFY2(link.startsWith(QStringLiteral("http")), qPrintable(link));
+    const qsizetype hash = link.indexOf('#');
+    QVERIFY2(hash > 0, qPrintable(link));
+    const OrderFromLine read =
+        ReadOrderFragment(link.mid(hash + 1).toStdString(), program.konfigurace.prices());
+    QVERIFY2(read.order.has_value(), read.error.c_str());
+    QCOMPARE(WriteOrderLine(*read.order, program.konfigurace.prices()),
+        WriteOrderLine(program.window.form().readInputs(), program.konfigurace.prices()));
 }
 
 void OrderMenuTest::printDialogAndContactOpenFromTheKeyboard()
