@@ -296,6 +296,7 @@ private slots:
     void printDialogAndContactOpenFromTheKeyboard();
     void quitAndKonecCloseTheWindow();
     void savedOrderReopensAndPricesAlikeInTheBatchCalculator();
+    void orderFileOfThePageIsTheWindowsOwn();
     void badOrderFileLeavesTheWindowAsItWas_data();
     void badOrderFileLeavesTheWindowAsItWas();
     void whatIsNoSavedOrderIsRefusedUnread_data();
@@ -999,6 +1000,26 @@ void OrderMenuTest::savedOrderReopensAndPricesAlikeInTheBatchCalculator()
     QTest::keyClick(fresh.control<QLineEdit>("X"), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(windowState(fresh), freshState);
     QCOMPARE(fresh.window.windowTitle(), caption);
+}
+
+// The web page's browser test opens this file and saves it again, byte for byte: so a file the
+// window saves opens on the page, and back.
+void OrderMenuTest::orderFileOfThePageIsTheWindowsOwn()
+{
+    MenuProgram program(defaultDataFile());
+    QVERIFY(program.start());
+    const QString path = QStringLiteral(TESSAROQUINT_SHARED_ORDER_FILE);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(program.window.openOrderFile(path));
+    QCOMPARE(program.control<QComboBox>("Material")->currentText(),
+        QStringLiteral("Polyimidová fólie 0,1 mm"));
+    QCOMPARE(program.control<QLineEdit>("FR2")->text(), QStringLiteral("30"));
+    QVERIFY(program.control<QLineEdit>("FR2")->isEnabled());
+    QCOMPARE(QByteArray::fromStdString(
+                 WriteOrderLine(program.window.form().readInputs(), program.konfigurace.prices())),
+        bytes);
 }
 
 void OrderMenuTest::badOrderFileLeavesTheWindowAsItWas_data()
