@@ -85,6 +85,7 @@
     function XChange() {
         if (!core)
             return;
+        orderChanged();
         const broken = fieldWithBrokenText();
         const priced = broken === null
             ? JSON.parse(callCore("priceOrder", JSON.stringify(readOrder()))) : null;
@@ -520,6 +521,70 @@
         $("CenyZavrit").addEventListener("click", () => $("CenyDialog").close());
     }
 
+    // The order as the saved-order file holds it, for share.js, which saves, links and reopens
+    // orders through TessaroquintPage alone: savedOrder() gives {saved, fragment} or {error};
+    // applySavedOrder(text or bytes, isFragment) enters a file's text or the address's fragment as the
+    // customer would, or changes nothing and gives {error, field}; onChange(f) calls f whenever
+    // the form is priced; whenReady(f) runs f once the form is filled and priced, before the
+    // page says it is ready.
+    const changeListeners = [];
+    const readyHooks = [];
+    let started = false;
+
+    function orderChanged() {
+        changeListeners.forEach((listener) => listener());
+    }
+
+    function savedOrder() {
+        return JSON.parse(callCore("savedOrder", JSON.stringify(readOrder())));
+    }
+
+    function applySavedOrder(textOrBytes, isFragment) {
+        if (!core)
+            return { error: "kalkulačka se nespustila", field: "" };
+        const bytes = typeof textOrBytes === "string"
+            ? new TextEncoder().encode(textOrBytes) : textOrBytes;
+        const pointer = core._malloc(Math.max(bytes.length, 1));
+        let read;
+        try {
+            core.HEAPU8.set(bytes, pointer);
+            read = JSON.parse(core.UTF8ToString(
+                core._readSavedOrder(pointer, bytes.length, isFragment ? 1 : 0)));
+        } finally {
+            core._free(pointer);
+        }
+        if (read.error !== undefined)
+            return read;
+        const order = read.order;
+        // The board type first, with its lists, then the rest; one calculation at the end.
+        const lists = JSON.parse(callCore("boardLists", order.Deska === "Oboustranna" ? 1 : 0, "", ""));
+        fillList($("Material"), lists.Material);
+        fillList($("Termin"), lists.Termin);
+        for (const field of fields.order) {
+            const value = order[field.name];
+            if (field.kind === "radio")
+                $(value).checked = true;
+            else if (field.kind === "check")
+                $(field.name).checked = value;
+            else if (field.kind === "list")
+                $(field.name).selectedIndex = value;
+            else
+                $(field.name).value = value;
+        }
+        enableFields(["FR1", "FR2", "FR3"], $("Frezovani").checked);
+        enableFields(SpinFields, $("Drazkovani").checked);
+        XChange();
+        return {};
+    }
+
+    window.TessaroquintPage = {
+        savedOrder,
+        applySavedOrder,
+        showActionMessage,
+        onChange: (listener) => changeListeners.push(listener),
+        whenReady: (hook) => (started ? hook() : readyHooks.push(hook)),
+    };
+
     const Unpriced = " Ceny proto nelze spočítat; zkuste prosím stránku načíst později znovu, "
         + "nebo se na ceny zeptejte (kontakt je níže).";
 
@@ -592,6 +657,8 @@
             return;
         }
         switchBoardType(false);
+        started = true;
+        readyHooks.forEach((hook) => hook());
     }
 
     // Tests and measurements wait for this: the form is filled and priced, or the failure shown.

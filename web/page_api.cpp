@@ -11,6 +11,7 @@
 #include "order_io/answer.h"
 #include "order_io/json_string.h"
 #include "order_io/order_line.h"
+#include "order_io/order_link.h"
 #include "pricing/calculation.h"
 #include "pricing/firm_contact.h"
 #include "pricing/help_texts.h"
@@ -297,6 +298,67 @@ EMSCRIPTEN_KEEPALIVE const char *priceTable(const char *orderLine)
         return errorAnswer(refusal);
     answer() = PriceTableJson(*read.order, prices, context.date);
     return answer().c_str();
+}
+
+// The order line (the form as answerOrder takes it) as the saved-order file holds it and as the
+// page's address does: {"saved": the file's text, "fragment": "zakazka=..."}, or {"error": text}.
+EMSCRIPTEN_KEEPALIVE const char *savedOrder(const char *orderLine)
+{
+    const PriceDataSet &prices = priceList();
+    const OrderFromLine read = ReadOrderLine(orderLine, prices);
+    if (!read.order)
+        return errorAnswer(read.czech);
+    std::string &out = answer();
+    out = "{";
+    appendNamedString(out, "saved", WriteOrderLine(*read.order, prices));
+    out += ", ";
+    appendNamedString(out, "fragment", OrderFragment(*read.order, prices));
+    out += '}';
+    return out.c_str();
+}
+
+// Reads `size` bytes at `data`, a saved order's file or (`isFragment`) the address's fragment
+// without '#', as the window opens a saved order: {"order": {field: value}}, the form's state with
+// texts as typed, each radio group by its selected button, the check boxes, and the lists by
+// position; or {"error": what is wrong in Czech, "field": the field at fault or ""}.
+EMSCRIPTEN_KEEPALIVE const char *readSavedOrder(const char *data, int size, int isFragment)
+{
+    std::string_view text(data, static_cast<std::size_t>(size));
+    // Editors on Windows like to start UTF-8 with a byte order mark.
+    if (!isFragment && text.starts_with(ByteOrderMark))
+        text.remove_prefix(ByteOrderMark.size());
+    const OrderFromLine read =
+        isFragment ? ReadOrderFragment(text, priceList()) : ReadOrderLine(text, priceList());
+    std::string &out = answer();
+    if (!read.order) {
+        out = "{";
+        appendNamedString(out, "error", read.czech);
+        out += ", ";
+        appendNamedString(out, "field", read.field);
+        out += '}';
+        return out.c_str();
+    }
+    const OrderInputs &order = *read.order;
+    out = "{\"order\": {";
+    const auto field = [&out](std::string_view name, const std::string &value) {
+        if (out.back() != '{')
+            out += ", ";
+        appendJsonString(out, name);
+        out += ": ";
+        out += value;
+    };
+    for (const auto &entry : OrderInputs::textEntries())
+        field(entry.name, JsonString(order.*entry.member));
+    for (const auto &group : OrderInputs::radioGroups()) {
+        if (const OrderInputs::Choice *choice = order.selected(group))
+            field(group.name, JsonString(choice->name));
+    }
+    for (const auto &entry : OrderInputs::checkBoxEntries())
+        field(entry.name, order.*entry.member ? "true" : "false");
+    for (const auto &entry : OrderInputs::listEntries())
+        field(entry.name, std::to_string((order.*entry.member).index));
+    out += "}}";
+    return out.c_str();
 }
 
 // "true" when typing `text` (UTF-8) into a layout field is let through, as the window's spin field

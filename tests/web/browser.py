@@ -96,7 +96,13 @@ def start_chromium(width=1280, height=900):
     return driver
 
 
-def open_page(driver, url):
+def open_page(driver, url, keep_storage=False):
+    """Opens the page and waits until it is ready; unless `keep_storage`, without the order that
+    an earlier visit left in the browser's storage."""
+    if not keep_storage:
+        parts = urllib.parse.urlsplit(url)
+        driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
+            "origin": f"{parts.scheme}://{parts.netloc}", "storageTypes": "local_storage"})
     driver.get(url)
     WebDriverWait(driver, 20).until(
         lambda d: d.execute_script("return document.documentElement.dataset.ready === '1'"))

@@ -1,0 +1,197 @@
+// Saving, sharing and coming back to an order. The order lives in the address's fragment
+// ("#zakazka=" and the saved order's JSON, percent-encoded), so that a link or a bookmark reopens
+// it, and in the browser's storage, so that a reload or the next visit finds the last one; the
+// saved-order file (*.tqz.json) is the desktop program's own. Everything goes through the order
+// form's TessaroquintPage; the service worker that keeps the page usable offline is registered
+// here too.
+"use strict";
+
+(function () {
+    const page = window.TessaroquintPage;
+    const StorageKey = "tessaroquint.zakazka";
+    const FileName = "zakazka.tqz.json";
+    // As the desktop program: a saved order is one short line, anything much larger is not one.
+    const SizeLimit = 64 * 1024;
+    // Typing settles before the address and the storage follow the form.
+    const SaveDelay = 400;
+
+    const $ = (id) => document.getElementById(id);
+
+    let tracking = false; // the form shows the order to keep (not the start form before a restore)
+    let pending = null;
+
+    function pageAddress() {
+        return location.href.replace(/#.*$/, "");
+    }
+
+    // The address and the storage hold the order the form shows; false when the form holds no
+    // valid order (a field with a broken character), which then keeps the last one.
+    function keepOrder() {
+        clearTimeout(pending);
+        pending = null;
+        const order = page.savedOrder();
+        if (order.error !== undefined)
+            return null;
+        if (location.hash !== "#" + order.fragment)
+            history.replaceState(history.state, "", "#" + order.fragment);
+        try {
+            localStorage.setItem(StorageKey, order.saved);
+        } catch (error) {
+            // Storage off or full: the address still holds the order.
+        }
+        return order;
+    }
+
+    function orderChanged() {
+        if (!tracking)
+            return;
+        clearTimeout(pending);
+        pending = setTimeout(keepOrder, SaveDelay);
+    }
+
+    // "Chybná položka" names the field at fault, as the desktop program does.
+    function problem(read) {
+        return read.field ? `Chybná položka: ${read.field} (${read.error}).`
+            : `Nejde o uloženou zakázku (${read.error}).`;
+    }
+
+    // The order in the address, if it holds one; true when it was entered in the form.
+    function openFragment() {
+        const fragment = location.hash.replace(/^#/, "");
+        if (!fragment.startsWith("zakazka="))
+            return false;
+        const read = page.applySavedOrder(fragment, true);
+        if (read.error !== undefined) {
+            page.showActionMessage("Zakázku z odkazu nelze otevřít: odkaz je neúplný nebo "
+                + "poškozený. " + problem(read) + " Formulář zůstal beze změny.");
+            return false;
+        }
+        return true;
+    }
+
+    function restore() {
+        let restored = openFragment();
+        if (!restored && !location.hash.startsWith("#zakazka=")) {
+            let saved = null;
+            try {
+                saved = localStorage.getItem(StorageKey);
+            } catch (error) {
+                saved = null;
+            }
+            if (saved !== null) {
+                const read = page.applySavedOrder(saved, false);
+                restored = read.error === undefined;
+                // A price list without the saved material or term: the form starts afresh.
+                if (!restored) {
+                    page.showActionMessage("Naposledy zadanou zakázku nelze obnovit. "
+                        + problem(read));
+                }
+            }
+        }
+        tracking = true;
+        if (restored)
+            keepOrder();
+    }
+
+    function copyText(text) {
+        let copied = false;
+        const onCopy = (event) => {
+            event.clipboardData.setData("text/plain", text);
+            event.preventDefault();
+            copied = true;
+        };
+        document.addEventListener("copy", onCopy);
+        try {
+            document.execCommand("copy");
+        } finally {
+            document.removeEventListener("copy", onCopy);
+        }
+        if (copied)
+            return Promise.resolve();
+        if (!navigator.clipboard)
+            return Promise.reject(new Error("no clipboard"));
+        return navigator.clipboard.writeText(text);
+    }
+
+    function OdkazNaZakazkuClick() {
+        const order = keepOrder();
+        if (!order) {
+            page.showActionMessage("Zakázku nelze uložit: " + page.savedOrder().error);
+            return;
+        }
+        const link = pageAddress() + "#" + order.fragment;
+        copyText(link).then(() => page.showActionMessage("Odkaz na zakázku je ve schránce."),
+            () => page.showActionMessage("Odkaz se nepodařilo zkopírovat do schránky; "
+                + "zkopírujte ho prosím z adresního řádku."));
+    }
+
+    function UlozitZakazkuClick() {
+        const order = keepOrder();
+        if (!order) {
+            page.showActionMessage("Zakázku nelze uložit: " + page.savedOrder().error);
+            return;
+        }
+        const file = URL.createObjectURL(new Blob([order.saved], { type: "application/json" }));
+        const link = document.createElement("a");
+        link.href = file;
+        link.download = FileName;
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(file), 1000);
+        page.showActionMessage(`Zakázka je uložena do staženého souboru ${FileName}.`);
+    }
+
+    async function fileChosen(event) {
+        const input = event.target;
+        const file = input.files[0];
+        // The same file may be chosen again after a change.
+        input.value = "";
+        if (!file)
+            return;
+        const cannot = `Zakázku ze souboru ${file.name} nelze otevřít. `;
+        if (file.size > SizeLimit) {
+            page.showActionMessage(cannot + "Soubor je na uloženou zakázku příliš velký.");
+            return;
+        }
+        let bytes;
+        try {
+            bytes = new Uint8Array(await file.arrayBuffer());
+        } catch (error) {
+            page.showActionMessage(cannot + "Soubor nelze přečíst.");
+            return;
+        }
+        const read = page.applySavedOrder(bytes, false);
+        if (read.error !== undefined) {
+            page.showActionMessage(cannot + problem(read) + " Formulář zůstal beze změny.");
+            return;
+        }
+        keepOrder();
+        page.showActionMessage(`Zakázka je otevřena ze souboru ${file.name}.`);
+    }
+
+    page.onChange(orderChanged);
+    page.whenReady(() => {
+        restore();
+        for (const id of ["OdkazNaZakazku", "UlozitZakazku", "OtevritZakazku"])
+            $(id).disabled = false;
+    });
+    // A link to another order pasted into the address bar of the open page.
+    window.addEventListener("hashchange", () => {
+        if (tracking && openFragment())
+            keepOrder();
+    });
+    // Leaving the page keeps what was typed last.
+    window.addEventListener("pagehide", () => {
+        if (pending !== null)
+            keepOrder();
+    });
+    $("OdkazNaZakazku").addEventListener("click", OdkazNaZakazkuClick);
+    $("UlozitZakazku").addEventListener("click", UlozitZakazkuClick);
+    $("OtevritZakazku").addEventListener("click", () => $("SouborZakazky").click());
+    $("SouborZakazky").addEventListener("change", fileChosen);
+
+    // Offline use and installation; a browser without service workers prices online all the same.
+    if ("serviceWorker" in navigator)
+        navigator.serviceWorker.register("sw.js").catch(() => {});
+})();

@@ -1,0 +1,72 @@
+// The service worker: the page prices without a network once it has been loaded. The page's files
+// come from a cache named after their version, which the build writes below with the list of
+// them, so a new upload of the site brings a new cache and the old one goes; the price list comes
+// from the network whenever there is one, so that a new price list counts at once, and from the
+// last copy fetched when there is none.
+"use strict";
+
+const Version = "@SITE_VERSION@";
+const Files = [@SITE_FILES@];
+const DataFile = "Tessaroquint.DAT";
+
+const Prefix = "tessaroquint-";
+const StaticCache = `${Prefix}${Version}`;
+const DataCache = `${Prefix}cenik`;
+
+const scoped = (path) => new URL(path, self.registration.scope).href;
+
+self.addEventListener("install", (event) => {
+    event.waitUntil((async () => {
+        const cache = await caches.open(StaticCache);
+        await cache.addAll(["./", ...Files].map(scoped));
+        // The page fetched the price list before this worker ran; a copy for the first offline
+        // visit. A site without one is told so by the page, online or not.
+        try {
+            const response = await fetch(scoped(DataFile), { cache: "no-cache" });
+            if (response.ok)
+                await (await caches.open(DataCache)).put(scoped(DataFile), response);
+        } catch (error) {
+            // Offline already: the page's next visit online fetches it.
+        }
+    })());
+});
+
+self.addEventListener("activate", (event) => {
+    event.waitUntil((async () => {
+        for (const name of await caches.keys()) {
+            if (name.startsWith(Prefix) && name !== StaticCache && name !== DataCache)
+                await caches.delete(name);
+        }
+    })());
+});
+
+// Network first: the answer of the server, whatever it is, when there is one.
+async function priceList(request) {
+    try {
+        const response = await fetch(request);
+        if (response.ok)
+            await (await caches.open(DataCache)).put(scoped(DataFile), response.clone());
+        return response;
+    } catch (error) {
+        const cached = await caches.match(scoped(DataFile), { cacheName: DataCache });
+        if (cached)
+            return cached;
+        throw error;
+    }
+}
+
+// Cache first for the page's own files of this version; anything else as the network has it.
+async function pageFile(request) {
+    const cached = await caches.match(request,
+        { cacheName: StaticCache, ignoreSearch: request.mode === "navigate" });
+    return cached ?? fetch(request);
+}
+
+self.addEventListener("fetch", (event) => {
+    const request = event.request;
+    if (request.method !== "GET" || !request.url.startsWith(self.registration.scope))
+        return;
+    const path = new URL(request.url).pathname;
+    event.respondWith(path === new URL(scoped(DataFile)).pathname
+        ? priceList(request) : pageFile(request));
+});
