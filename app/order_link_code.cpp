@@ -100,16 +100,17 @@ void OrderLinkCode::drawObject(
             const int start = x;
             while (x < size && code->getModule(x, y))
                 ++x;
-            painter->fillRect(QRectF(square.left() + (start + Quiet) * module,
-                                  square.top() + (y + Quiet) * module, (x - start) * module, module),
+            painter->fillRect(
+                QRectF(square.left() + (start + Quiet) * module,
+                    square.top() + (y + Quiet) * module, (x - start) * module, module),
                 Qt::black);
         }
     }
     painter->setFont(document->defaultFont());
     painter->setPen(Qt::black);
     const qreal gap = devicePixels(document, GapMillimetres);
-    painter->drawText(
-        QRectF(square.right() + gap, rect.top(), rect.width() - square.width() - gap, rect.height()),
+    painter->drawText(QRectF(square.right() + gap, rect.top(), rect.width() - square.width() - gap,
+                          rect.height()),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption());
     painter->restore();
 }

@@ -832,7 +832,8 @@ void OrderMenuTest::pdfHoldsTheCzechTextWithFontsEmbedded()
     QVERIFY(QFile::exists(screenshotPath("tessaroquint-quote-pdf.png")));
 
     // Below the quote, a QR code of the link that opens this very order on the web page.
-    QVERIFY2(text.contains(QStringLiteral("Zakázku otevřete v kalkulačce na webu")), qPrintable(text));
+    QVERIFY2(
+        text.contains(QStringLiteral("Zakázku otevřete v kalkulačce na webu")), qPrintable(text));
     if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
         QFAIL("zbarimg (zbar-tools) is missing; scripts/install-deps installs it");
     const QString pages = dir.filePath(QStringLiteral("strana"));
