@@ -573,6 +573,9 @@
         }
         enableFields(["FR1", "FR2", "FR3"], $("Frezovani").checked);
         enableFields(SpinFields, $("Drazkovani").checked);
+        // The field the cursor is in keeps its text selected, as when it was entered.
+        if (document.activeElement.matches("input[type=text]"))
+            document.activeElement.select();
         XChange();
         return {};
     }

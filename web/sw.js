@@ -9,7 +9,8 @@ const Version = "@SITE_VERSION@";
 const Files = [@SITE_FILES@];
 const DataFile = "Tessaroquint.DAT";
 
-const Prefix = "tessaroquint-";
+// Named after the scope too: another copy of the site on the same host keeps its own caches.
+const Prefix = `tessaroquint ${self.registration.scope} `;
 const StaticCache = `${Prefix}${Version}`;
 const DataCache = `${Prefix}cenik`;
 

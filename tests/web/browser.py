@@ -100,6 +100,8 @@ def open_page(driver, url, keep_storage=False):
     """Opens the page and waits until it is ready; unless `keep_storage`, without the order that
     an earlier visit left in the browser's storage."""
     if not keep_storage:
+        # Left first: a page leaving keeps its order in the storage as it goes.
+        driver.get("about:blank")
         parts = urllib.parse.urlsplit(url)
         driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
             "origin": f"{parts.scheme}://{parts.netloc}", "storageTypes": "local_storage"})
