@@ -9,6 +9,9 @@
 (function () {
     const page = window.TessaroquintPage;
     const StorageKey = "tessaroquint.zakazka";
+    // The order a reload of this tab comes back to: the address being reloaded may still hold
+    // the order from before the last pause in typing.
+    const ReloadKey = "tessaroquint.obnoveni";
     const FileName = "zakazka.tqz.json";
     // As the desktop program: a saved order is one short line, anything much larger is not one.
     const SizeLimit = 64 * 1024;
@@ -18,6 +21,7 @@
     const $ = (id) => document.getElementById(id);
 
     let tracking = false; // the form shows the order to keep (not the start form before a restore)
+    let changed = false; // since the page was opened, by the customer
     let pending = null;
 
     function pageAddress() {
@@ -45,6 +49,7 @@
     function orderChanged() {
         if (!tracking)
             return;
+        changed = true;
         clearTimeout(pending);
         pending = setTimeout(keepOrder, SaveDelay);
     }
@@ -69,8 +74,23 @@
         return true;
     }
 
+    // The order this tab showed when it was left, if this visit reloads it.
+    function reloadedOrder() {
+        try {
+            const left = sessionStorage.getItem(ReloadKey);
+            sessionStorage.removeItem(ReloadKey);
+            const [visit] = performance.getEntriesByType("navigation");
+            return visit && visit.type === "reload" ? left : null;
+        } catch (error) {
+            return null;
+        }
+    }
+
     function restore() {
-        let restored = openFragment();
+        const reloaded = reloadedOrder();
+        let restored = reloaded !== null && page.applySavedOrder(reloaded, false).error === undefined;
+        if (!restored)
+            restored = openFragment();
         if (!restored && !location.hash.startsWith("#zakazka=")) {
             let saved = null;
             try {
@@ -181,10 +201,17 @@
         if (tracking && openFragment())
             keepOrder();
     });
-    // Leaving the page keeps what was typed last.
+    // Leaving the page keeps what was typed last, also for a reload of the address as it was.
     window.addEventListener("pagehide", () => {
-        if (pending !== null)
-            keepOrder();
+        if (!changed)
+            return;
+        const order = keepOrder();
+        try {
+            if (order)
+                sessionStorage.setItem(ReloadKey, order.saved);
+        } catch (error) {
+            // Storage off: a reload comes back to the address's order.
+        }
     });
     $("OdkazNaZakazku").addEventListener("click", OdkazNaZakazkuClick);
     $("UlozitZakazku").addEventListener("click", UlozitZakazkuClick);

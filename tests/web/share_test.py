@@ -175,6 +175,7 @@ class ShareTest(unittest.TestCase):
         ]
         browser.open_page(self.driver, self.server.base)
         self.enter_order()
+        entered = self.form()
         self.el("OdkazNaZakazku").click()  # keeps the order at once
         stored = self.driver.execute_script(
             "return localStorage.getItem('tessaroquint.zakazka')")
@@ -194,9 +195,11 @@ class ShareTest(unittest.TestCase):
                 self.assertEqual(self.driver.execute_script(
                     "return localStorage.getItem('tessaroquint.zakazka')"), stored)
 
-        # Pasted into the address of the open page: the form stays as it was.
+        # Nor did leaving those pages: the next visit comes back to the order entered.
         browser.open_page(self.driver, self.server.base, keep_storage=True)
         shown = self.form()
+        self.assertEqual(shown, entered)
+        # Pasted into the address of the open page: the form stays as it was.
         self.driver.execute_script("location.hash = arguments[0]", "zakazka=" + cases[2][0])
         WebDriverWait(self.driver, 5).until(lambda d: "Zlato" in self.message())
         self.assertEqual(self.form(), shown)
