@@ -86,6 +86,8 @@ def main():
     driver = browser.start_chromium()
     try:
         driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        # Nor from the service worker's copy: every file over the loopback.
+        driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
         ready = []
         for _ in range(args.loads):
             browser.open_page(driver, server.base)
