@@ -523,10 +523,10 @@
 
     // The order as the saved-order file holds it, for share.js, which saves, links and reopens
     // orders through TessaroquintPage alone: savedOrder() gives {saved, fragment} or {error};
-    // applySavedOrder(text or bytes, isFragment) enters a file's text or the address's fragment as the
-    // customer would, or changes nothing and gives {error, field}; onChange(f) calls f whenever
-    // the form is priced; whenReady(f) runs f once the form is filled and priced, before the
-    // page says it is ready.
+    // applySavedOrder(text or bytes, isFragment) enters a file's text or the address's fragment
+    // as the customer would, or changes nothing and gives {error, field}; onChange(f) calls f
+    // whenever the form is priced; whenReady(f) runs f once the form is filled from a price list
+    // and priced, before the page says it is ready.
     const changeListeners = [];
     const readyHooks = [];
     let started = false;
@@ -557,7 +557,8 @@
             return read;
         const order = read.order;
         // The board type first, with its lists, then the rest; one calculation at the end.
-        const lists = JSON.parse(callCore("boardLists", order.Deska === "Oboustranna" ? 1 : 0, "", ""));
+        const lists = JSON.parse(callCore("boardLists",
+            order.Deska === "Oboustranna" ? 1 : 0, "", ""));
         fillList($("Material"), lists.Material);
         fillList($("Termin"), lists.Termin);
         for (const field of fields.order) {

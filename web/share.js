@@ -28,8 +28,8 @@
         return location.href.replace(/#.*$/, "");
     }
 
-    // The address and the storage hold the order the form shows; false when the form holds no
-    // valid order (a field with a broken character), which then keeps the last one.
+    // Puts the order the form shows in the address and the storage, and returns it; null when the
+    // form holds no valid order (a field with a broken character), and the last one stays kept.
     function keepOrder() {
         clearTimeout(pending);
         pending = null;
@@ -88,7 +88,8 @@
 
     function restore() {
         const reloaded = reloadedOrder();
-        let restored = reloaded !== null && page.applySavedOrder(reloaded, false).error === undefined;
+        let restored = reloaded !== null
+            && page.applySavedOrder(reloaded, false).error === undefined;
         if (!restored)
             restored = openFragment();
         if (!restored && !location.hash.startsWith("#zakazka=")) {

@@ -265,7 +265,8 @@ class ShareTest(unittest.TestCase):
             ("nejson.tqz.json", b"Rozmer 10 x 8\n", "Nejde o uloženou zakázku"),
             ("material.tqz.json", '{"Material": "Zlato"}\n'.encode(),
              "Chybná položka: Material (Material: seznam nemá položku \"Zlato\")"),
-            ("velky.tqz.json", b" " * (64 * 1024 + 1), "Soubor je na uloženou zakázku příliš velký."),
+            ("velky.tqz.json", b" " * (64 * 1024 + 1),
+             "Soubor je na uloženou zakázku příliš velký."),
             ("win1250.tqz.json", '{"Material": "Polyimidová fólie 0,1 mm"}\n'.encode("cp1250"),
              "Nejde o uloženou zakázku"),
         ]
@@ -280,7 +281,8 @@ class ShareTest(unittest.TestCase):
                 self.el("SouborZakazky").send_keys(path)
                 WebDriverWait(self.driver, 5).until(lambda d: name in self.message())
                 said = self.message()
-                self.assertTrue(said.startswith(f"Zakázku ze souboru {name} nelze otevřít."), said)
+                self.assertTrue(said.startswith(f"Zakázku ze souboru {name} nelze otevřít."),
+                                said)
                 self.assertIn(detail, said)
                 self.assertEqual(self.form(), shown)
         # A byte order mark, as editors on Windows write it, is no fault.
