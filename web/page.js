@@ -584,7 +584,6 @@
     window.TessaroquintPage = {
         savedOrder,
         applySavedOrder,
-        showActionMessage,
         onChange: (listener) => changeListeners.push(listener),
         whenReady: (hook) => (started ? hook() : readyHooks.push(hook)),
     };

@@ -20,6 +20,11 @@
 
     const $ = (id) => document.getElementById(id);
 
+    // What the order's buttons or a link did, or why they could not, beside the buttons.
+    function showMessage(message) {
+        $("ZpravaZakazky").textContent = message;
+    }
+
     let tracking = false; // the form shows the order to keep (not the start form before a restore)
     let changed = false; // since the page was opened, by the customer
     let pending = null;
@@ -67,7 +72,7 @@
             return false;
         const read = page.applySavedOrder(fragment, true);
         if (read.error !== undefined) {
-            page.showActionMessage("Zakázku z odkazu nelze otevřít: odkaz je neúplný nebo "
+            showMessage("Zakázku z odkazu nelze otevřít: odkaz je neúplný nebo "
                 + "poškozený. " + problem(read) + " Formulář zůstal beze změny.");
             return false;
         }
@@ -104,7 +109,7 @@
                 restored = read.error === undefined;
                 // A price list without the saved material or term: the form starts afresh.
                 if (!restored) {
-                    page.showActionMessage("Naposledy zadanou zakázku nelze obnovit. "
+                    showMessage("Naposledy zadanou zakázku nelze obnovit. "
                         + problem(read));
                 }
             }
@@ -137,19 +142,19 @@
     function OdkazNaZakazkuClick() {
         const order = keepOrder();
         if (!order) {
-            page.showActionMessage("Zakázku nelze uložit: " + page.savedOrder().error);
+            showMessage("Zakázku nelze uložit: " + page.savedOrder().error);
             return;
         }
         const link = pageAddress() + "#" + order.fragment;
-        copyText(link).then(() => page.showActionMessage("Odkaz na zakázku je ve schránce."),
-            () => page.showActionMessage("Odkaz se nepodařilo zkopírovat do schránky; "
+        copyText(link).then(() => showMessage("Odkaz na zakázku je ve schránce."),
+            () => showMessage("Odkaz se nepodařilo zkopírovat do schránky; "
                 + "zkopírujte ho prosím z adresního řádku."));
     }
 
     function UlozitZakazkuClick() {
         const order = keepOrder();
         if (!order) {
-            page.showActionMessage("Zakázku nelze uložit: " + page.savedOrder().error);
+            showMessage("Zakázku nelze uložit: " + page.savedOrder().error);
             return;
         }
         const file = URL.createObjectURL(new Blob([order.saved], { type: "application/json" }));
@@ -160,7 +165,7 @@
         link.click();
         link.remove();
         setTimeout(() => URL.revokeObjectURL(file), 1000);
-        page.showActionMessage(`Zakázka je uložena do staženého souboru ${FileName}.`);
+        showMessage(`Zakázka je uložena do staženého souboru ${FileName}.`);
     }
 
     async function fileChosen(event) {
@@ -172,23 +177,23 @@
             return;
         const cannot = `Zakázku ze souboru ${file.name} nelze otevřít. `;
         if (file.size > SizeLimit) {
-            page.showActionMessage(cannot + "Soubor je na uloženou zakázku příliš velký.");
+            showMessage(cannot + "Soubor je na uloženou zakázku příliš velký.");
             return;
         }
         let bytes;
         try {
             bytes = new Uint8Array(await file.arrayBuffer());
         } catch (error) {
-            page.showActionMessage(cannot + "Soubor nelze přečíst.");
+            showMessage(cannot + "Soubor nelze přečíst.");
             return;
         }
         const read = page.applySavedOrder(bytes, false);
         if (read.error !== undefined) {
-            page.showActionMessage(cannot + problem(read) + " Formulář zůstal beze změny.");
+            showMessage(cannot + problem(read) + " Formulář zůstal beze změny.");
             return;
         }
         keepOrder();
-        page.showActionMessage(`Zakázka je otevřena ze souboru ${file.name}.`);
+        showMessage(`Zakázka je otevřena ze souboru ${file.name}.`);
     }
 
     page.onChange(orderChanged);

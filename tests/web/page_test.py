@@ -557,8 +557,8 @@ class PageTest(unittest.TestCase):
         const rect = (e) => e.getBoundingClientRect();
         const name = (e) => e.id || e.className || e.tagName;
         // The blocks of the page lie side by side or one under another, never over each other.
-        const blocks = [...document.querySelectorAll('.skupiny > *'),
-            ...document.querySelectorAll('.celkem, .ceny, .akce, .kontakt')];
+        const blocks = [...new Set([...document.querySelectorAll('.skupiny > *'),
+            ...document.querySelectorAll('.celkem, .ceny, .akce, .kontakt')])];
         for (let i = 0; i < blocks.length; ++i) {
             const a = rect(blocks[i]);
             if (a.left < 0 || a.right > width + 0.5)

@@ -86,7 +86,7 @@ class ShareTest(unittest.TestCase):
         return self.driver.execute_script(READ_FORM, TEXT_FIELDS, GROUPS, CHECKS, browser.LABELS)
 
     def message(self):
-        return self.el("ZpravaAkce").text
+        return self.el("ZpravaZakazky").text
 
     def type_into(self, element_id, text):
         field = self.el(element_id)
