@@ -2,6 +2,7 @@
 
 #include "data/price_data_file.h"
 #include "tools/cenik/price_list_check.h"
+#include "tools/cenik/price_list_diff.h"
 #include "tools/cenik/price_list_json.h"
 #include "tools/common/tool_output.h"
 
@@ -44,8 +45,8 @@ std::optional<Loaded> load(const std::filesystem::path &dataFile, std::ostream &
 
 // The whole file, read without trusting its size: a folder, a device or a file beyond the limit
 // gives a message in `problem` instead.
-std::optional<std::string> readPriceListText(
-    const std::filesystem::path &file, std::string &problem)
+std::optional<std::string> readWholeText(
+    const std::filesystem::path &file, std::size_t limit, std::string &problem)
 {
     std::optional<platform::InputFile> input;
     try {
@@ -65,16 +66,24 @@ std::optional<std::string> readPriceListText(
     }
     std::string text;
     try {
-        text = input->read(MaxPriceListBytes + 1);
+        text = input->read(limit + 1);
     } catch (const std::system_error &error) {
         problem = "soubor nelze přečíst: " + platform::DescribeError(error.code());
         return std::nullopt;
     }
-    if (text.size() > MaxPriceListBytes) {
-        problem = "soubor je větší než " + std::to_string(MaxPriceListBytes / (1024 * 1024))
-            + " MB, to není ceník";
+    if (text.size() > limit) {
+        problem = "soubor je větší než " + std::to_string(limit / (1024 * 1024)) + " MB";
         return std::nullopt;
     }
+    return text;
+}
+
+std::optional<std::string> readPriceListText(
+    const std::filesystem::path &file, std::string &problem)
+{
+    std::optional<std::string> text = readWholeText(file, MaxPriceListBytes, problem);
+    if (!text && problem.starts_with("soubor je větší"))
+        problem += ", to není ceník";
     return text;
 }
 
@@ -169,4 +178,46 @@ int publicCommand(const std::filesystem::path &fullFile, const std::filesystem::
             "soubor je zapsán, ale nelze mu dát datum souboru " + PathText(fullFile) + ": "
                 + platform::DescribeError(error));
     return 0;
+}
+
+int diffCommand(const std::filesystem::path &oldFile, const std::filesystem::path &newFile,
+    const std::optional<std::filesystem::path> &ordersFile, bool json, std::ostream &out,
+    std::ostream &err)
+{
+    const auto before = load(oldFile, err);
+    const auto after = load(newFile, err);
+    if (!before || !after)
+        return 2;
+    // Still compared: what a cut file lacks shows as emptied cells.
+    for (const auto &[file, loaded] : {std::pair{&oldFile, &*before}, {&newFile, &*after}})
+        if (!loaded->report.isComplete())
+            report(err, *file, IncompleteDataFileText(*file, loaded->report));
+
+    std::vector<std::string> lines;
+    if (ordersFile) {
+        std::string problem;
+        const std::optional<std::string> text =
+            readWholeText(*ordersFile, MaxOrdersFileBytes, problem);
+        if (!text) {
+            report(err, *ordersFile, problem);
+            return 2;
+        }
+        std::size_t start = 0;
+        while (start < text->size()) {
+            const std::size_t end = text->find('\n', start);
+            lines.push_back(text->substr(start, end == std::string::npos ? end : end - start));
+            start = end == std::string::npos ? text->size() : end + 1;
+        }
+    }
+    const OrderComparison orders = ordersFile
+        ? CompareOrders(lines, before->prices, after->prices)
+        : CompareOrders(RepresentativeOrders(), before->prices, after->prices, true);
+    if (!orders.error.empty()) {
+        report(err, *ordersFile, orders.error);
+        return 2;
+    }
+    const std::vector<PriceListChange> changes = ComparePriceLists(before->prices, after->prices);
+    out << (json ? DiffJson(changes, orders) : DiffText(changes, orders));
+    out.flush();
+    return changes.empty() ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 
 // The largest JSON price list import reads; a real one is about 12 kB.
 inline constexpr std::size_t MaxPriceListBytes = 8 * 1024 * 1024;
@@ -24,4 +25,14 @@ int checkCommand(const std::filesystem::path &dataFile, std::ostream &out, std::
 // Writes the price list of `fullFile` to `publicFile` with every purchase table and setting empty,
 // dated as `fullFile`, so that both name the same price list in a quote.
 int publicCommand(const std::filesystem::path &fullFile, const std::filesystem::path &publicFile,
+    std::ostream &err);
+
+// The orders file of diff may hold many orders; a line is at most what the batch calculator takes.
+inline constexpr std::size_t MaxOrdersFileBytes = 64 * 1024 * 1024;
+
+// Every changed cell and setting, then how the orders' totals change (the built-in typical orders,
+// or the order lines of `ordersFile`); as text or as JSON. Returns 0 when the lists hold the same,
+// 1 when they differ, 2 when a file cannot be read (as diff does).
+int diffCommand(const std::filesystem::path &oldFile, const std::filesystem::path &newFile,
+    const std::optional<std::filesystem::path> &ordersFile, bool json, std::ostream &out,
     std::ostream &err);

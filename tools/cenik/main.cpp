@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ constexpr const char *Usage = R"(Použití:
   tessaroquint-cenik public SOUBOR.DAT -o VEREJNY.DAT
       zapíše ceník bez nákupních cen a nastavení nákupu, pro zákazníky a web;
       nový soubor má datum původního, kalkulace z obou nesou týž otisk
+  tessaroquint-cenik diff [--json] [--orders ZAKAZKY.json] STARY.DAT NOVY.DAT
+      vypíše každou změněnou buňku a nastavení slovy editoru (staré → nové),
+      pak zakázky, jejichž cena se změnila: asi dvacet typických, nebo
+      zakázky ze souboru (jedna na řádek jako pro tessaroquint-quote);
+      --json pro skripty; kód 0 ceníky stejné, 1 liší se, 2 chyba
   tessaroquint-cenik --help
       vypíše tento návod (také -h)
   tessaroquint-cenik --version
@@ -39,8 +45,8 @@ bool isHelp(const std::string &arg)
 }
 
 // Runs the command on standard output, which stops at its first failed write; that failure is
-// reported here and overrides the command's own status.
-template <typename Command> int withOutput(Command command)
+// reported here and overrides the command's own status with `failed`.
+template <typename Command> int withOutput(Command command, int failed = 1)
 {
     DescriptorOutput out(1);
     int status = command(out);
@@ -48,16 +54,16 @@ template <typename Command> int withOutput(Command command)
     if (out.error()) {
         std::cerr << "tessaroquint-cenik: nelze zapisovat na standardní výstup: "
                   << ErrorText(out.error()) << '\n';
-        status = 1;
+        status = failed;
     }
     return status;
 }
 
 int run(const std::vector<std::string> &args)
 {
-    // Help and version wherever they are asked for, except as the file name of -o.
+    // Help and version wherever they are asked for, except as the file name of -o or --orders.
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o")
+        if (args[i] == "-o" || args[i] == "--orders")
             ++i;
         else if (isHelp(args[i]))
             return withOutput([](std::ostream &out) {
@@ -91,6 +97,34 @@ int run(const std::vector<std::string> &args)
                 ? exportCommand(ArgumentPath(files[0]), out, std::cerr)
                 : checkCommand(ArgumentPath(files[0]), out, std::cerr, forPublic);
         });
+    }
+    if (command == "diff") {
+        std::vector<std::string> files;
+        std::optional<std::string> orders;
+        bool json = false;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "--json") {
+                json = true;
+            } else if (args[i] == "--orders") {
+                if (i + 1 == args.size() || orders || args[i + 1].empty() || args[i + 1][0] == '-')
+                    return usageError("volba --orders očekává jeden soubor zakázek");
+                orders = args[++i];
+            } else if (args[i].empty() || args[i][0] == '-') {
+                return usageError("nečekaný argument \"" + args[i] + "\"");
+            } else {
+                files.push_back(args[i]);
+            }
+        }
+        if (files.size() != 2)
+            return usageError("příkaz diff očekává dva datové soubory, STARY.DAT NOVY.DAT");
+        // As diff: 1 means the lists differ, so trouble is 2.
+        return withOutput(
+            [&](std::ostream &out) {
+                return diffCommand(ArgumentPath(files[0]), ArgumentPath(files[1]),
+                    orders ? std::optional(ArgumentPath(*orders)) : std::nullopt, json, out,
+                    std::cerr);
+            },
+            2);
     }
     if (command == "import" || command == "public") {
         std::string source;

@@ -1,0 +1,611 @@
+#include "tools/cenik/price_list_diff.h"
+
+#include "Editace/Editace.h"
+#include "data/cp1250.h"
+#include "order_io/json_string.h"
+#include "tools/common/tool_output.h"
+#include "order_io/order_line.h"
+#include "pricing/calculation.h"
+#include "pricing/quote_text.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace {
+
+using Editace::Extended;
+
+// What a column of a table holds, in the words of the editor's legends and of the window.
+struct TablePlace
+{
+    std::string_view table;
+    std::string_view place; // tab, inner tab and frame, outermost first
+    enum class Rows { Bands, Named, Counts } rows;
+};
+
+// In the order of the editor's tabs.
+constexpr std::array<TablePlace, 23> TablePlaces = {{
+    {"CenikJednostranne", "Prodejní ceny › Jednostranné", TablePlace::Rows::Bands},
+    {"CenikOboustranne", "Prodejní ceny › Oboustranné", TablePlace::Rows::Bands},
+    {"CenikProkovene", "Prodejní ceny › Prokovené", TablePlace::Rows::Bands},
+    {"CenikFolioveJednostranne", "Prodejní ceny › Fóliové › Jednostranné",
+        TablePlace::Rows::Bands},
+    {"CenikFolioveOboustranne", "Prodejní ceny › Fóliové › Oboustranné", TablePlace::Rows::Bands},
+    {"NcenikJednostranne", "Nákupní ceny › Jednostranné", TablePlace::Rows::Bands},
+    {"NcenikOboustranne", "Nákupní ceny › Oboustranné", TablePlace::Rows::Bands},
+    {"NcenikProkovene", "Nákupní ceny › Prokovené", TablePlace::Rows::Bands},
+    {"NcenikFolioveJednostranne", "Nákupní ceny › Fóliové › Jednostranné",
+        TablePlace::Rows::Bands},
+    {"NCenikFolioveOboustranne", "Nákupní ceny › Fóliové › Oboustranné", TablePlace::Rows::Bands},
+    {"CenikFilmy", "Filmové předlohy › Ceník", TablePlace::Rows::Bands},
+    {"DoporucenePocty", "Filmové předlohy › Doporučené počty předloh", TablePlace::Rows::Counts},
+    {"CenikDigitalizaceVrtacky", "Digitalizace › Digitalizace vrtacích dat",
+        TablePlace::Rows::Bands},
+    {"CenikDigitalizace", "Digitalizace › Digitalizace celé desky", TablePlace::Rows::Bands},
+    // The editor's own spelling of the film frame.
+    {"ExJ", "Termíny › Jednostranné", TablePlace::Rows::Named},
+    {"ExO", "Termíny › Oboustranné", TablePlace::Rows::Named},
+    {"ExP", "Termíny › Prokovené", TablePlace::Rows::Named},
+    {"ExF", "Termíny › Filmové přelohy", TablePlace::Rows::Named},
+    {"MaterialyJ", "Materiály › Jednostranné", TablePlace::Rows::Named},
+    {"MaterialyO", "Materiály › Oboustranné", TablePlace::Rows::Named},
+    {"MaterialyP", "Materiály › Prokovené", TablePlace::Rows::Named},
+    {"CenikDrazkovani", "Drážkování/Frézování › Drážkování", TablePlace::Rows::Bands},
+    {"CenikFrezovani", "Drážkování/Frézování › Frézování", TablePlace::Rows::Bands},
+}};
+
+constexpr std::array<std::string_view, BoardColumn::Count> BoardColumnWords = {
+    "mez plochy zakázky (dm²)",
+    "lakovaná, bez masky a potisku, nevrtaná",
+    "pasivovaná, bez masky, nevrtaná",
+    "cínovaná, bez masky, nevrtaná",
+    "přirážka za jednostranný potisk",
+    "přirážka za oboustranný potisk",
+    "pasivovaná, s maskou, nevrtaná",
+    "cínovaná, s maskou, nevrtaná",
+    "pasivovaná, bez masky, strojně vrtaná",
+    "cínovaná, bez masky, strojně vrtaná",
+    "pasivovaná, s maskou, strojně vrtaná",
+    "cínovaná, s maskou, strojně vrtaná",
+};
+
+std::string columnWords(const PriceTable &table, int column)
+{
+    const std::string_view name = table.name();
+    const auto pick = [column](std::initializer_list<std::string_view> words) -> std::string {
+        if (column < 0 || column >= static_cast<int>(words.size()))
+            return "sloupec " + std::to_string(column);
+        return std::string(words.begin()[column]);
+    };
+    if (name == "CenikFilmy")
+        return pick({"mez plochy předloh (dm²)", "jiný elektronický formát", "na papíře",
+            "EAGLE"});
+    if (name == "CenikDigitalizaceVrtacky")
+        return pick({"mez počtu vývodů", "cena za vývod"});
+    if (name == "CenikDigitalizace")
+        return pick({"mez počtu vývodů", "cena za vývod"});
+    if (name == "CenikDrazkovani")
+        return pick({"mez délky drážek (m)", "cena za metr"});
+    if (name == "CenikFrezovani")
+        return pick({"mez dráhy frézy (m)", "fréza 1 mm", "fréza 2 mm", "fréza 3 mm"});
+    if (name == "ExF")
+        return pick({"název", "přirážka (%)", "pevná částka"});
+    if (name.starts_with("Ex"))
+        return pick({"název", "přirážka (%)"});
+    if (name.starts_with("Materialy"))
+        return pick({"název", "koeficient", "index ceníku"});
+    // The board price tables, selling and purchase alike.
+    if (column >= 0 && column < table.columnCount())
+        return std::string(BoardColumnWords[static_cast<std::size_t>(
+            BoardColumnOf(table.columnCount(), column))]);
+    return "sloupec " + std::to_string(column);
+}
+
+// Captions as the "Ostatní" tab shows them, top to bottom, left half first.
+struct SettingPlace
+{
+    std::string_view name;
+    std::string_view caption;
+};
+
+constexpr std::array<SettingPlace, 27> SettingPlaces = {{
+    {"MinCenaLak", "Minimální cena lakované DPS"},
+    {"CenaRucnihoVrtani", "Cena ručního vrtání"},
+    {"MinCenaFilmu", "Minimální cena filmové předlohy"},
+    {"TechPripDraz", "Cena technologické přípravy drážkování / směr"},
+    {"TechPripFrez", "Cena technologické přípravy frézování"},
+    {"ZaokrDrazka", "Cenu drážkování zaokrouhlovat na"},
+    {"ZaokrFreza", "Cenu frézování zaokrouhlovat na"},
+    {"Pri1", "1. přirážka: Při ploše DPS menší než (dm2)"},
+    {"Plus1", "1. přirážka: přičíst (kč)"},
+    {"IndexJ", "Defaultní index materiálu jednostranného"},
+    {"Pri2", "2. přirážka: Při ploše DPS menší než (dm2)"},
+    {"Plus2", "2. přirážka: přičíst (kč)"},
+    {"IndexO", "Defaultní index materiálu oboustranného"},
+    {"Pri3", "3. přirážka: Při ploše DPS menší než (dm2)"},
+    {"Plus3", "3. přirážka: přičíst (kč)"},
+    {"IndexP", "Defaultní index materiálu prokoveného"},
+    {"SazbaDigit", "Sazba DPH pro digitalizace"},
+    {"ZaokrDig", "Cena digitalizace se zaokrouhluje"},
+    {"SazbaFilm", "Sazba DPH pro filmové předlohy"},
+    {"ZaokrFilmu", "Cena filmové předlohy se zaokrouhluje"},
+    {"SazbaTech", "Sazba DPH pro technol.přípravu"},
+    {"ZaokrTech", "Cena tech.přípravy se zaokrouhluje"},
+    {"SazbaDPS", "Sazba DPH pro plošné spoje"},
+    {"ZaokrDesky", "Cena desky se zaokrouhluje"},
+    {"NMinCenaLak", "Mininimální nákupní cena lakované desky"},
+    {"NZaokrDesky", "Nákupní cenu zaokrouhlovat"},
+    {"NCenaRucnihoVrtani", "Nákupní cena ručního vrtání"},
+}};
+
+std::string quoted(const std::string &utf8)
+{
+    return "„" + utf8 + "“";
+}
+
+std::string shown(const std::string &bytes)
+{
+    return Cp1250ToUtf8(bytes);
+}
+
+bool rowIsEmpty(const PriceTable &table, int row)
+{
+    for (int column = 0; column < table.columnCount(); ++column)
+        if (!table.cell(column, row).empty())
+            return false;
+    return true;
+}
+
+// "řádek 3 „5“": the row's number as the grid counts it and its first cell, where it has one.
+std::string rowWords(const PriceTable &table, int row)
+{
+    std::string words = "řádek " + std::to_string(row);
+    const std::string &first = table.cell(0, row);
+    if (!first.empty())
+        words += " " + quoted(shown(first));
+    return words;
+}
+
+std::string cellPlace(const TablePlace &place, const PriceTable &oldTable,
+    const PriceTable &newTable, int column, int row)
+{
+    std::string words(place.place);
+    if (place.rows == TablePlace::Rows::Counts) {
+        // The heading row holds the area limits of one motif, the first column the piece counts.
+        if (row == 0 && column == 0)
+            return words + ", roh záhlaví";
+        if (row == 0)
+            return words + ", sloupec " + std::to_string(column) + ", mez plochy motivu (dm²)";
+        if (column == 0)
+            return words + ", řádek " + std::to_string(row) + ", mez počtu kusů";
+        std::string at = words + ", řádek " + std::to_string(row);
+        if (const std::string &count = newTable.cell(0, row); !count.empty())
+            at += " (od " + shown(count) + " ks)";
+        at += ", sloupec " + std::to_string(column);
+        if (const std::string &area = newTable.cell(column, 0); !area.empty())
+            at += " (od " + shown(area) + " dm²)";
+        return at;
+    }
+    // A changed first cell would name the row by either text; the number alone is plain.
+    const bool firstChanged = oldTable.cell(0, row) != newTable.cell(0, row);
+    words += ", " + (firstChanged ? "řádek " + std::to_string(row) : rowWords(newTable, row));
+    return words + ", " + columnWords(newTable, column);
+}
+
+void compareCells(std::vector<PriceListChange> &changes, const TablePlace &place,
+    const PriceTable &oldTable, const PriceTable &newTable, int oldRow, int newRow)
+{
+    for (int column = 0; column < newTable.columnCount(); ++column) {
+        const std::string &before = oldTable.cell(column, oldRow);
+        const std::string &after = newTable.cell(column, newRow);
+        if (before == after)
+            continue;
+        PriceListChange change;
+        change.kind = PriceListChange::Kind::Cell;
+        change.name = newTable.name();
+        change.row = newRow;
+        change.column = column;
+        if (place.rows == TablePlace::Rows::Named) {
+            std::string at(place.place);
+            at += ", ";
+            at += column == ListNameColumn || oldTable.cell(0, oldRow) != newTable.cell(0, newRow)
+                ? "řádek " + std::to_string(newRow)
+                : rowWords(newTable, newRow);
+            change.place = at + ", " + columnWords(newTable, column);
+        } else {
+            change.place = cellPlace(place, oldTable, newTable, column, newRow);
+        }
+        change.oldText = shown(before);
+        change.newText = shown(after);
+        changes.push_back(std::move(change));
+    }
+}
+
+std::string rowText(const PriceTable &table, int row)
+{
+    int last = -1;
+    for (int column = 0; column < table.columnCount(); ++column)
+        if (!table.cell(column, row).empty())
+            last = column;
+    std::string text;
+    for (int column = 0; column <= last; ++column) {
+        if (column > 0)
+            text += "; ";
+        text += shown(table.cell(column, row));
+    }
+    return text;
+}
+
+PriceListChange rowChange(PriceListChange::Kind kind, const TablePlace &place,
+    const PriceTable &table, int row)
+{
+    PriceListChange change;
+    change.kind = kind;
+    change.name = table.name();
+    change.row = row;
+    change.place = std::string(place.place) + ", " + rowWords(table, row);
+    (kind == PriceListChange::Kind::RowAdded ? change.newText : change.oldText) =
+        rowText(table, row);
+    return change;
+}
+
+// The lists of materials and terms: rows kept in both are found by their names (a longest common
+// subsequence), rows between two kept ones are paired in order as edited rows, and what is left
+// over was removed or added.
+void compareNamedRows(std::vector<PriceListChange> &changes, const TablePlace &place,
+    const PriceTable &oldTable, const PriceTable &newTable)
+{
+    const auto rowsOf = [](const PriceTable &table) {
+        std::vector<int> rows;
+        for (int row = 1; row < PriceTable::RowCount; ++row)
+            if (!rowIsEmpty(table, row))
+                rows.push_back(row);
+        return rows;
+    };
+    const std::vector<int> before = rowsOf(oldTable);
+    const std::vector<int> after = rowsOf(newTable);
+    const std::size_t n = before.size();
+    const std::size_t m = after.size();
+    std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));
+    for (std::size_t i = n; i-- > 0;)
+        for (std::size_t j = m; j-- > 0;)
+            common[i][j] = oldTable.cell(ListNameColumn, before[i])
+                    == newTable.cell(ListNameColumn, after[j])
+                ? common[i + 1][j + 1] + 1
+                : std::max(common[i + 1][j], common[i][j + 1]);
+
+    std::vector<int> removed;
+    std::vector<int> added;
+    const auto flush = [&] {
+        const std::size_t paired = std::min(removed.size(), added.size());
+        for (std::size_t k = 0; k < paired; ++k)
+            compareCells(changes, place, oldTable, newTable, removed[k], added[k]);
+        for (std::size_t k = paired; k < removed.size(); ++k)
+            changes.push_back(
+                rowChange(PriceListChange::Kind::RowRemoved, place, oldTable, removed[k]));
+        for (std::size_t k = paired; k < added.size(); ++k)
+            changes.push_back(rowChange(PriceListChange::Kind::RowAdded, place, newTable, added[k]));
+        removed.clear();
+        added.clear();
+    };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m
+            && oldTable.cell(ListNameColumn, before[i]) == newTable.cell(ListNameColumn, after[j])
+            && common[i][j] == common[i + 1][j + 1] + 1) {
+            flush();
+            compareCells(changes, place, oldTable, newTable, before[i], after[j]);
+            ++i;
+            ++j;
+        } else if (j == m || (i < n && common[i + 1][j] >= common[i][j + 1])) {
+            removed.push_back(before[i++]);
+        } else {
+            added.push_back(after[j++]);
+        }
+    }
+    flush();
+}
+
+std::string roundingText(const RoundingSetting &setting)
+{
+    return setting.index() < 0 ? "(nic)"
+                               : std::string(RoundingLabels[static_cast<std::size_t>(setting.index())]);
+}
+
+// The order in a few words, as the window's controls say it.
+std::string describe(const OrderInputs &order)
+{
+    std::string words = order.Oboustranna ? "oboustranná" : order.Prokovena ? "prokovená"
+                                                                               : "jednostranná";
+    words += " " + TypedNumber(order.X) + " × " + TypedNumber(order.Y) + " cm, "
+        + TypedNumber(order.Pocet) + " ks";
+    if (order.Material.index >= 0)
+        words += ", " + Cp1250ToUtf8(order.Material.text);
+    if (order.Termin.index >= 0)
+        words += ", " + Cp1250ToUtf8(order.Termin.text);
+    words += order.Pasivace ? ", pasivovaná" : order.Cinovani ? ", cínovaná" : ", lakovaná";
+    if (order.Smaskou)
+        words += ", s maskou";
+    if (order.JednostranyPotisk)
+        words += ", jednostranný potisk";
+    if (order.OboustrannyPotisk)
+        words += ", oboustranný potisk";
+    if (order.RucneVrtana)
+        words += ", ručně vrtaná (" + TypedNumber(order.RucneVrtanaOtvoru) + " otvorů)";
+    if (order.StrojneVrtana)
+        words += ", strojně vrtaná";
+    if (TypedNumber(order.PocetMotivu) != "1")
+        words += ", " + TypedNumber(order.PocetMotivu) + " motivů";
+    words += order.NaPauzaku ? ", předloha na pauzáku"
+        : order.NaFilmu      ? ", předloha na filmu"
+        : order.Eagle        ? ", předloha EAGLE"
+        : order.Jiny         ? ", předloha v jiném formátu"
+                             : ", předloha na papíře";
+    if (order.Frezovani)
+        words += ", frézování";
+    if (order.Drazkovani)
+        words += ", drážkování " + order.DrazkaX + " × " + order.DrazkaY;
+    if (order.DigitalizaceVrtacky)
+        words += ", digitalizace vrtacích dat";
+    if (order.DigitalizaceVse)
+        words += ", digitalizace celé desky";
+    return words;
+}
+
+PricedOrder price(const OrderInputs &order, const PriceDataSet &prices)
+{
+    const OrderResult result = Calculate(order, prices);
+    if (result.noPriceReason != OrderResult::NoPriceReason::None)
+        return {std::nullopt, NoPriceExplanation(result)};
+    return {result.CenaCelkem, {}};
+}
+
+std::string priceWords(const PricedOrder &priced)
+{
+    return priced.total ? CzechNumber(*priced.total) + " Kč" : "nelze (" + priced.problem + ")";
+}
+
+std::string changeWords(const OrderEffect &effect)
+{
+    if (!effect.before.total)
+        return "nově lze";
+    if (!effect.after.total)
+        return "nově nelze";
+    if (!effect.percent)
+        return "změna";
+    return PercentText(*effect.percent);
+}
+
+std::string jsonText(const std::string &text)
+{
+    return JsonString(text);
+}
+
+std::string jsonOptional(const std::optional<std::string> &text)
+{
+    return text ? JsonString(*text) : "null";
+}
+
+std::string jsonProblem(const PricedOrder &priced)
+{
+    return priced.total ? "null" : JsonString(priced.problem);
+}
+
+} // namespace
+
+std::vector<PriceListChange> ComparePriceLists(
+    const PriceDataSet &oldPrices, const PriceDataSet &newPrices)
+{
+    std::vector<PriceListChange> changes;
+    for (const TablePlace &place : TablePlaces) {
+        const PriceTable &oldTable = *oldPrices.findTable(place.table);
+        const PriceTable &newTable = *newPrices.findTable(place.table);
+        if (place.rows == TablePlace::Rows::Named) {
+            compareNamedRows(changes, place, oldTable, newTable);
+            continue;
+        }
+        for (int row = newTable.firstDataRow(); row < PriceTable::RowCount; ++row)
+            compareCells(changes, place, oldTable, newTable, row, row);
+    }
+    for (const SettingPlace &setting : SettingPlaces) {
+        PriceListChange change;
+        change.kind = PriceListChange::Kind::Setting;
+        change.name = setting.name;
+        change.place = "Ostatní › " + std::string(setting.caption);
+        if (const std::string *oldText = oldPrices.findText(setting.name)) {
+            const std::string &newText = *newPrices.findText(setting.name);
+            if (*oldText == newText)
+                continue;
+            change.oldText = shown(*oldText);
+            change.newText = shown(newText);
+        } else {
+            const RoundingSetting &before = *oldPrices.findRounding(setting.name);
+            const RoundingSetting &after = *newPrices.findRounding(setting.name);
+            if (before == after)
+                continue;
+            change.oldText = roundingText(before);
+            change.newText = roundingText(after);
+        }
+        changes.push_back(std::move(change));
+    }
+    return changes;
+}
+
+OrderComparison CompareOrders(const std::vector<std::string> &orderLines,
+    const PriceDataSet &oldPrices, const PriceDataSet &newPrices, bool skipUnreadable)
+{
+    const Editace::ExtendedPrecision precision;
+    OrderComparison comparison;
+    for (std::size_t index = 0; index < orderLines.size(); ++index) {
+        std::string_view line = orderLines[index];
+        if (index == 0 && line.starts_with(ByteOrderMark))
+            line.remove_prefix(ByteOrderMark.size());
+        if (IsBlankLine(line))
+            continue;
+        const OrderFromLine before = ReadOrderLine(line, oldPrices);
+        const OrderFromLine after = ReadOrderLine(line, newPrices);
+        if (!before.order && !after.order && skipUnreadable) {
+            ++comparison.skipped;
+            continue;
+        }
+        ++comparison.compared;
+        if (!before.order && !after.order) {
+            comparison.error = "řádek " + std::to_string(index + 1) + ": " + before.error;
+            comparison.changed.clear();
+            return comparison;
+        }
+        OrderEffect effect;
+        effect.number = index + 1;
+        effect.line = std::string(line);
+        effect.description = describe(before.order ? *before.order : *after.order);
+        effect.before = before.order ? price(*before.order, oldPrices)
+                                     : PricedOrder{std::nullopt, before.error};
+        effect.after =
+            after.order ? price(*after.order, newPrices) : PricedOrder{std::nullopt, after.error};
+        if (effect.before.total == effect.after.total)
+            continue;
+        if (effect.before.total && effect.after.total) {
+            const Extended old = Editace::TextToNumber(*effect.before.total);
+            const Extended now = Editace::TextToNumber(*effect.after.total);
+            if (old != 0)
+                effect.percent = (now - old) / old * Extended(100);
+        }
+        comparison.changed.push_back(std::move(effect));
+    }
+    // Orders that became possible or impossible weigh most, then the largest change.
+    std::stable_sort(comparison.changed.begin(), comparison.changed.end(),
+        [](const OrderEffect &a, const OrderEffect &b) {
+            const auto rank = [](const OrderEffect &effect) {
+                return !effect.before.total || !effect.after.total ? 0 : effect.percent ? 2 : 1;
+            };
+            if (rank(a) != rank(b))
+                return rank(a) < rank(b);
+            return rank(a) == 2 && Editace::Abs(*a.percent) > Editace::Abs(*b.percent);
+        });
+    return comparison;
+}
+
+const std::vector<std::string> &RepresentativeOrders()
+{
+    static const std::vector<std::string> orders = {
+        R"({"X": 10, "Y": 8, "Pocet": 1})",
+        R"({"X": 5, "Y": 5, "Pocet": 10, "PovrchovaUprava": "Pasivace", "TypVrtani": "RucneVrtana", "RucneVrtanaOtvoru": 20})",
+        R"({"X": 16, "Y": 10, "Pocet": 50, "PovrchovaUprava": "Cinovani", "Maska": "Smaskou", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Eagle", "Termin": "Zrychlený 5 dnů"})",
+        R"({"X": 8, "Y": 4, "Pocet": 20, "Material": "Polyimidová fólie 0,1 mm", "PovrchovaUprava": "Pasivace", "TypPredlohy": "NaFilmu"})",
+        R"({"X": 12, "Y": 9, "Pocet": 100, "Material": "Pertinax FR2 1,5 mm", "PovrchovaUprava": "Cinovani", "Potisk": "JednostranyPotisk", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Jiny"})",
+        R"({"X": 6, "Y": 4, "Pocet": 2, "Termin": "Expres 24 hodin", "TypPredlohy": "NaFilmu"})",
+        R"({"X": 10, "Y": 10, "Pocet": 5, "TypVrtani": "StrojneVrtana", "DigitalizaceVrtacky": true, "DigitalizacePocet": 120})",
+        R"({"X": 10, "Y": 10, "Pocet": 40, "PocetMotivu": 4, "PovrchovaUprava": "Pasivace", "Maska": "Smaskou", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Jiny"})",
+        R"({"X": 2, "Y": "1,5", "Pocet": 200, "PovrchovaUprava": "Cinovani", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Eagle"})",
+        R"({"X": 30, "Y": 20, "Pocet": 8, "Material": "FR4 1,0 mm", "PovrchovaUprava": "Cinovani", "Maska": "Smaskou", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Eagle", "Termin": "Expres 3 dny"})",
+        R"({"X": 10, "Y": 8, "Pocet": 15, "PovrchovaUprava": "Cinovani", "TypVrtani": "StrojneVrtana", "Frezovani": true, "FR1": "0,3", "FR3": "1,2", "TypPredlohy": "Eagle"})",
+        R"({"Deska": "Oboustranna", "X": 5, "Y": 3, "Pocet": 1, "PovrchovaUprava": "Cinovani", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Eagle"})",
+        R"({"Deska": "Oboustranna", "X": 10, "Y": 8, "Pocet": 12, "PovrchovaUprava": "Cinovani", "Maska": "Smaskou", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Eagle"})",
+        R"({"Deska": "Oboustranna", "X": 16, "Y": 10, "Pocet": 500, "PovrchovaUprava": "Cinovani", "Maska": "Smaskou", "Potisk": "OboustrannyPotisk", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Jiny"})",
+        R"({"Deska": "Oboustranna", "X": 10, "Y": 10, "Pocet": 4, "PovrchovaUprava": "Pasivace", "TypVrtani": "StrojneVrtana", "TypPredlohy": "NaFilmu", "Termin": "Expres 48 hodin"})",
+        R"({"Deska": "Oboustranna", "X": 20, "Y": 15, "Pocet": 30, "Material": "FR4 2,0 mm", "PovrchovaUprava": "Cinovani", "Maska": "Smaskou", "TypVrtani": "StrojneVrtana", "Frezovani": true, "FR2": "0,8", "TypPredlohy": "Eagle", "Termin": "Zrychlený 7 dnů"})",
+        R"({"Deska": "Oboustranna", "X": "5,5", "Y": 4.2, "Pocet": 50, "PovrchovaUprava": "Pasivace", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Eagle", "Drazkovani": true, "DrazkaX": 5, "DrazkaY": 2})",
+        R"({"Deska": "Oboustranna", "X": 6, "Y": 3, "Pocet": 25, "Material": "Polyimidová fólie 0,1 mm", "PovrchovaUprava": "Pasivace", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Jiny"})",
+        R"({"Deska": "Oboustranna", "X": 8, "Y": 6, "Pocet": 10, "PovrchovaUprava": "Cinovani", "TypVrtani": "StrojneVrtana", "TypPredlohy": "NaPauzaku", "DigitalizaceVse": true, "DigitalizacePocet": 200, "Termin": "Expres 4 dny"})",
+        R"({"Deska": "Oboustranna", "X": 4, "Y": 3, "Pocet": 1000, "PovrchovaUprava": "Cinovani", "Maska": "Smaskou", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Eagle"})",
+        R"({"Deska": "Oboustranna", "X": 10, "Y": 5, "Pocet": 60, "Material": "Pertinax FR2 1,5 mm", "TypVrtani": "RucneVrtana", "RucneVrtanaOtvoru": 30, "Termin": "Zrychlený 7 dnů"})",
+    };
+    return orders;
+}
+
+std::string PercentText(Extended percent)
+{
+    std::string text = Editace::NumberToText(1, percent);
+    if (text == "-0.0")
+        text = "0.0";
+    std::replace(text.begin(), text.end(), '.', ',');
+    if (text.starts_with('-'))
+        text.replace(0, 1, "−");
+    else if (text != "0,0")
+        text.insert(0, "+");
+    return text + " %";
+}
+
+std::string DiffText(const std::vector<PriceListChange> &changes, const OrderComparison &orders)
+{
+    if (changes.empty())
+        return "Ceníky se neliší.\n";
+    std::string text;
+    // Cell texts may hold anything; none may steer the terminal or break a line.
+    const auto line = [&text](const std::string &words) { text += EscapeControls(words) + '\n'; };
+    line("Změny v ceníku (" + std::to_string(changes.size()) + "):");
+    for (const PriceListChange &change : changes) {
+        std::string words = "  " + change.place + ": ";
+        switch (change.kind) {
+        case PriceListChange::Kind::RowAdded:
+            words += "přidán (" + change.newText + ")";
+            break;
+        case PriceListChange::Kind::RowRemoved:
+            words += "odebrán (" + change.oldText + ")";
+            break;
+        default:
+            words += quoted(change.oldText) + " → " + quoted(change.newText);
+        }
+        line(words);
+    }
+    text += '\n';
+    std::string summary = "Dopad na zakázky: ";
+    if (orders.changed.empty())
+        summary += "žádná z " + std::to_string(orders.compared) + " zakázek nemění cenu";
+    else
+        summary += "mění se " + std::to_string(orders.changed.size()) + " z "
+            + std::to_string(orders.compared) + " zakázek";
+    if (orders.skipped > 0)
+        summary += " (" + std::to_string(orders.skipped)
+            + " vestavěných zakázek nemá materiál nebo termín ani v jednom ceníku)";
+    line(summary + (orders.changed.empty() ? "." : ":"));
+    for (const OrderEffect &effect : orders.changed) {
+        line("  " + changeWords(effect) + ": " + priceWords(effect.before) + " → "
+            + priceWords(effect.after));
+        line("    " + std::to_string(effect.number) + ". " + effect.description);
+    }
+    return text;
+}
+
+std::string DiffJson(const std::vector<PriceListChange> &changes, const OrderComparison &orders)
+{
+    static constexpr std::array<std::string_view, 4> Kinds = {
+        "cell", "row-added", "row-removed", "setting"};
+    std::string json = "{\"differ\": ";
+    json += changes.empty() ? "false" : "true";
+    json += ", \"changes\": [";
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const PriceListChange &change = changes[i];
+        const bool removed = change.kind == PriceListChange::Kind::RowRemoved;
+        const bool added = change.kind == PriceListChange::Kind::RowAdded;
+        json += i ? ", {" : "{";
+        json += "\"kind\": " + jsonText(std::string(Kinds[static_cast<std::size_t>(change.kind)]));
+        json += ", \"name\": " + jsonText(change.name);
+        json += ", \"row\": " + (change.row >= 0 ? std::to_string(change.row) : "null");
+        json += ", \"column\": " + (change.column >= 0 ? std::to_string(change.column) : "null");
+        json += ", \"place\": " + jsonText(change.place);
+        json += ", \"old\": " + (added ? "null" : jsonText(change.oldText));
+        json += ", \"new\": " + (removed ? "null" : jsonText(change.newText));
+        json += "}";
+    }
+    json += "], \"orders\": {\"compared\": " + std::to_string(orders.compared)
+        + ", \"skipped\": " + std::to_string(orders.skipped) + ", \"changed\": [";
+    for (std::size_t i = 0; i < orders.changed.size(); ++i) {
+        const OrderEffect &effect = orders.changed[i];
+        json += i ? ", {" : "{";
+        json += "\"number\": " + std::to_string(effect.number);
+        json += ", \"order\": " + jsonText(effect.line);
+        json += ", \"description\": " + jsonText(effect.description);
+        json += ", \"old\": " + jsonOptional(effect.before.total);
+        json += ", \"new\": " + jsonOptional(effect.after.total);
+        json += ", \"oldProblem\": " + jsonProblem(effect.before);
+        json += ", \"newProblem\": " + jsonProblem(effect.after);
+        json += ", \"percent\": "
+            + (effect.percent ? Editace::NumberToText(2, *effect.percent) : std::string("null"));
+        json += "}";
+    }
+    json += "]}}\n";
+    return json;
+}
