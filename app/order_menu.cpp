@@ -420,7 +420,7 @@ bool OrderMenuWindow::openOrderFile(const QString &path)
 
     const OrderFromLine read = ReadOrderLine(bytes, prices());
     if (!read.order) {
-        const QString detail = QString::fromStdString(read.czech);
+        const QString detail = QString::fromStdString(read.error);
         showOpenError(path,
             read.field.empty()
                 ? QStringLiteral("Soubor není uložená zakázka (JSON objekt).\n(%1)").arg(detail)

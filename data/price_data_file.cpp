@@ -1,6 +1,7 @@
 #include "data/price_data_file.h"
 
 #include "Editace/Editace.h"
+#include "data/error_text.h"
 #include "data/platform.h"
 #include "data/price_data_file_testing.h"
 #include "data/price_list_identity.h"
@@ -91,23 +92,38 @@ std::string describeError(const std::error_code &error)
     return platform::DescribeError(error);
 }
 
+// The error of `error` as the window and the tools say it.
+DataFileError systemError(const std::error_code &error)
+{
+    return DataFileError(describeError(error), CzechErrorText(error));
+}
+
 [[noreturn]] void throwError(int error)
 {
     throw std::system_error(error, std::generic_category());
+}
+
+DataFileError notRegularFile()
+{
+    return DataFileError("Not a regular file", "není obyčejný soubor");
 }
 
 [[noreturn]] void throwNoProgramFolder()
 {
     throw DataFileError(
         std::string("The folder of the running program cannot be found, and with it ")
-        + DataFileName);
+            + DataFileName,
+        std::string("nelze zjistit složku běžícího programu, a tedy ani soubor ") + DataFileName);
 }
 
 [[noreturn]] void throwTooLarge(std::uint64_t size)
 {
-    throw DataFileError("File too large (" + std::to_string(size)
-        + " bytes); a price data file holds at most "
-        + std::to_string(MaxDataFileSize / (1024 * 1024)) + " MB");
+    const std::string bytes = std::to_string(size);
+    const std::string limit = std::to_string(MaxDataFileSize / (1024 * 1024));
+    throw DataFileError(
+        "File too large (" + bytes + " bytes); a price data file holds at most " + limit + " MB",
+        "soubor je příliš velký (" + bytes + " bajtů); datový soubor ceníku má nejvýš " + limit
+            + " MB");
 }
 
 struct FileBytes
@@ -123,9 +139,9 @@ FileBytes readWholeFile(const fs::path &path)
     try {
         platform::InputFile file(path);
         if (file.type() == platform::FileType::Directory)
-            throw DataFileError(describeError(std::make_error_code(std::errc::is_a_directory)));
+            throw systemError(std::make_error_code(std::errc::is_a_directory));
         if (file.type() != platform::FileType::Regular)
-            throw DataFileError("Not a regular file");
+            throw notRegularFile();
         std::uint64_t size = file.size();
         std::string data;
         if (size <= MaxDataFileSize) {
@@ -137,7 +153,7 @@ FileBytes readWholeFile(const fs::path &path)
             throwTooLarge(size);
         return {std::move(data), file.modified()};
     } catch (const std::system_error &error) {
-        throw DataFileError(describeError(error.code()));
+        throw systemError(error.code());
     }
 }
 
@@ -193,7 +209,8 @@ public:
 
         const std::optional<std::int32_t> value = Editace::ParseWholeNumber(token);
         if (!value)
-            throw DataFileError("Invalid numeric input (line " + std::to_string(tokenLine) + ")");
+            throw DataFileError("Invalid numeric input (line " + std::to_string(tokenLine) + ")",
+                "řádek " + std::to_string(tokenLine) + " nemá celé číslo zaokrouhlení");
         return static_cast<int>(static_cast<std::uint32_t>(*value) & 0xFFu);
     }
 
@@ -263,11 +280,14 @@ fs::path folderOf(const fs::path &file)
     return folder.empty() ? fs::path(".") : folder;
 }
 
-std::string folderError(const std::error_code &error, const fs::path &folder)
+DataFileError folderError(const std::error_code &error, const fs::path &folder)
 {
     if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
-        return "The folder " + PathText(folder) + " does not exist";
-    return describeError(error) + ": the folder " + PathText(folder) + " cannot be written";
+        return DataFileError("The folder " + PathText(folder) + " does not exist",
+            "složka " + PathText(folder) + " neexistuje");
+    return DataFileError(describeError(error) + ": the folder " + PathText(folder)
+            + " cannot be written",
+        "do složky " + PathText(folder) + " nelze zapisovat: " + CzechErrorText(error));
 }
 
 bool isFolderAccessError(const std::error_code &error)
@@ -382,7 +402,7 @@ private:
     void create(const std::string &prefix)
     {
         if (const int error = injected(&DataFileSaveFaults::failCreate))
-            throw DataFileError(folderError({error, std::generic_category()}, m_folder));
+            throw folderError({error, std::generic_category()}, m_folder);
         std::random_device random;
         for (int attempt = 0;; ++attempt) {
             char name[TemporaryNameLength + 1];
@@ -396,7 +416,7 @@ private:
                 if (error.code() == std::errc::file_exists && attempt < 100)
                     continue;
                 if (isFolderAccessError(error.code()))
-                    throw DataFileError(folderError(error.code(), m_folder));
+                    throw folderError(error.code(), m_folder);
                 throw;
             }
         }
@@ -434,7 +454,8 @@ bool holdsLineBreak(std::string_view value)
 [[noreturn]] void throwUnstorable(const std::string &what)
 {
     throw DataFileError(
-        what + " holds a line break or byte 0x1A, which the price data file cannot store");
+        what + " holds a line break or byte 0x1A, which the price data file cannot store",
+        what + " obsahuje konec řádku nebo bajt 0x1A, které datový soubor nedokáže uložit");
 }
 
 // What stands in the way of replacing `target` (links already followed), as an error.
@@ -443,15 +464,16 @@ void checkReplaceable(const fs::path &target)
     std::error_code error;
     const fs::file_status status = fs::status(target, error);
     if (fs::exists(status) && !fs::is_regular_file(status))
-        throw DataFileError(fs::is_directory(status)
-                ? describeError(std::make_error_code(std::errc::is_a_directory))
-                : std::string("Not a regular file"));
+        throw fs::is_directory(status) ? systemError(std::make_error_code(std::errc::is_a_directory))
+                                       : notRegularFile();
     const DataFileWriteAccess access = CheckDataFileWriteAccess(target);
     if (access.kind == DataFileWriteAccess::ReadOnlyFile)
         throw DataFileError(
-            describeError(access.reason) + ": " + PathText(access.where) + " is read-only");
+            describeError(access.reason) + ": " + PathText(access.where) + " is read-only",
+            "soubor " + PathText(access.where) + " je jen pro čtení: "
+                + CzechErrorText(access.reason));
     if (access.kind == DataFileWriteAccess::ReadOnlyFolder)
-        throw DataFileError(folderError(access.reason, access.where));
+        throw folderError(access.reason, access.where);
 }
 
 } // namespace
@@ -606,7 +628,7 @@ DataFileSaveReport SavePriceData(const PriceDataSet &prices, const fs::path &pat
             });
         return file.commit();
     } catch (const std::system_error &error) {
-        throw DataFileError(describeError(error.code()));
+        throw systemError(error.code());
     }
 }
 

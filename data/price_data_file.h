@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 inline constexpr int DataFileLineCount = 8583;
 inline constexpr const char *DataFileName = "Tessaroquint.DAT";
@@ -21,11 +22,19 @@ inline constexpr const char *DataFileName = "Tessaroquint.DAT";
 inline constexpr std::uint64_t MaxDataFileSize = 32 * 1024 * 1024;
 
 // An I/O failure of the data file; what() is the system's description without a final full stop
-// ("File not found" for a missing file). The edge that catches it shows or prints it.
+// ("File not found" for a missing file), which the windows show. czech() says the same in Czech
+// for the command-line tools.
 class DataFileError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    DataFileError(const std::string &what, std::string czech)
+        : std::runtime_error(what), m_czech(std::move(czech))
+    {
+    }
+    const std::string &czech() const { return m_czech; }
+
+private:
+    std::string m_czech;
 };
 
 // "Tessaroquint.DAT" beside the running program; where there is none, the firm's own list in

@@ -62,19 +62,17 @@ std::optional<FieldTarget> findField(std::string_view name)
     return std::nullopt;
 }
 
-// What is wrong, in English for the batch calculator's answer and in Czech for the window.
+// What is wrong, in Czech: the batch calculator's answer and the window say it alike.
 struct Problem
 {
-    std::string english;
-    std::string czech;
+    std::string text;
 
-    bool empty() const { return english.empty(); }
+    bool empty() const { return text.empty(); }
 };
 
-Problem fieldError(std::string_view field, std::string_view english, std::string_view czech)
+Problem fieldError(std::string_view field, std::string_view czech)
 {
-    const std::string name(field);
-    return {name + ": " + std::string(english), name + ": " + std::string(czech)};
+    return {std::string(field) + ": " + std::string(czech)};
 }
 
 // An order line as read: the window state it sets, and the list choices, which can only be
@@ -96,10 +94,8 @@ public:
         const bool spin = entry->kind == OrderInputs::TextKind::Spin;
         const bool number = spin ? m_value.isInteger() : m_value.kind == Value::Kind::Number;
         if (m_value.kind != Value::Kind::String && !number) {
-            return spin ? fieldError(entry->name, "expected a string or an integer",
-                       "čeká se text nebo celé číslo")
-                        : fieldError(entry->name, "expected a string or a number",
-                            "čeká se text nebo číslo");
+            return spin ? fieldError(entry->name, "čeká se text nebo celé číslo")
+                        : fieldError(entry->name, "čeká se text nebo číslo");
         }
         m_line.order.*entry->member = m_value.text;
         return {};
@@ -108,13 +104,13 @@ public:
     Problem operator()(const OrderInputs::RadioGroupEntry *group) const
     {
         if (m_value.kind != Value::Kind::String)
-            return fieldError(group->name, "expected a string", "čeká se text");
+            return fieldError(group->name, "čeká se text");
         for (const OrderInputs::Choice &choice : group->choices) {
             if (choice.name != m_value.text)
                 continue;
             // The window never rests on plated-through boards: it shows this notice instead.
             if (choice.member == &OrderInputs::Prokovena)
-                return fieldError(group->name, PlatedThroughNotice, PlatedThroughNotice);
+                return fieldError(group->name, PlatedThroughNotice);
             m_line.order.select(*group, choice);
             return {};
         }
@@ -124,14 +120,13 @@ public:
             choices += choice.name;
         }
         const std::string value = JsonString(m_value.text);
-        return fieldError(group->name, value + " is not one of" + choices,
-            value + " není žádná z možností" + choices);
+        return fieldError(group->name, value + " není žádná z možností" + choices);
     }
 
     Problem operator()(const OrderInputs::CheckBoxEntry *entry) const
     {
         if (m_value.kind != Value::Kind::Boolean)
-            return fieldError(entry->name, "expected true or false", "čeká se true nebo false");
+            return fieldError(entry->name, "čeká se true nebo false");
         m_line.order.*entry->member = m_value.boolean;
         return {};
     }
@@ -139,8 +134,7 @@ public:
     Problem operator()(const OrderInputs::ListEntry *entry) const
     {
         if (m_value.kind != Value::Kind::String && !m_value.isInteger())
-            return fieldError(
-                entry->name, "expected a string or an integer", "čeká se text nebo celé číslo");
+            return fieldError(entry->name, "čeká se text nebo celé číslo");
         const auto position = entry - OrderInputs::listEntries().data();
         m_line.lists[static_cast<std::size_t>(position)] = m_value;
         return {};
@@ -234,12 +228,11 @@ public:
         m_key = name;
         for (const std::string &earlier : m_seen) {
             if (earlier == name)
-                return failField(fieldError(name, "given more than once", "je zadána víckrát"));
+                return failField(fieldError(name, "je zadána víckrát"));
         }
         m_target = findField(name);
         if (!m_target)
-            return failField(
-                fieldError(name, "not an order field", "zakázka takovou položku nemá"));
+            return failField(fieldError(name, "zakázka takovou položku nemá"));
         m_seen.push_back(std::move(name));
         return true;
     }
@@ -274,8 +267,7 @@ private:
     bool notAnObject(std::size_t position)
     {
         const std::string at = std::to_string(position);
-        return fail({"the line is not a JSON object (at byte " + at + ")",
-            "řádek není objekt JSON (u bajtu " + at + ")"});
+        return fail({"řádek není objekt JSON (u bajtu " + at + ")"});
     }
 
     bool setNumber(std::string text)
@@ -321,8 +313,7 @@ Problem selectItem(std::string_view field, const Value &value, BoardList &list)
         const int found = name ? FindItemIgnoringCase(list.items, *name) : -1;
         if (found < 0) {
             const std::string item = JsonString(value.text);
-            return fieldError(
-                field, "the list holds no item " + item, "seznam nemá položku " + item);
+            return fieldError(field, "seznam nemá položku " + item);
         }
         list.selected = found;
         return {};
@@ -334,8 +325,7 @@ Problem selectItem(std::string_view field, const Value &value, BoardList &list)
     const auto [stop, code] = std::from_chars(begin, end, position);
     if (code != std::errc() || stop != end || position < -1 || position > last) {
         const std::string range = std::to_string(last);
-        return fieldError(field, "position " + value.text + " is outside -1 to " + range,
-            "pozice " + value.text + " je mimo rozsah -1 až " + range);
+        return fieldError(field, "pozice " + value.text + " je mimo rozsah -1 až " + range);
     }
     list.selected = static_cast<int>(position);
     return {};
@@ -352,8 +342,7 @@ OrderFromLine ReadOrderLine(std::string_view text, const PriceDataSet &prices)
 {
     OrderFromLine result;
     const auto fault = [&result](const Problem &problem, std::string_view field) {
-        result.error = problem.english;
-        result.czech = problem.czech;
+        result.error = problem.text;
         result.field = field;
         return result;
     };

@@ -15,8 +15,7 @@
 struct OrderFromLine
 {
     std::optional<OrderInputs> order; // nullopt when the line is at fault
-    std::string error; // what was wrong, as the batch calculator's "error" says it
-    std::string czech; // the same in Czech, for the window
+    std::string error; // what was wrong, in Czech, as the batch calculator's "error" says it
     std::string field; // the field at fault; empty when the line as a whole is
 };
 OrderFromLine ReadOrderLine(std::string_view line, const PriceDataSet &prices);

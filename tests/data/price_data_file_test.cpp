@@ -433,6 +433,7 @@ TEST_F(DataFileTest, MissingFileFailsBeforeAnythingChanges)
         ADD_FAILURE() << "no error";
     } catch (const DataFileError &error) {
         EXPECT_STREQ(error.what(), "File not found");
+        EXPECT_EQ(error.czech(), "soubor neexistuje");
     }
     EXPECT_EQ(prices, before);
 
@@ -441,6 +442,7 @@ TEST_F(DataFileTest, MissingFileFailsBeforeAnythingChanges)
         ADD_FAILURE() << "no error";
     } catch (const DataFileError &error) {
         EXPECT_STREQ(error.what(), "Is a directory");
+        EXPECT_EQ(error.czech(), "je to složka, ne soubor");
     }
     EXPECT_EQ(prices, before);
 }
@@ -452,20 +454,29 @@ TEST_F(DataFileTest, FailedSaveLeavesTheOldFileAsItWas)
         const char *name;
         DataFileSaveFaults faults;
         std::string message;
+        std::string czech; // what the command-line tools say
     };
     const Case cases[] = {
         {"create", {.failCreate = true, .error = EACCES},
-            "Permission denied: the folder " + m_dir.string() + " cannot be written"},
-        {"first line", {.failAtLine = 1, .error = ENOSPC}, "No space left on device"},
-        {"part-way", {.failAtLine = 4000, .error = ENOSPC}, "No space left on device"},
-        {"last line", {.failAtLine = DataFileLineCount, .error = EIO}, "Input/output error"},
-        {"flush to disk", {.failSync = true, .error = EIO}, "Input/output error"},
+            "Permission denied: the folder " + m_dir.string() + " cannot be written",
+            "do složky " + m_dir.string() + " nelze zapisovat: chybí oprávnění"},
+        {"first line", {.failAtLine = 1, .error = ENOSPC}, "No space left on device",
+            "na disku není místo"},
+        {"part-way", {.failAtLine = 4000, .error = ENOSPC}, "No space left on device",
+            "na disku není místo"},
+        {"last line", {.failAtLine = DataFileLineCount, .error = EIO}, "Input/output error",
+            "chyba vstupu/výstupu"},
+        {"flush to disk", {.failSync = true, .error = EIO}, "Input/output error",
+            "chyba vstupu/výstupu"},
 #ifdef EDQUOT
-        {"close", {.failClose = true, .error = EDQUOT}, "Disk quota exceeded"},
+        {"close", {.failClose = true, .error = EDQUOT}, "Disk quota exceeded",
+            "překročena disková kvóta"},
 #else
-        {"close", {.failClose = true, .error = ENOSPC}, "No space left on device"},
+        {"close", {.failClose = true, .error = ENOSPC}, "No space left on device",
+            "na disku není místo"},
 #endif
-        {"rename", {.failRename = true, .error = EBUSY}, "Device or resource busy"},
+        {"rename", {.failRename = true, .error = EBUSY}, "Device or resource busy",
+            "zařízení nebo soubor je právě používán"},
     };
     const PriceDataSet oldPrices = distinctPrices("old", SomeRoundings);
     const PriceDataSet newPrices = distinctPrices("new", {1, 1, 1, 1, 1, 1, 1});
@@ -485,6 +496,7 @@ TEST_F(DataFileTest, FailedSaveLeavesTheOldFileAsItWas)
                 ADD_FAILURE() << "no error";
             } catch (const DataFileError &error) {
                 EXPECT_EQ(error.what(), c.message);
+                EXPECT_EQ(error.czech(), c.czech);
             }
             if (oldFileExists) {
                 EXPECT_EQ(readFile(file()), oldBytes);

@@ -237,20 +237,20 @@ TEST(OrderAnswer, BadLinesGetAnErrorNamingTheField)
         const char *line, *fieldInMessage;
     };
     const Case cases[] = {
-        {"nope", "not a JSON object"},
-        {"[1]", "not a JSON object"},
-        {R"({"X": 1,})", "not a JSON object"},
-        {R"({"X": 01})", "not a JSON object"},
-        {R"({"X": "\ud800"})", "not a JSON object"},
-        {"{\"X\": \"\xC8\"}", "not a JSON object"}, // a Windows-1250 byte is not UTF-8
-        {R"({"X": 1} {})", "not a JSON object"},
-        {"\xEF\xBB\xBF{}", "not a JSON object"},
-        {R"({"X": 1e5000,})", "not a JSON object"},
-        {R"({"X": 1e5000} x)", "not a JSON object"},
-        {R"({"X": 1e5000 "Y": 1})", "not a JSON object"},
+        {"nope", "řádek není objekt JSON"},
+        {"[1]", "řádek není objekt JSON"},
+        {R"({"X": 1,})", "řádek není objekt JSON"},
+        {R"({"X": 01})", "řádek není objekt JSON"},
+        {R"({"X": "\ud800"})", "řádek není objekt JSON"},
+        {"{\"X\": \"\xC8\"}", "řádek není objekt JSON"}, // a Windows-1250 byte is not UTF-8
+        {R"({"X": 1} {})", "řádek není objekt JSON"},
+        {"\xEF\xBB\xBF{}", "řádek není objekt JSON"},
+        {R"({"X": 1e5000,})", "řádek není objekt JSON"},
+        {R"({"X": 1e5000} x)", "řádek není objekt JSON"},
+        {R"({"X": 1e5000 "Y": 1})", "řádek není objekt JSON"},
         {R"({"X": 1e5000, "X": 1})", "X: "},
         {R"({"Deska": 1e5000})", "Deska: "},
-        {R"([1e5000])", "not a JSON object"},
+        {R"([1e5000])", "řádek není objekt JSON"},
         {R"({"Foo": 1})", "Foo: "},
         {R"({"X": true})", "X: "},
         {R"({"Y": null})", "Y: "},
@@ -271,8 +271,8 @@ TEST(OrderAnswer, BadLinesGetAnErrorNamingTheField)
         {R"({"Termin": true})", "Termin: "},
         {R"({"X": 1, "X": 2})", "X: "},
         // Reading stops at the first unknown or repeated field, whatever follows.
-        {R"({"Foo": 1, "X": nope)", "Foo: not an order field"},
-        {R"({"X": 1, "X": 2 [[[[)", "X: given more than once"},
+        {R"({"Foo": 1, "X": nope)", "Foo: zakázka takovou položku nemá"},
+        {R"({"X": 1, "X": 2 [[[[)", "X: je zadána víckrát"},
     };
     const PriceDataSet prices = quotePrices();
     for (const Case &c : cases) {

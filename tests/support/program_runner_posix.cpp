@@ -252,9 +252,9 @@ std::vector<FailingOutput> FailingOutputs()
 {
     std::vector<FailingOutput> outputs;
     if (std::filesystem::exists("/dev/full"))
-        outputs.push_back({"full disk", RunOptions::Output::File, "No space left on device"});
-    outputs.push_back({"closed output", RunOptions::Output::Closed, "Bad file descriptor"});
+        outputs.push_back({"full disk", RunOptions::Output::File, "na disku není místo"});
+    outputs.push_back({"closed output", RunOptions::Output::Closed, "neplatný popisovač souboru"});
     outputs.push_back(
-        {"reader gone, SIGPIPE ignored", RunOptions::Output::GonePipe, "Broken pipe"});
+        {"reader gone, SIGPIPE ignored", RunOptions::Output::GonePipe, "čtenář výstupu už skončil"});
     return outputs;
 }

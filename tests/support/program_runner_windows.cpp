@@ -325,7 +325,7 @@ std::vector<FailingOutput> FailingOutputs()
 {
     // Windows has no device that is always full.
     return {
-        {"closed output", RunOptions::Output::Closed, "Bad file descriptor"},
-        {"reader gone", RunOptions::Output::GonePipe, "Broken pipe"},
+        {"closed output", RunOptions::Output::Closed, "neplatný popisovač souboru"},
+        {"reader gone", RunOptions::Output::GonePipe, "čtenář výstupu už skončil"},
     };
 }

@@ -1,5 +1,6 @@
 #include "tools/cenik/cenik_commands.h"
 
+#include "data/error_text.h"
 #include "data/price_data_file.h"
 #include "tools/cenik/price_list_check.h"
 #include "tools/cenik/price_list_diff.h"
@@ -37,7 +38,7 @@ std::optional<Loaded> load(const std::filesystem::path &dataFile, std::ostream &
     try {
         loaded.report = LoadPriceData(loaded.prices, dataFile);
     } catch (const DataFileError &error) {
-        report(err, dataFile, error.what());
+        report(err, dataFile, error.czech());
         return std::nullopt;
     }
     return loaded;
@@ -52,12 +53,12 @@ std::optional<std::string> readWholeText(
     try {
         input.emplace(file);
     } catch (const std::system_error &error) {
-        problem = "soubor nelze otevřít: " + platform::DescribeError(error.code());
+        problem = "soubor nelze otevřít: " + CzechErrorText(error.code());
         return std::nullopt;
     }
     if (input->type() == platform::FileType::Directory) {
         problem = "soubor nelze přečíst: "
-            + platform::DescribeError(std::make_error_code(std::errc::is_a_directory));
+            + CzechErrorText(std::make_error_code(std::errc::is_a_directory));
         return std::nullopt;
     }
     if (input->type() != platform::FileType::Regular) {
@@ -68,7 +69,7 @@ std::optional<std::string> readWholeText(
     try {
         text = input->read(limit + 1);
     } catch (const std::system_error &error) {
-        problem = "soubor nelze přečíst: " + platform::DescribeError(error.code());
+        problem = "soubor nelze přečíst: " + CzechErrorText(error.code());
         return std::nullopt;
     }
     if (text.size() > limit) {
@@ -116,7 +117,7 @@ int importCommand(
         report(err, jsonFile, error.what());
         return 1;
     } catch (const DataFileError &error) {
-        report(err, dataFile, error.what());
+        report(err, dataFile, error.czech());
         return 1;
     }
     return 0;
@@ -167,7 +168,7 @@ int publicCommand(const std::filesystem::path &fullFile, const std::filesystem::
             err << ProgramName << ": " << EscapeControls(OwnerNotKeptText(publicFile, saved))
                 << '\n';
     } catch (const DataFileError &error) {
-        report(err, publicFile, error.what());
+        report(err, publicFile, error.czech());
         return 1;
     }
     std::error_code error;
@@ -176,7 +177,7 @@ int publicCommand(const std::filesystem::path &fullFile, const std::filesystem::
     if (error)
         report(err, publicFile,
             "soubor je zapsán, ale nelze mu dát datum souboru " + PathText(fullFile) + ": "
-                + platform::DescribeError(error));
+                + CzechErrorText(error));
     return 0;
 }
 

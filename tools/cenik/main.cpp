@@ -162,7 +162,8 @@ int main(int argc, char **argv)
         return run(ProgramArguments(argc, argv));
     } catch (const std::exception &error) {
         // Whatever the commands did not foresee ends with a message rather than an abort.
-        std::cerr << "tessaroquint-cenik: " << EscapeControls(error.what()) << '\n';
+        std::cerr << "tessaroquint-cenik: neočekávaná chyba: " << EscapeControls(error.what())
+                  << '\n';
         return 1;
     }
 }

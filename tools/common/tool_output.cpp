@@ -1,6 +1,7 @@
 #include "tools/common/tool_output.h"
 
 #include "data/cp1250.h"
+#include "data/error_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -76,7 +77,7 @@ int WriteAll(int fd, std::string_view bytes)
 
 std::string ErrorText(int error)
 {
-    return std::strerror(error);
+    return CzechErrorText(std::error_code(error, std::generic_category()));
 }
 
 std::string EscapeControls(std::string_view text)

@@ -27,7 +27,7 @@ std::filesystem::path ArgumentPath(std::string_view argument);
 // errno of the failed write (EPIPE for a reader that has gone while SIGPIPE is ignored).
 int WriteAll(int fd, std::string_view bytes);
 
-// The system's description of an errno value.
+// The description of an errno value, in Czech.
 std::string ErrorText(int error);
 
 // A copy for a message: control characters, C1 controls included, and bytes that are not UTF-8

@@ -104,22 +104,22 @@ Arguments readArguments(const std::vector<std::string> &args)
             // The next argument is the file, unless it looks like an option: "--data --help"
             // is more likely a slip than a file named "--help" (write --data=--help for that).
             if (i + 1 == args.size())
-                return fail("--data needs a file name");
+                return fail("volba --data očekává název souboru");
             if (args[i + 1].starts_with('-'))
-                return fail("--data needs a file name, not the option " + args[i + 1]);
+                return fail("volba --data očekává název souboru, ne volbu " + args[i + 1]);
             value = args[++i];
         } else if (argument.starts_with("--data=")) {
             value = std::string(argument.substr(7));
             if (value->empty())
-                return fail("--data needs a file name");
+                return fail("volba --data očekává název souboru");
         } else if (argument.starts_with('-')) {
-            return fail("unknown option " + std::string(argument));
+            return fail("neznámá volba " + std::string(argument));
         } else {
-            return fail("unexpected argument " + std::string(argument)
-                + " (orders come on standard input)");
+            return fail("nečekaný argument " + std::string(argument)
+                + " (zakázky se čtou ze standardního vstupu)");
         }
         if (arguments.dataPath)
-            return fail("--data given twice");
+            return fail("volba --data je zadána dvakrát");
         arguments.dataPath = std::move(value);
     }
     return arguments;
@@ -148,23 +148,24 @@ bool load(PriceDataSet &prices, std::optional<PriceListIdentity> &identity, int 
         const DataFileLoadReport report = LoadPriceData(loaded, file);
         if (!report.isComplete()) {
             if (when == Load::Reload) {
-                error = "The file holds only " + std::to_string(report.completeLines) + " of its "
-                    + std::to_string(DataFileLineCount) + " lines.";
+                error = "soubor má jen " + std::to_string(report.completeLines) + " z "
+                    + std::to_string(DataFileLineCount) + " řádků";
                 return false;
             }
             // A client should know the prices may be off.
-            std::cerr << ProgramName << ": warning: " << EscapeControls(PathText(file))
-                      << ": the file holds only " << report.completeLines << " of its "
-                      << DataFileLineCount
-                      << " lines; missing prices and settings read as empty, missing roundings as "
-                         "\"Haléře\"\n";
+            std::cerr << ProgramName << ": varování: " << EscapeControls(PathText(file))
+                      << ": soubor má jen " << report.completeLines << " z " << DataFileLineCount
+                      << " řádků; chybějící ceny a nastavení jsou prázdné, chybějící zaokrouhlení "
+                         "„Haléře“\n";
         }
         identity = IdentifyPriceList(loaded, file, report.stamp.modified);
         prices = std::move(loaded);
         lines = report.completeLines;
+    } catch (const DataFileError &failure) {
+        error = failure.czech();
+        return false;
     } catch (const std::exception &failure) {
-        // The window's words, which its error box ends with a full stop.
-        error = std::string(failure.what()) + ".";
+        error = std::string("neočekávaná chyba: ") + failure.what();
         return false;
     }
     return true;
@@ -173,7 +174,7 @@ bool load(PriceDataSet &prices, std::optional<PriceListIdentity> &identity, int 
 int printed(std::string_view text)
 {
     if (const int error = WriteAll(1, text)) {
-        std::cerr << ProgramName << ": cannot write to standard output: " << ErrorText(error)
+        std::cerr << ProgramName << ": nelze zapisovat na standardní výstup: " << ErrorText(error)
                   << '\n';
         return 1;
     }
@@ -233,9 +234,9 @@ int main(int argc, char *argv[])
                 extras.context.priceListLines = reloadedLines;
                 // The quote names the list it was priced from.
                 extras.context.priceList = std::move(reloadedIdentity);
-                report(dataFile, "price list reloaded");
+                report(dataFile, "ceník je znovu načten");
             } else {
-                report(dataFile, error + " The price list loaded before stays in use.");
+                report(dataFile, error + "; dál platí ceník načtený předtím");
             }
         }
         return prices;

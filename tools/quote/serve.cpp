@@ -73,15 +73,14 @@ int ServeOrders(int input, int output, const std::function<const PriceDataSet &(
         case OrderLineInput::Result::End:
             return 0;
         case OrderLineInput::Result::Failed:
-            err << "tessaroquint-quote: cannot read the orders: " << ErrorText(lines.error())
-                << '\n';
+            err << "tessaroquint-quote: zakázky nelze číst: " << ErrorText(lines.error()) << '\n';
             return 1;
         case OrderLineInput::Result::Interrupted:
             prices();
             continue;
         case OrderLineInput::Result::TooLong:
-            answer = "{\"error\": \"the line is longer than " + std::to_string(MaxOrderLineBytes)
-                + " bytes\"}";
+            answer = "{\"error\": \"řádek je delší než " + std::to_string(MaxOrderLineBytes)
+                + " bajtů\"}";
             break;
         case OrderLineInput::Result::Line:
             if (IsBlankLine(line))
@@ -92,7 +91,7 @@ int ServeOrders(int input, int output, const std::function<const PriceDataSet &(
         answer += '\n';
         // Written line by line, so a program feeding orders one at a time gets each answer at once.
         if (const int error = WriteAll(output, answer)) {
-            err << "tessaroquint-quote: cannot write the answers: " << ErrorText(error) << '\n';
+            err << "tessaroquint-quote: odpovědi nelze zapsat: " << ErrorText(error) << '\n';
             return 1;
         }
     }

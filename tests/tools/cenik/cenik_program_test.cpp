@@ -179,7 +179,7 @@ TEST_F(CenikProgram, FileNamesWithCzechLetters)
     const fs::path missing = m_folder.path() / fs::path(u8"Chybí_ů.DAT");
     const ProgramRun refused = run({"check", PathText(missing)});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.err, "tessaroquint-cenik: " + PathText(missing) + ": File not found\n");
+    EXPECT_EQ(refused.err, "tessaroquint-cenik: " + PathText(missing) + ": soubor neexistuje\n");
 }
 
 TEST_F(CenikProgram, RefusedImportWritesNothing)
@@ -233,7 +233,7 @@ TEST_F(CenikProgram, CheckListsFindingsAndFailures)
         const ProgramRun missing = run({command, path("missing.DAT")});
         EXPECT_EQ(missing.exitCode, 1);
         EXPECT_EQ(missing.out, "");
-        EXPECT_EQ(missing.err, "tessaroquint-cenik: " + path("missing.DAT") + ": File not found\n");
+        EXPECT_EQ(missing.err, "tessaroquint-cenik: " + path("missing.DAT") + ": soubor neexistuje\n");
     }
 
     const ProgramRun badJson = run({"import", path("missing.json"), "-o", path("x.DAT")});
@@ -276,7 +276,7 @@ TEST_F(CenikProgram, ImportRefusesWhatIsNoPriceListFile)
     EXPECT_EQ(outcome.signal, 0);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.err,
-        "tessaroquint-cenik: " + path("folder.json") + ": soubor nelze přečíst: Is a directory\n");
+        "tessaroquint-cenik: " + path("folder.json") + ": soubor nelze přečíst: je to složka, ne soubor\n");
 
     // Past the limit the file is not read whole, let alone parsed.
     {
@@ -318,7 +318,7 @@ TEST_F(CenikProgram, MessagesShowControlCharactersEscaped)
     outcome = run({"check", path("missing\x1b[2J.DAT")});
     EXPECT_EQ(outcome.err,
         "tessaroquint-cenik: " + (m_folder.path() / "missing\\x1b[2J.DAT").string()
-            + ": File not found\n");
+            + ": soubor neexistuje\n");
 }
 
 TEST_F(CenikProgram, CheckReportsAShortFileAndOneResavedAsUtf8)

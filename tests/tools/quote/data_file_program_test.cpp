@@ -45,9 +45,9 @@ TEST_F(QuoteDataFile, ShortFileIsPricedAndReported)
     const ProgramRun outcome = run(TESSAROQUINT_QUOTE_PROGRAM, {"--data", shortFile.string()});
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.err,
-        "tessaroquint-quote: warning: " + shortFile.string()
-            + ": the file holds only 8120 of its 8583 lines; missing prices and settings read as "
-              "empty, missing roundings as \"Haléře\"\n");
+        "tessaroquint-quote: varování: " + shortFile.string()
+            + ": soubor má jen 8120 z 8583 řádků; chybějící ceny a nastavení jsou prázdné, "
+              "chybějící zaokrouhlení „Haléře“\n");
     EXPECT_NE(outcome.out.find("\"Cena\""), std::string::npos) << outcome.out;
 
     const ProgramRun whole8583 = run(TESSAROQUINT_QUOTE_PROGRAM, {});

@@ -93,7 +93,7 @@ TEST_F(QuoteProgram, DataFileThatCannotBeLoadedExitsWithOneNamingIt)
     const std::string missing = m_folder.path("missing.DAT").string();
     ProgramRun outcome = run({"--data", missing}, "{}\n");
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err, "tessaroquint-quote: " + missing + ": File not found.\n");
+    EXPECT_EQ(outcome.err, "tessaroquint-quote: " + missing + ": soubor neexistuje\n");
     EXPECT_EQ(outcome.out, "");
 
     outcome = run({"--data=" + m_folder.path().string()}, "{}\n");
@@ -108,13 +108,13 @@ TEST_F(QuoteProgram, DataFileThatCannotBeLoadedExitsWithOneNamingIt)
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.err,
         "tessaroquint-quote: " + m_folder.path("Tessaroquint.DAT").string()
-            + ": File not found.\n");
+            + ": soubor neexistuje\n");
 
     // A name that would steer the terminal is shown escaped.
     outcome = run({"--data", m_folder.path("\x1b[2J\nmissing.DAT").string()}, "{}\n");
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos);
-    EXPECT_NE(outcome.err.find("\\x1b[2J\\nmissing.DAT: File not found."), std::string::npos)
+    EXPECT_NE(outcome.err.find("\\x1b[2J\\nmissing.DAT: soubor neexistuje"), std::string::npos)
         << outcome.err;
 }
 
@@ -134,7 +134,7 @@ TEST_F(QuoteProgram, DataFileWithCzechLettersInItsName)
     const fs::path missing = m_folder.path() / fs::path(u8"Chybí_ěů.DAT");
     outcome = run({"--data=" + PathText(missing)}, "{}\n");
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err, "tessaroquint-quote: " + PathText(missing) + ": File not found.\n");
+    EXPECT_EQ(outcome.err, "tessaroquint-quote: " + PathText(missing) + ": soubor neexistuje\n");
 }
 
 TEST_F(QuoteProgram, CommandLine)
@@ -156,15 +156,15 @@ TEST_F(QuoteProgram, CommandLine)
         std::vector<std::string> arguments;
         const char *message;
     } bad[] = {
-        {{"--data"}, "--data needs a file name"},
-        {{"--data="}, "--data needs a file name"},
-        {{"--data", "--help"}, "--data needs a file name, not the option --help"},
-        {{"--data", "-h"}, "--data needs a file name, not the option -h"},
-        {{"--bogus"}, "unknown option --bogus"},
-        {{"input.txt"}, "unexpected argument input.txt"},
-        {{"--data", "a", "--data", "b"}, "--data given twice"},
-        {{"--data=a", "--data", "b"}, "--data given twice"},
-        {{"\x1b[31mred"}, "unexpected argument \\x1b[31mred"},
+        {{"--data"}, "volba --data očekává název souboru"},
+        {{"--data="}, "volba --data očekává název souboru"},
+        {{"--data", "--help"}, "volba --data očekává název souboru, ne volbu --help"},
+        {{"--data", "-h"}, "volba --data očekává název souboru, ne volbu -h"},
+        {{"--bogus"}, "neznámá volba --bogus"},
+        {{"input.txt"}, "nečekaný argument input.txt"},
+        {{"--data", "a", "--data", "b"}, "volba --data je zadána dvakrát"},
+        {{"--data=a", "--data", "b"}, "volba --data je zadána dvakrát"},
+        {{"\x1b[31mred"}, "nečekaný argument \\x1b[31mred"},
     };
     for (const auto &c : bad) {
         SCOPED_TRACE(c.message);
@@ -240,7 +240,7 @@ TEST_F(QuoteProgram, FailedWriteStopsWithTheCause)
         EXPECT_EQ(outcome.signal, 0);
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_EQ(outcome.err,
-            std::string("tessaroquint-quote: cannot write the answers: ") + c.cause + "\n");
+            std::string("tessaroquint-quote: odpovědi nelze zapsat: ") + c.cause + "\n");
     }
 }
 
@@ -254,9 +254,9 @@ TEST_F(QuoteProgram, FailedReadOfTheOrdersIsReported)
     EXPECT_EQ(outcome.out, "");
 #ifdef _WIN32
     // Windows' own shell refuses a folder as input; a program given one gets the C runtime's word.
-    EXPECT_EQ(outcome.err, "tessaroquint-quote: cannot read the orders: Invalid argument\n");
+    EXPECT_EQ(outcome.err, "tessaroquint-quote: zakázky nelze číst: neplatný argument\n");
 #else
-    EXPECT_EQ(outcome.err, "tessaroquint-quote: cannot read the orders: Is a directory\n");
+    EXPECT_EQ(outcome.err, "tessaroquint-quote: zakázky nelze číst: je to složka, ne soubor\n");
 #endif
 }
 
@@ -278,7 +278,7 @@ TEST_F(QuoteProgram, OverlongLineIsAnsweredAndSkippedWithoutBeingHeld)
     ASSERT_EQ(answers.size(), 4u);
     EXPECT_EQ(json::parse(answers[0])["Cena"], "48.40");
     EXPECT_FALSE(json::parse(answers[1]).contains("error")) << "a line of exactly 1 MB is read";
-    EXPECT_EQ(json::parse(answers[2])["error"], "the line is longer than 1048576 bytes");
+    EXPECT_EQ(json::parse(answers[2])["error"], "řádek je delší než 1048576 bajtů");
     EXPECT_EQ(answers[3], answers[0]);
 
     // 32 MB in one line, written in pieces so that the test itself stays small.
@@ -354,8 +354,8 @@ TEST_F(QuoteProgram, HangUpReloadsTheDataFile)
     const ProgramRun end = program.finish();
     EXPECT_EQ(end.exitCode, 0);
     EXPECT_EQ(end.err,
-        "tessaroquint-quote: " + m_dataFile + ": price list reloaded\n" + "tessaroquint-quote: "
-            + m_dataFile + ": File not found. The price list loaded before stays in use.\n");
+        "tessaroquint-quote: " + m_dataFile + ": ceník je znovu načten\n" + "tessaroquint-quote: "
+            + m_dataFile + ": soubor neexistuje; dál platí ceník načtený předtím\n");
 #endif
 }
 
@@ -401,12 +401,12 @@ TEST_F(QuoteProgram, HangUpKeepsTheListWhileTheFileIsIncomplete)
     const std::vector<std::string> said = lines(end.err);
     ASSERT_EQ(said.size(), 4u) << end.err;
     const std::string prefix = "tessaroquint-quote: " + m_dataFile + ": ";
-    const std::string kept = " lines. The price list loaded before stays in use.";
-    EXPECT_EQ(said[0], prefix + "The file holds only 0 of its 8583" + kept);
-    EXPECT_TRUE(said[1].starts_with(prefix + "The file holds only ")) << said[1];
-    EXPECT_TRUE(said[1].ends_with(" of its 8583" + kept)) << said[1];
-    EXPECT_EQ(said[2], prefix + "The file holds only 8582 of its 8583" + kept);
-    EXPECT_EQ(said[3], prefix + "price list reloaded");
+    const std::string kept = " řádků; dál platí ceník načtený předtím";
+    EXPECT_EQ(said[0], prefix + "soubor má jen 0 z 8583" + kept);
+    EXPECT_TRUE(said[1].starts_with(prefix + "soubor má jen ")) << said[1];
+    EXPECT_TRUE(said[1].ends_with(" z 8583" + kept)) << said[1];
+    EXPECT_EQ(said[2], prefix + "soubor má jen 8582 z 8583" + kept);
+    EXPECT_EQ(said[3], prefix + "ceník je znovu načten");
 #endif
 }
 
@@ -447,7 +447,7 @@ TEST_F(QuoteProgram, HangUpDuringTheFirstLoadIsAReload)
     EXPECT_EQ(json::parse(*answer).value("Cena", "no price"), "48.40");
     const ProgramRun end = program.finish();
     EXPECT_EQ(end.exitCode, 0);
-    EXPECT_EQ(end.err, "tessaroquint-quote: " + m_dataFile + ": price list reloaded\n");
+    EXPECT_EQ(end.err, "tessaroquint-quote: " + m_dataFile + ": ceník je znovu načten\n");
 #endif
 }
 
