@@ -38,6 +38,6 @@ std::string CzechErrorText(const std::error_code &error)
     if (error == std::error_code(EDQUOT, std::generic_category()))
         return "překročena disková kvóta";
 #endif
-    return "chyba systému " + std::to_string(error.value()) + " ("
-        + platform::DescribeError(error) + ")";
+    return "chyba systému " + std::to_string(error.value()) + " (" + platform::DescribeError(error)
+        + ")";
 }

@@ -285,8 +285,8 @@ DataFileError folderError(const std::error_code &error, const fs::path &folder)
     if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
         return DataFileError("The folder " + PathText(folder) + " does not exist",
             "složka " + PathText(folder) + " neexistuje");
-    return DataFileError(describeError(error) + ": the folder " + PathText(folder)
-            + " cannot be written",
+    return DataFileError(
+        describeError(error) + ": the folder " + PathText(folder) + " cannot be written",
         "do složky " + PathText(folder) + " nelze zapisovat: " + CzechErrorText(error));
 }
 
@@ -464,14 +464,15 @@ void checkReplaceable(const fs::path &target)
     std::error_code error;
     const fs::file_status status = fs::status(target, error);
     if (fs::exists(status) && !fs::is_regular_file(status))
-        throw fs::is_directory(status) ? systemError(std::make_error_code(std::errc::is_a_directory))
-                                       : notRegularFile();
+        throw fs::is_directory(status)
+            ? systemError(std::make_error_code(std::errc::is_a_directory))
+            : notRegularFile();
     const DataFileWriteAccess access = CheckDataFileWriteAccess(target);
     if (access.kind == DataFileWriteAccess::ReadOnlyFile)
         throw DataFileError(
             describeError(access.reason) + ": " + PathText(access.where) + " is read-only",
-            "soubor " + PathText(access.where) + " je jen pro čtení: "
-                + CzechErrorText(access.reason));
+            "soubor " + PathText(access.where)
+                + " je jen pro čtení: " + CzechErrorText(access.reason));
     if (access.kind == DataFileWriteAccess::ReadOnlyFolder)
         throw folderError(access.reason, access.where);
 }

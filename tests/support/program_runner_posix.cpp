@@ -254,7 +254,7 @@ std::vector<FailingOutput> FailingOutputs()
     if (std::filesystem::exists("/dev/full"))
         outputs.push_back({"full disk", RunOptions::Output::File, "na disku není místo"});
     outputs.push_back({"closed output", RunOptions::Output::Closed, "neplatný popisovač souboru"});
-    outputs.push_back(
-        {"reader gone, SIGPIPE ignored", RunOptions::Output::GonePipe, "čtenář výstupu už skončil"});
+    outputs.push_back({"reader gone, SIGPIPE ignored", RunOptions::Output::GonePipe,
+        "čtenář výstupu už skončil"});
     return outputs;
 }

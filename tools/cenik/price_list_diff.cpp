@@ -3,10 +3,10 @@
 #include "Editace/Editace.h"
 #include "data/cp1250.h"
 #include "order_io/json_string.h"
-#include "tools/common/tool_output.h"
 #include "order_io/order_line.h"
 #include "pricing/calculation.h"
 #include "pricing/quote_text.h"
+#include "tools/common/tool_output.h"
 
 #include <algorithm>
 #include <array>
@@ -29,14 +29,12 @@ constexpr std::array<TablePlace, 23> TablePlaces = {{
     {"CenikJednostranne", "Prodejní ceny › Jednostranné", TablePlace::Rows::Bands},
     {"CenikOboustranne", "Prodejní ceny › Oboustranné", TablePlace::Rows::Bands},
     {"CenikProkovene", "Prodejní ceny › Prokovené", TablePlace::Rows::Bands},
-    {"CenikFolioveJednostranne", "Prodejní ceny › Fóliové › Jednostranné",
-        TablePlace::Rows::Bands},
+    {"CenikFolioveJednostranne", "Prodejní ceny › Fóliové › Jednostranné", TablePlace::Rows::Bands},
     {"CenikFolioveOboustranne", "Prodejní ceny › Fóliové › Oboustranné", TablePlace::Rows::Bands},
     {"NcenikJednostranne", "Nákupní ceny › Jednostranné", TablePlace::Rows::Bands},
     {"NcenikOboustranne", "Nákupní ceny › Oboustranné", TablePlace::Rows::Bands},
     {"NcenikProkovene", "Nákupní ceny › Prokovené", TablePlace::Rows::Bands},
-    {"NcenikFolioveJednostranne", "Nákupní ceny › Fóliové › Jednostranné",
-        TablePlace::Rows::Bands},
+    {"NcenikFolioveJednostranne", "Nákupní ceny › Fóliové › Jednostranné", TablePlace::Rows::Bands},
     {"NCenikFolioveOboustranne", "Nákupní ceny › Fóliové › Oboustranné", TablePlace::Rows::Bands},
     {"CenikFilmy", "Filmové předlohy › Ceník", TablePlace::Rows::Bands},
     {"DoporucenePocty", "Filmové předlohy › Doporučené počty předloh", TablePlace::Rows::Counts},
@@ -79,8 +77,7 @@ std::string columnWords(const PriceTable &table, int column)
         return std::string(words.begin()[column]);
     };
     if (name == "CenikFilmy")
-        return pick({"mez plochy předloh (dm²)", "jiný elektronický formát", "na papíře",
-            "EAGLE"});
+        return pick({"mez plochy předloh (dm²)", "jiný elektronický formát", "na papíře", "EAGLE"});
     if (name == "CenikDigitalizaceVrtacky")
         return pick({"mez počtu vývodů", "cena za vývod"});
     if (name == "CenikDigitalizace")
@@ -97,8 +94,8 @@ std::string columnWords(const PriceTable &table, int column)
         return pick({"název", "koeficient", "index ceníku"});
     // The board price tables, selling and purchase alike.
     if (column >= 0 && column < table.columnCount())
-        return std::string(BoardColumnWords[static_cast<std::size_t>(
-            BoardColumnOf(table.columnCount(), column))]);
+        return std::string(
+            BoardColumnWords[static_cast<std::size_t>(BoardColumnOf(table.columnCount(), column))]);
     return "sloupec " + std::to_string(column);
 }
 
@@ -237,8 +234,8 @@ std::string rowText(const PriceTable &table, int row)
     return text;
 }
 
-PriceListChange rowChange(PriceListChange::Kind kind, const TablePlace &place,
-    const PriceTable &table, int row)
+PriceListChange rowChange(
+    PriceListChange::Kind kind, const TablePlace &place, const PriceTable &table, int row)
 {
     PriceListChange change;
     change.kind = kind;
@@ -270,8 +267,8 @@ void compareNamedRows(std::vector<PriceListChange> &changes, const TablePlace &p
     std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));
     for (std::size_t i = n; i-- > 0;)
         for (std::size_t j = m; j-- > 0;)
-            common[i][j] = oldTable.cell(ListNameColumn, before[i])
-                    == newTable.cell(ListNameColumn, after[j])
+            common[i][j] =
+                oldTable.cell(ListNameColumn, before[i]) == newTable.cell(ListNameColumn, after[j])
                 ? common[i + 1][j + 1] + 1
                 : std::max(common[i + 1][j], common[i][j + 1]);
 
@@ -285,7 +282,8 @@ void compareNamedRows(std::vector<PriceListChange> &changes, const TablePlace &p
             changes.push_back(
                 rowChange(PriceListChange::Kind::RowRemoved, place, oldTable, removed[k]));
         for (std::size_t k = paired; k < added.size(); ++k)
-            changes.push_back(rowChange(PriceListChange::Kind::RowAdded, place, newTable, added[k]));
+            changes.push_back(
+                rowChange(PriceListChange::Kind::RowAdded, place, newTable, added[k]));
         removed.clear();
         added.clear();
     };
@@ -310,15 +308,17 @@ void compareNamedRows(std::vector<PriceListChange> &changes, const TablePlace &p
 
 std::string roundingText(const RoundingSetting &setting)
 {
-    return setting.index() < 0 ? "(nic)"
-                               : std::string(RoundingLabels[static_cast<std::size_t>(setting.index())]);
+    return setting.index() < 0
+        ? "(nic)"
+        : std::string(RoundingLabels[static_cast<std::size_t>(setting.index())]);
 }
 
 // The order in a few words, as the window's controls say it.
 std::string describe(const OrderInputs &order)
 {
-    std::string words = order.Oboustranna ? "oboustranná" : order.Prokovena ? "prokovená"
-                                                                               : "jednostranná";
+    std::string words = order.Oboustranna ? "oboustranná"
+        : order.Prokovena                 ? "prokovená"
+                                          : "jednostranná";
     words += " " + TypedNumber(order.X) + " × " + TypedNumber(order.Y) + " cm, "
         + TypedNumber(order.Pocet) + " ks";
     if (order.Material.index >= 0)
@@ -491,12 +491,12 @@ const std::vector<std::string> &RepresentativeOrders()
 {
     static const std::vector<std::string> orders = {
         R"({"X": 10, "Y": 8, "Pocet": 1})",
-        R"({"X": 5, "Y": 5, "Pocet": 10, "PovrchovaUprava": "Pasivace", "TypVrtani": "RucneVrtana", "RucneVrtanaOtvoru": 20})",
+        R"({"X": 5, "Y": 5, "Pocet": 10, "Material": "FR4 0,8 mm", "PovrchovaUprava": "Pasivace", "TypVrtani": "RucneVrtana", "RucneVrtanaOtvoru": 20})",
         R"({"X": 16, "Y": 10, "Pocet": 50, "PovrchovaUprava": "Cinovani", "Maska": "Smaskou", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Eagle", "Termin": "Zrychlený 5 dnů"})",
         R"({"X": 8, "Y": 4, "Pocet": 20, "Material": "Polyimidová fólie 0,1 mm", "PovrchovaUprava": "Pasivace", "TypPredlohy": "NaFilmu"})",
         R"({"X": 12, "Y": 9, "Pocet": 100, "Material": "Pertinax FR2 1,5 mm", "PovrchovaUprava": "Cinovani", "Potisk": "JednostranyPotisk", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Jiny"})",
         R"({"X": 6, "Y": 4, "Pocet": 2, "Termin": "Expres 24 hodin", "TypPredlohy": "NaFilmu"})",
-        R"({"X": 10, "Y": 10, "Pocet": 5, "TypVrtani": "StrojneVrtana", "DigitalizaceVrtacky": true, "DigitalizacePocet": 120})",
+        R"({"X": 10, "Y": 10, "Pocet": 5, "PovrchovaUprava": "Pasivace", "TypVrtani": "StrojneVrtana", "DigitalizaceVrtacky": true, "DigitalizacePocet": 120})",
         R"({"X": 10, "Y": 10, "Pocet": 40, "PocetMotivu": 4, "PovrchovaUprava": "Pasivace", "Maska": "Smaskou", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Jiny"})",
         R"({"X": 2, "Y": "1,5", "Pocet": 200, "PovrchovaUprava": "Cinovani", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Eagle"})",
         R"({"X": 30, "Y": 20, "Pocet": 8, "Material": "FR4 1,0 mm", "PovrchovaUprava": "Cinovani", "Maska": "Smaskou", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Eagle", "Termin": "Expres 3 dny"})",
@@ -508,7 +508,7 @@ const std::vector<std::string> &RepresentativeOrders()
         R"({"Deska": "Oboustranna", "X": 20, "Y": 15, "Pocet": 30, "Material": "FR4 2,0 mm", "PovrchovaUprava": "Cinovani", "Maska": "Smaskou", "TypVrtani": "StrojneVrtana", "Frezovani": true, "FR2": "0,8", "TypPredlohy": "Eagle", "Termin": "Zrychlený 7 dnů"})",
         R"({"Deska": "Oboustranna", "X": "5,5", "Y": 4.2, "Pocet": 50, "PovrchovaUprava": "Pasivace", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Eagle", "Drazkovani": true, "DrazkaX": 5, "DrazkaY": 2})",
         R"({"Deska": "Oboustranna", "X": 6, "Y": 3, "Pocet": 25, "Material": "Polyimidová fólie 0,1 mm", "PovrchovaUprava": "Pasivace", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Jiny"})",
-        R"({"Deska": "Oboustranna", "X": 8, "Y": 6, "Pocet": 10, "PovrchovaUprava": "Cinovani", "TypVrtani": "StrojneVrtana", "TypPredlohy": "NaPauzaku", "DigitalizaceVse": true, "DigitalizacePocet": 200, "Termin": "Expres 4 dny"})",
+        R"({"Deska": "Oboustranna", "X": 8, "Y": 6, "Pocet": 10, "Material": "FR4 1,0 mm", "PovrchovaUprava": "Cinovani", "TypVrtani": "StrojneVrtana", "TypPredlohy": "NaPauzaku", "DigitalizaceVse": true, "DigitalizacePocet": 200, "Termin": "Expres 4 dny"})",
         R"({"Deska": "Oboustranna", "X": 4, "Y": 3, "Pocet": 1000, "PovrchovaUprava": "Cinovani", "Maska": "Smaskou", "TypVrtani": "StrojneVrtana", "TypPredlohy": "Eagle"})",
         R"({"Deska": "Oboustranna", "X": 10, "Y": 5, "Pocet": 60, "Material": "Pertinax FR2 1,5 mm", "TypVrtani": "RucneVrtana", "RucneVrtanaOtvoru": 30, "Termin": "Zrychlený 7 dnů"})",
     };

@@ -4,6 +4,7 @@
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -233,7 +234,8 @@ TEST_F(CenikProgram, CheckListsFindingsAndFailures)
         const ProgramRun missing = run({command, path("missing.DAT")});
         EXPECT_EQ(missing.exitCode, 1);
         EXPECT_EQ(missing.out, "");
-        EXPECT_EQ(missing.err, "tessaroquint-cenik: " + path("missing.DAT") + ": soubor neexistuje\n");
+        EXPECT_EQ(
+            missing.err, "tessaroquint-cenik: " + path("missing.DAT") + ": soubor neexistuje\n");
     }
 
     const ProgramRun badJson = run({"import", path("missing.json"), "-o", path("x.DAT")});
@@ -276,7 +278,8 @@ TEST_F(CenikProgram, ImportRefusesWhatIsNoPriceListFile)
     EXPECT_EQ(outcome.signal, 0);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.err,
-        "tessaroquint-cenik: " + path("folder.json") + ": soubor nelze přečíst: je to složka, ne soubor\n");
+        "tessaroquint-cenik: " + path("folder.json")
+            + ": soubor nelze přečíst: je to složka, ne soubor\n");
 
     // Past the limit the file is not read whole, let alone parsed.
     {
@@ -344,3 +347,87 @@ TEST_F(CenikProgram, CheckReportsAShortFileAndOneResavedAsUtf8)
 }
 
 } // namespace
+
+TEST_F(CenikProgram, DiffExitsAsDiffAndSpeaksToScriptsInJson)
+{
+    const std::string same = path("same.DAT");
+    const std::string changed = path("changed.DAT");
+    writeFile(same, readFile(TESSAROQUINT_DEFAULT_DATA_FILE));
+    PriceDataSet prices;
+    LoadPriceData(prices, same);
+    prices.MinCenaLak = "99";
+    SavePriceData(prices, changed);
+
+    ProgramRun outcome = run({"diff", TESSAROQUINT_DEFAULT_DATA_FILE, same});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "Ceníky se neliší.\n");
+    EXPECT_EQ(outcome.err, "");
+
+    outcome = run({"diff", same, changed});
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+    EXPECT_EQ(outcome.out.rfind("Změny v ceníku (1):\n"
+                                "  Ostatní › Minimální cena lakované DPS: „35“ → „99“\n\n"
+                                "Dopad na zakázky: mění se 1 z 21 zakázek:\n",
+                  0),
+        0u)
+        << outcome.out;
+    EXPECT_EQ(outcome.err, "");
+
+    outcome = run({"diff", "--json", same, changed});
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+    const auto answer = nlohmann::json::parse(outcome.out);
+    EXPECT_EQ(answer["differ"], true);
+    ASSERT_EQ(answer["changes"].size(), 1u);
+    EXPECT_EQ(answer["changes"][0]["kind"], "setting");
+    EXPECT_EQ(answer["changes"][0]["name"], "MinCenaLak");
+    EXPECT_EQ(answer["changes"][0]["old"], "35");
+    EXPECT_EQ(answer["changes"][0]["new"], "99");
+    EXPECT_EQ(answer["orders"]["compared"], 21);
+    ASSERT_EQ(answer["orders"]["changed"].size(), 1u);
+    const auto &order = answer["orders"]["changed"][0];
+    EXPECT_EQ(order["old"], "10202.00");
+    EXPECT_EQ(order["new"], "13202.00");
+    EXPECT_EQ(order["percent"], 29.41);
+    EXPECT_EQ(order["oldProblem"], nullptr);
+
+    // Orders of one's own: the lacquered one changes, the tinned one does not.
+    const std::string orders = path("zakazky.json");
+    writeFile(orders,
+        "\xEF\xBB\xBF{\"X\": 10, \"Y\": 5, \"Pocet\": 60, \"TypVrtani\": \"RucneVrtana\"}\n\n"
+        "{\"X\": 10, \"Y\": 8, \"PovrchovaUprava\": \"Cinovani\"}\r\n");
+    outcome = run({"diff", "--orders", orders, "--json", same, changed});
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+    const auto own = nlohmann::json::parse(outcome.out);
+    EXPECT_EQ(own["orders"]["compared"], 2);
+    ASSERT_EQ(own["orders"]["changed"].size(), 1u);
+    EXPECT_EQ(own["orders"]["changed"][0]["number"], 1);
+
+    // Trouble is 2: a missing list, an order line neither list reads, a bad command line.
+    const struct
+    {
+        std::vector<std::string> arguments;
+        std::string error;
+    } troubles[] = {
+        {{"diff", same, path("chybi.DAT")},
+            "tessaroquint-cenik: " + path("chybi.DAT") + ": soubor neexistuje\n"},
+        {{"diff", "--orders", path("chybi.json"), same, changed},
+            "tessaroquint-cenik: " + path("chybi.json")
+                + ": soubor nelze otevřít: soubor neexistuje\n"},
+        {{"diff", "--orders", path("spatne.json"), same, changed},
+            "tessaroquint-cenik: " + path("spatne.json")
+                + ": řádek 2: řádek není objekt JSON (u bajtu 2)\n"},
+        {{"diff", same}, "příkaz diff očekává dva datové soubory"},
+        {{"diff", same, changed, same}, "příkaz diff očekává dva datové soubory"},
+        {{"diff", "--orders", same, changed}, "příkaz diff očekává dva datové soubory"},
+        {{"diff", "--orders"}, "volba --orders očekává jeden soubor zakázek"},
+        {{"diff", "-x", same, changed}, "nečekaný argument \"-x\""},
+    };
+    writeFile(path("spatne.json"), "{\"X\": 1}\nnope\n");
+    for (const auto &c : troubles) {
+        SCOPED_TRACE(c.error);
+        outcome = run(c.arguments);
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_NE(outcome.err.find(c.error), std::string::npos) << outcome.err;
+    }
+}
