@@ -38,12 +38,14 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -68,6 +70,21 @@ QString orderSummary(const OrderInputs &order)
     if (order.Material.index >= 0)
         summary += QStringLiteral(", ") + QString::fromStdString(Cp1250ToUtf8(order.Material.text));
     return summary;
+}
+
+// The user's settings, where Qt keeps them for a program (~/.config/tessaroquint/tessaroquint.conf
+// on Linux): the folder of the last saved or opened order, for the next session's dialogs.
+constexpr const char *LastFolderKey = "lastFolder";
+
+std::unique_ptr<QSettings> userSettings()
+{
+    return std::make_unique<QSettings>(
+        QStringLiteral("tessaroquint"), QStringLiteral("tessaroquint"));
+}
+
+void rememberFolder(const QString &folder)
+{
+    userSettings()->setValue(QString::fromLatin1(LastFolderKey), folder);
 }
 
 // Why a file cannot be read, in Czech: the system's own words are often in English.
@@ -313,9 +330,13 @@ void OrderMenuWindow::updateTitle()
 
 QString OrderMenuWindow::startFolder() const
 {
-    return m_lastFolder.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        : m_lastFolder;
+    if (!m_lastFolder.isEmpty())
+        return m_lastFolder;
+    // From an earlier session, unless the folder has gone since.
+    const QString remembered = userSettings()->value(QString::fromLatin1(LastFolderKey)).toString();
+    return !remembered.isEmpty() && QFileInfo(remembered).isDir()
+        ? remembered
+        : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 void OrderMenuWindow::newOrder()
@@ -375,6 +396,7 @@ void OrderMenuWindow::saveOrder()
     }
     m_orderFile = path;
     m_lastFolder = QFileInfo(path).absolutePath();
+    rememberFolder(m_lastFolder);
     updateTitle();
     showDone(QStringLiteral("Zakázka uložena."));
 }
@@ -446,6 +468,7 @@ bool OrderMenuWindow::openOrderFile(const QString &path)
     applyOrder(*read.order);
     m_orderFile = path;
     m_lastFolder = QFileInfo(path).absolutePath();
+    rememberFolder(m_lastFolder);
     updateTitle();
     return true;
 }
