@@ -515,6 +515,17 @@ const std::vector<std::string> &RepresentativeOrders()
     return orders;
 }
 
+std::string EditorPlace(std::string_view tableOrSetting)
+{
+    for (const TablePlace &place : TablePlaces)
+        if (place.table == tableOrSetting)
+            return std::string(place.place);
+    for (const SettingPlace &setting : SettingPlaces)
+        if (setting.name == tableOrSetting)
+            return "Ostatní › " + std::string(setting.caption);
+    return {};
+}
+
 std::string PercentText(Extended percent)
 {
     std::string text = Editace::NumberToText(1, percent);

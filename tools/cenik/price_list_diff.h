@@ -76,6 +76,10 @@ OrderComparison CompareOrders(const std::vector<std::string> &orderLines,
 // items of the default price list.
 const std::vector<std::string> &RepresentativeOrders();
 
+// Where the editor shows a table ("Prodejní ceny › Fóliové › Jednostranné") or a setting ("Ostatní
+// › Minimální cena lakované DPS"); empty for a name the data set does not have.
+std::string EditorPlace(std::string_view tableOrSetting);
+
 // "+12,5 %", "−3,0 %" with a plain minus, "0,0 %".
 std::string PercentText(Editace::Extended percent);
 
