@@ -5,6 +5,7 @@
 #include "order_io/json_string.h"
 #include "order_io/order_line.h"
 #include "pricing/calculation.h"
+#include "pricing/calculation_trace.h"
 #include "pricing/quote_text.h"
 #include "tools/common/tool_output.h"
 
@@ -354,6 +355,48 @@ std::string describe(const OrderInputs &order)
     return words;
 }
 
+// Steps stand for the same work where they feed the same figure in the same way from the same
+// place of the price list; the row may differ, since another band is the same work on other
+// figures.
+bool sameWork(const CalculationStep &a, const CalculationStep &b)
+{
+    return a.field == b.field && a.op == b.op && a.chain == b.chain && a.table == b.table
+        && a.column == b.column;
+}
+
+// The steps of the two runs aligned by their work (a longest common subsequence); of the aligned
+// ones those whose value, cell or text changed, and those only one run took.
+std::vector<StepChange> changedSteps(const CalculationTrace &before, const CalculationTrace &after)
+{
+    const std::size_t n = before.size();
+    const std::size_t m = after.size();
+    std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));
+    for (std::size_t i = n; i-- > 0;)
+        for (std::size_t j = m; j-- > 0;)
+            common[i][j] = sameWork(before[i], after[j])
+                ? common[i + 1][j + 1] + 1
+                : std::max(common[i + 1][j], common[i][j + 1]);
+    std::vector<StepChange> changes;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && sameWork(before[i], after[j])
+            && common[i][j] == common[i + 1][j + 1] + 1) {
+            const CalculationStep &a = before[i++];
+            const CalculationStep &b = after[j++];
+            if (a.after != b.after || a.read != b.read || a.row != b.row || a.text != b.text)
+                changes.push_back({b.field, a.text, b.text, a.after, b.after});
+        } else if (j == m || (i < n && common[i + 1][j] >= common[i][j + 1])) {
+            const CalculationStep &a = before[i++];
+            changes.push_back({a.field, a.text, {}, a.after, {}});
+        } else {
+            const CalculationStep &b = after[j++];
+            changes.push_back({b.field, {}, b.text, {}, b.after});
+        }
+    }
+    return changes;
+}
+
 PricedOrder price(const OrderInputs &order, const PriceDataSet &prices)
 {
     const OrderResult result = Calculate(order, prices);
@@ -466,6 +509,9 @@ OrderComparison CompareOrders(const std::vector<std::string> &orderLines,
             after.order ? price(*after.order, newPrices) : PricedOrder{std::nullopt, after.error};
         if (effect.before.total == effect.after.total)
             continue;
+        if (before.order && after.order)
+            effect.steps = changedSteps(TraceCalculation(*before.order, oldPrices),
+                TraceCalculation(*after.order, newPrices));
         if (effect.before.total && effect.after.total) {
             const Extended old = Editace::TextToNumber(*effect.before.total);
             const Extended now = Editace::TextToNumber(*effect.after.total);
@@ -576,6 +622,16 @@ std::string DiffText(const std::vector<PriceListChange> &changes, const OrderCom
         line("  " + changeWords(effect) + ": " + priceWords(effect.before) + " → "
             + priceWords(effect.after));
         line("    " + std::to_string(effect.number) + ". " + effect.description);
+        for (const StepChange &step : effect.steps) {
+            if (step.oldText.empty())
+                line("      nový krok: " + step.field + ": " + step.newText);
+            else if (step.newText.empty())
+                line("      krok odpadl: " + step.field + ": " + step.oldText);
+            else
+                line("      " + step.field + ": " + step.newText + " (dříve: "
+                    + (step.oldValue == step.newValue ? step.oldText : CzechNumber(step.oldValue))
+                    + ")");
+        }
     }
     return text;
 }
@@ -615,7 +671,21 @@ std::string DiffJson(const std::vector<PriceListChange> &changes, const OrderCom
         json += ", \"newProblem\": " + jsonProblem(effect.after);
         json += ", \"percent\": "
             + (effect.percent ? Editace::NumberToText(2, *effect.percent) : std::string("null"));
-        json += "}";
+        json += ", \"steps\": [";
+        for (std::size_t k = 0; k < effect.steps.size(); ++k) {
+            const StepChange &step = effect.steps[k];
+            const auto optional = [](const std::string &text) {
+                return text.empty() ? std::string("null") : JsonString(text);
+            };
+            json += k ? ", {" : "{";
+            json += "\"field\": " + jsonText(step.field);
+            json += ", \"old\": " + optional(step.oldText);
+            json += ", \"new\": " + optional(step.newText);
+            json += ", \"oldValue\": " + optional(step.oldValue);
+            json += ", \"newValue\": " + optional(step.newValue);
+            json += "}";
+        }
+        json += "]}";
     }
     json += "]}}\n";
     return json;

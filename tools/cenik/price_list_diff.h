@@ -43,6 +43,17 @@ struct PricedOrder
     std::string problem; // Czech, when there is no total
 };
 
+// A step of the calculation whose value or cell changed between the lists, or that only one of
+// them took (a band, a surcharge, an end without a price).
+struct StepChange
+{
+    std::string field; // the answer's field the step feeds
+    std::string oldText; // what the step says with the old list; empty when it only runs now
+    std::string newText; // with the new list; empty when it only ran before
+    std::string oldValue; // the value after the step, as the labels write it
+    std::string newValue;
+};
+
 struct OrderEffect
 {
     std::size_t number = 0; // 1-based, in the order the orders were given
@@ -52,6 +63,8 @@ struct OrderEffect
     PricedOrder after;
     // (new - old) / old in percent where both have a total and the old one is not 0.
     std::optional<Editace::Extended> percent;
+    // Where both lists can read the order: the steps whose values changed, in the new run's order.
+    std::vector<StepChange> steps;
 };
 
 struct OrderComparison

@@ -194,6 +194,20 @@ TEST(PriceListDiff, OrdersComeLargestChangeFirstAndFormat)
     EXPECT_EQ(
         orders.changed[0].after.problem, "Material: seznam nemá položku \"Pertinax FR2 1,5 mm\"");
 
+    // The steps whose values changed: for the dearer board rate the rate itself and what follows
+    // from it, nothing of the films; none where one list cannot read the order.
+    EXPECT_TRUE(orders.changed[0].steps.empty());
+    const std::vector<StepChange> &steps = orders.changed[2].steps;
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front().field, "Cena");
+    EXPECT_EQ(steps.front().oldValue, "461.00");
+    EXPECT_EQ(steps.front().newValue, "500.00");
+    EXPECT_EQ(steps.back().field, "CenaCelkem");
+    for (const StepChange &step : steps) {
+        EXPECT_NE(step.field, "CenaFilm");
+        EXPECT_NE(step.oldValue, step.newValue) << step.newText;
+    }
+
     // Amounts in Czech form, thousands parted by a no-break space.
     const std::string text = DiffText(ComparePriceLists(before, after), orders);
     EXPECT_NE(text.find("Dopad na zakázky: mění se 3 z 21 zakázek:\n"
