@@ -43,7 +43,7 @@ void EditorPlacesTest::settingsAreNamedByTheirCaptions()
         QString caption = place.mid(10);
         // The small-area surcharges share their captions; the tool numbers them by their line.
         if (name.starts_with("Pri") || name.starts_with("Plus")) {
-            QVERIFY2(caption.startsWith(QString::fromLatin1(name.substr(name.size() - 1).data())
+            QVERIFY2(caption.startsWith(QString::fromLatin1(name.data() + name.size() - 1, 1)
                          + QStringLiteral(". přirážka: ")),
                 qPrintable(caption));
             return;

@@ -166,10 +166,12 @@ TEST(PriceListDiff, BuiltInOrdersArePricedOnTheDefaultList)
     }
     EXPECT_EQ(boards.size(), 2u);
     const auto listed = [&](const char *board, const PriceTable &table) {
-        for (int row = 1; row < PriceTable::RowCount; ++row)
-            if (!table.cell(0, row).empty())
+        for (int row = 1; row < PriceTable::RowCount; ++row) {
+            if (!table.cell(0, row).empty()) {
                 EXPECT_EQ(items.count(board + std::string(" ") + table.cell(0, row)), 1u)
                     << board << " " << Cp1250ToUtf8(table.cell(0, row));
+            }
+        }
     };
     listed("J", prices.MaterialyJ);
     listed("O", prices.MaterialyO);
