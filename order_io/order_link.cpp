@@ -60,8 +60,7 @@ OrderFromLine ReadOrderFragment(std::string_view fragment, const PriceDataSet &p
 {
     OrderFromLine result;
     if (!IsOrderFragment(fragment)) {
-        result.error = "the fragment does not start with " + std::string(OrderFragmentKey);
-        result.czech = "odkaz nezačíná " + std::string(OrderFragmentKey);
+        result.error = "odkaz nezačíná " + std::string(OrderFragmentKey);
         return result;
     }
     fragment.remove_prefix(OrderFragmentKey.size());
@@ -78,8 +77,7 @@ OrderFromLine ReadOrderFragment(std::string_view fragment, const PriceDataSet &p
             i + 2 < fragment.size() ? hexDigit(fragment[i + 2]) : std::nullopt;
         if (!high || !low) {
             const std::string at = std::to_string(OrderFragmentKey.size() + i + 1);
-            result.error = "broken percent-encoding at character " + at;
-            result.czech = "poškozený zápis znaku (%) na pozici " + at;
+            result.error = "poškozený zápis znaku (%) na pozici " + at;
             return result;
         }
         line += static_cast<char>(*high * 16 + *low);

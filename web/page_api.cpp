@@ -307,7 +307,7 @@ EMSCRIPTEN_KEEPALIVE const char *savedOrder(const char *orderLine)
     const PriceDataSet &prices = priceList();
     const OrderFromLine read = ReadOrderLine(orderLine, prices);
     if (!read.order)
-        return errorAnswer(read.czech);
+        return errorAnswer(read.error);
     std::string &out = answer();
     out = "{";
     appendNamedString(out, "saved", WriteOrderLine(*read.order, prices));
@@ -332,7 +332,7 @@ EMSCRIPTEN_KEEPALIVE const char *readSavedOrder(const char *data, int size, int 
     std::string &out = answer();
     if (!read.order) {
         out = "{";
-        appendNamedString(out, "error", read.czech);
+        appendNamedString(out, "error", read.error);
         out += ", ";
         appendNamedString(out, "field", read.field);
         out += '}';

@@ -132,9 +132,9 @@ TEST(OrderLink, BrokenFragmentSaysWhatIsWrong)
         const OrderFromLine read = ReadOrderFragment(c.fragment, prices);
         EXPECT_FALSE(read.order.has_value());
         if (!c.czech.empty()) {
-            EXPECT_EQ(read.czech, c.czech);
+            EXPECT_EQ(read.error, c.czech);
         }
-        EXPECT_FALSE(read.czech.empty());
+        EXPECT_FALSE(read.error.empty());
         EXPECT_EQ(read.field, c.field);
     }
     EXPECT_FALSE(IsOrderFragment("Kontakt"));
