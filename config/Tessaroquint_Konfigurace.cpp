@@ -651,8 +651,12 @@ bool TKonfiguraceForm::saveTo(const std::filesystem::path &path, QString &proble
         return true;
     } catch (const std::exception &error) {
         m_dataFilePath = previous;
+        // The data layer's own errors come with a Czech text; anything else is the system's.
+        const auto *dataError = dynamic_cast<const DataFileError *>(&error);
+        const QString reason = dataError ? QString::fromStdString(dataError->czech())
+                                         : QString::fromLocal8Bit(error.what());
         problem = QStringLiteral("Ceník se nepodařilo uložit do souboru %1 (%2).")
-                      .arg(pathText(path), QString::fromLocal8Bit(error.what()));
+                      .arg(pathText(path), reason);
         return false;
     }
 }

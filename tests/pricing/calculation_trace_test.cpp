@@ -2,13 +2,13 @@
 
 #include "pricing/calculation.h"
 #include "pricing/lists.h"
+#include "tests/pricing/fixture.h"
 #include "tests/support/board_orders.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -85,18 +85,6 @@ std::string stepsText(const CalculationTrace &steps)
         text += " -> " + step.after + "\n";
     }
     return text;
-}
-
-// TESSAROQUINT_WRITE_FIXTURES=1 rewrites the fixtures after a deliberate change of the wording or
-// of the default price list; read the diff before committing it.
-void expectFixture(const std::string &name, const std::string &text)
-{
-    const std::string path = std::string(FIXTURE_DIR) + "/" + name;
-    if (std::getenv("TESSAROQUINT_WRITE_FIXTURES")) {
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    EXPECT_EQ(text, readFile(path)) << "fixture " << path;
 }
 
 TEST(CalculationTrace, StepTextsMatchTheirFixtures)

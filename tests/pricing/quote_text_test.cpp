@@ -5,6 +5,7 @@
 #include "pricing/calculation.h"
 #include "pricing/lists.h"
 #include "pricing/no_price_reason.h"
+#include "tests/pricing/fixture.h"
 #include "tests/support/board_orders.h"
 #include "tests/support/scratch_folder.h"
 
@@ -82,18 +83,6 @@ OrderInputs everyOptionOrder()
     order.Termin.text =
         FillListFromTable(DefaultPriceData().ExO)[static_cast<std::size_t>(order.Termin.index)];
     return order;
-}
-
-// TESSAROQUINT_WRITE_FIXTURES=1 rewrites the fixtures after a deliberate change of the wording or
-// of the default price list; read the diff before committing it.
-void expectFixture(const std::string &name, const std::string &text)
-{
-    const std::string path = std::string(FIXTURE_DIR) + "/" + name;
-    if (std::getenv("TESSAROQUINT_WRITE_FIXTURES")) {
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    EXPECT_EQ(text, readFile(path)) << "fixture " << path;
 }
 
 TEST(Quote, TextsMatchTheirFixtures)

@@ -319,6 +319,9 @@ void TestPriceListEditor::failedSaveKeepsTheEditorAndOffersAnotherFile()
             qPrintable(failure));
         QVERIFY(failure.endsWith(
             QStringLiteral("Všechny úpravy zůstávají v editoru. Uložit je do jiného souboru?")));
+        // The reason in Czech too, not the system's English.
+        QVERIFY2(failure.contains(QStringLiteral("je jen pro čtení: chybí oprávnění).")),
+            qPrintable(failure));
     }
     QCOMPARE(titles.first(), QStringLiteral("Konfigurace – ") + path);
     QCOMPARE(fileBytes(file), before);
