@@ -216,14 +216,15 @@
         return quote;
     }
 
-    // Puts the quote on the clipboard as plain text and as HTML for office programs. The copy
+    // Puts `plain` on the clipboard, and `html` beside it for office programs when given. The copy
     // command works on any web host; the clipboard interface, where the command is refused, only
     // on secure ones, and only as text.
-    function copyQuote(quote) {
+    function copyToClipboard(plain, html) {
         let copied = false;
         const onCopy = (event) => {
-            event.clipboardData.setData("text/plain", quote.plain);
-            event.clipboardData.setData("text/html", quote.html);
+            event.clipboardData.setData("text/plain", plain);
+            if (html !== undefined)
+                event.clipboardData.setData("text/html", html);
             event.preventDefault();
             copied = true;
         };
@@ -237,7 +238,11 @@
             return Promise.resolve();
         if (!navigator.clipboard)
             return Promise.reject(new Error("no clipboard"));
-        return navigator.clipboard.writeText(quote.plain);
+        return navigator.clipboard.writeText(plain);
+    }
+
+    function copyQuote(quote) {
+        return copyToClipboard(quote.plain, quote.html);
     }
 
     const NotCopied = "Kalkulaci se nepodařilo zkopírovat do schránky.";
@@ -586,6 +591,7 @@
         applySavedOrder,
         onChange: (listener) => changeListeners.push(listener),
         whenReady: (hook) => (started ? hook() : readyHooks.push(hook)),
+        copyToClipboard,
     };
 
     const Unpriced = " Ceny proto nelze spočítat; zkuste prosím stránku načíst později znovu, "

@@ -119,26 +119,6 @@
             keepOrder();
     }
 
-    function copyText(text) {
-        let copied = false;
-        const onCopy = (event) => {
-            event.clipboardData.setData("text/plain", text);
-            event.preventDefault();
-            copied = true;
-        };
-        document.addEventListener("copy", onCopy);
-        try {
-            document.execCommand("copy");
-        } finally {
-            document.removeEventListener("copy", onCopy);
-        }
-        if (copied)
-            return Promise.resolve();
-        if (!navigator.clipboard)
-            return Promise.reject(new Error("no clipboard"));
-        return navigator.clipboard.writeText(text);
-    }
-
     function OdkazNaZakazkuClick() {
         const order = keepOrder();
         if (!order) {
@@ -146,7 +126,7 @@
             return;
         }
         const link = pageAddress() + "#" + order.fragment;
-        copyText(link).then(() => showMessage("Odkaz na zakázku je ve schránce."),
+        page.copyToClipboard(link).then(() => showMessage("Odkaz na zakázku je ve schránce."),
             () => showMessage("Odkaz se nepodařilo zkopírovat do schránky; "
                 + "zkopírujte ho prosím z adresního řádku."));
     }
