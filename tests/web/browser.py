@@ -72,6 +72,29 @@ class SiteServer:
         self.httpd.server_close()
 
 
+# The order form's controls by kind, as the page names them.
+TEXT_FIELDS = ["X", "Y", "Pocet", "PocetMotivu", "RucneVrtanaOtvoru", "FR1", "FR2", "FR3",
+               "DigitalizacePocet", "DrazkaX", "DrazkaY"]
+GROUPS = ["Deska", "Maska", "PovrchovaUprava", "Potisk", "TypVrtani", "TypPredlohy"]
+CHECKS = ["Frezovani", "Drazkovani", "DigitalizaceVrtacky", "DigitalizaceVse"]
+
+READ_ORDER = """
+const v = (id) => document.getElementById(id);
+const order = {};
+for (const id of arguments[0]) order[id] = v(id).value;
+for (const g of arguments[1]) order[g] = document.querySelector(`input[name="${g}"]:checked`).id;
+for (const id of arguments[2]) order[id] = v(id).checked;
+order.Material = v("Material").selectedIndex;
+order.Termin = v("Termin").selectedIndex;
+return order;
+"""
+
+
+def read_order(driver):
+    """The order the form holds, as the batch calculator reads it (the lists by position)."""
+    return driver.execute_script(READ_ORDER, TEXT_FIELDS, GROUPS, CHECKS)
+
+
 def start_chromium(width=1280, height=900):
     profile = tempfile.mkdtemp(prefix="tessaroquint-chromium-")
     options = webdriver.ChromeOptions()

@@ -19,16 +19,6 @@ import price_lists  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 from selenium.webdriver.support.ui import Select  # noqa: E402
 
-READ_ORDER = """
-const v = (id) => document.getElementById(id);
-const order = {};
-for (const id of arguments[0]) order[id] = v(id).value;
-for (const g of arguments[1]) order[g] = document.querySelector(`input[name="${g}"]:checked`).id;
-for (const id of arguments[2]) order[id] = v(id).checked;
-order.Material = v("Material").selectedIndex;
-order.Termin = v("Termin").selectedIndex;
-return order;
-"""
 # The tables of "Proč tato cena?": per figure its caption and the cells of its rows.
 STEP_TABLES = """
 return [...document.querySelectorAll("#Rozpis table")].map((table) => ({
@@ -37,10 +27,6 @@ return [...document.querySelectorAll("#Rozpis table")].map((table) => ({
     rows: [...table.tBodies[0].rows].map((row) => [...row.cells].map((cell) => cell.textContent)),
 }));
 """
-TEXT_FIELDS = ["X", "Y", "Pocet", "PocetMotivu", "RucneVrtanaOtvoru", "FR1", "FR2", "FR3",
-               "DigitalizacePocet", "DrazkaX", "DrazkaY"]
-GROUPS = ["Deska", "Maska", "PovrchovaUprava", "Potisk", "TypVrtani", "TypPredlohy"]
-CHECKS = ["Frezovani", "Drazkovani", "DigitalizaceVrtacky", "DigitalizaceVse"]
 
 
 class PageTest(unittest.TestCase):
@@ -129,7 +115,7 @@ class PageTest(unittest.TestCase):
 
     def assert_native_labels(self, data_path):
         """Every label equals the native batch calculator's answer to the form as it stands."""
-        order = self.driver.execute_script(READ_ORDER, TEXT_FIELDS, GROUPS, CHECKS)
+        order = browser.read_order(self.driver)
         [answer] = price_lists.native_quotes(self.tools, data_path, [order])
         shown = browser.labels(self.driver)
         for label in browser.LABELS:
@@ -353,7 +339,7 @@ class PageTest(unittest.TestCase):
             "document.querySelector('#ProcTatoCena > summary').scrollIntoView()")
         self.driver.find_element("css selector", "#ProcTatoCena > summary").click()
         shown = self.driver.execute_script(STEP_TABLES)
-        order = self.driver.execute_script(READ_ORDER, TEXT_FIELDS, GROUPS, CHECKS)
+        order = browser.read_order(self.driver)
         [answer] = price_lists.native_quotes(self.tools, self.default_data, [order],
                                              ["--explain"])
         expected = {}
@@ -392,7 +378,7 @@ class PageTest(unittest.TestCase):
 
     def test_price_table_equals_the_batch_calculator_and_a_cell_sets_count_and_term(self):
         self.enter_board_order("12")
-        order = self.driver.execute_script(READ_ORDER, TEXT_FIELDS, GROUPS, CHECKS)
+        order = browser.read_order(self.driver)
         [answer] = price_lists.native_quotes(self.tools, self.default_data, [order],
                                              ["--price-table"])
         expected = answer["CenyPodlePoctu"]
@@ -467,7 +453,7 @@ class PageTest(unittest.TestCase):
                     self.el("OboustrannyPotisk").click()
                     for field, text in extra:
                         self.type_into(field, text)
-                order = self.driver.execute_script(READ_ORDER, TEXT_FIELDS, GROUPS, CHECKS)
+                order = browser.read_order(self.driver)
                 [answer] = price_lists.native_quotes(self.tools, self.default_data, [order],
                                                      ["--quote"])
                 quote = answer["Kalkulace"]
@@ -681,7 +667,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.el("SouhrnCelkem").text, "–")
         self.assertTrue(self.el("SouhrnPoznamka").text.startswith("Deska nemá rozměr"))
         self.enter_board_order("12")
-        order = self.driver.execute_script(READ_ORDER, TEXT_FIELDS, GROUPS, CHECKS)
+        order = browser.read_order(self.driver)
         [answer] = price_lists.native_quotes(self.tools, self.default_data, [order], ["--quote"])
         quote = answer["Kalkulace"]
         line = lambda label: next(  # noqa: E731
@@ -714,7 +700,7 @@ class PageTest(unittest.TestCase):
             f.write(base64.b64decode(self.driver.print_page()))
         text = subprocess.run(["pdftotext", "-layout", pdf, "-"], check=True, capture_output=True,
                               text=True).stdout.replace("\u00a0", " ")
-        order = self.driver.execute_script(READ_ORDER, TEXT_FIELDS, GROUPS, CHECKS)
+        order = browser.read_order(self.driver)
         [answer] = price_lists.native_quotes(self.tools, self.default_data, [order], ["--quote"])
         quote = answer["Kalkulace"].replace("\u00a0", " ")
         number = re.search(r"č\. (\d{8}-[0-9a-f]{6})", quote).group(1)

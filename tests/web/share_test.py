@@ -18,11 +18,6 @@ import price_lists  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 from selenium.webdriver.support.ui import Select, WebDriverWait  # noqa: E402
 
-TEXT_FIELDS = ["X", "Y", "Pocet", "PocetMotivu", "RucneVrtanaOtvoru", "FR1", "FR2", "FR3",
-               "DigitalizacePocet", "DrazkaX", "DrazkaY"]
-GROUPS = ["Deska", "Maska", "PovrchovaUprava", "Potisk", "TypVrtani", "TypPredlohy"]
-CHECKS = ["Frezovani", "Drazkovani", "DigitalizaceVrtacky", "DigitalizaceVse"]
-
 # Everything the form shows: each control with whether it is enabled, the lists with their
 # items, and the labels.
 READ_FORM = """
@@ -35,18 +30,6 @@ for (const id of ["Material", "Termin"])
     form[id] = [v(id).selectedIndex, Array.from(v(id).options, (o) => o.text)];
 for (const id of arguments[3]) form[id] = v(id).value;
 return form;
-"""
-
-# The order the form holds, as the batch calculator reads it.
-READ_ORDER = """
-const v = (id) => document.getElementById(id);
-const order = {};
-for (const id of arguments[0]) order[id] = v(id).value;
-for (const g of arguments[1]) order[g] = document.querySelector(`input[name="${g}"]:checked`).id;
-for (const id of arguments[2]) order[id] = v(id).checked;
-order.Material = v("Material").selectedIndex;
-order.Termin = v("Termin").selectedIndex;
-return order;
 """
 
 SHARED_ORDER_FILE = "tests/support/zakazka.tqz.json"
@@ -83,7 +66,8 @@ class ShareTest(unittest.TestCase):
         return browser.element(self.driver, element_id)
 
     def form(self):
-        return self.driver.execute_script(READ_FORM, TEXT_FIELDS, GROUPS, CHECKS, browser.LABELS)
+        return self.driver.execute_script(READ_FORM, browser.TEXT_FIELDS, browser.GROUPS,
+                                          browser.CHECKS, browser.LABELS)
 
     def message(self):
         return self.el("ZpravaZakazky").text
@@ -112,7 +96,7 @@ class ShareTest(unittest.TestCase):
 
     def assert_native_labels(self, data_path):
         """The labels are the native batch calculator's answer to the form as it stands."""
-        order = self.driver.execute_script(READ_ORDER, TEXT_FIELDS, GROUPS, CHECKS)
+        order = browser.read_order(self.driver)
         [answer] = price_lists.native_quotes(self.tools, data_path, [order])
         shown = browser.labels(self.driver)
         for label in browser.LABELS:
