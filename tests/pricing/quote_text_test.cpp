@@ -7,6 +7,7 @@
 #include "pricing/no_price_reason.h"
 #include "tests/pricing/fixture.h"
 #include "tests/support/board_orders.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -541,7 +542,7 @@ TEST(Quote, ValidityAndDispatchDates)
 // The default price list cut after its first 3000 bytes, as a damaged copy may be.
 PriceDataSet cutPriceList(int &lines)
 {
-    std::ifstream in(TESSAROQUINT_DEFAULT_DATA_FILE, std::ios::binary);
+    std::ifstream in(DefaultDataFile(), std::ios::binary);
     const std::string whole{std::istreambuf_iterator<char>(in), {}};
     PriceDataSet prices;
     lines = LoadPriceDataFromBytes(prices, std::string_view(whole).substr(0, 3000)).completeLines;

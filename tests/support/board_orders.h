@@ -7,6 +7,7 @@
 #include "data/price_data_set.h"
 #include "pricing/lists.h"
 #include "pricing/order.h"
+#include "tests/support/build_paths.h"
 
 #include <initializer_list>
 #include <stdexcept>
@@ -62,15 +63,13 @@ inline OrderInputs DesignFileOrder(const PriceDataSet &prices, const std::string
     return order;
 }
 
-#ifdef TESSAROQUINT_DEFAULT_DATA_FILE
-// The generated default price list, loaded once per test program.
+// The generated default price list, loaded once per test program (one that names DATA_FILE).
 inline const PriceDataSet &DefaultPriceData()
 {
     static const PriceDataSet prices = [] {
         PriceDataSet loaded;
-        LoadPriceData(loaded, TESSAROQUINT_DEFAULT_DATA_FILE);
+        LoadPriceData(loaded, DefaultDataFile());
         return loaded;
     }();
     return prices;
 }
-#endif

@@ -3,6 +3,7 @@
 
 #include "about/Tessaroquint_About.h"
 #include "tests/support/qt/accessibility.h"
+#include "tests/support/qt/screenshot_path.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -177,7 +178,7 @@ void TestAbout::screenshot()
 {
     const QPixmap picture = m_about->grab();
     QCOMPARE(picture.size(), QSize(271, 215));
-    const QString path = QStringLiteral(TESSAROQUINT_SCREENSHOT_DIR "/about.png");
+    const QString path = ScreenshotPath(QStringLiteral("about.png"));
     QVERIFY2(picture.save(path), qPrintable(path));
 }
 

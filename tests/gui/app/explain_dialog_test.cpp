@@ -6,6 +6,7 @@
 #include "app/Tessaroquint_HlavniOkno.h"
 #include "app/explain_dialog.h"
 #include "app/order_menu.h"
+#include "tests/support/qt/screenshot_path.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,8 +103,7 @@ void ExplainDialogTest::stepsFollowTheOrderAsItIsTyped()
                 && !step->text(5).isEmpty();
     }
     QVERIFY(rateCell);
-    QVERIFY(dialog->grab().save(
-        QStringLiteral(TESSAROQUINT_SCREENSHOT_DIR "/tessaroquint-explain.png")));
+    QVERIFY(dialog->grab().save(ScreenshotPath(QStringLiteral("tessaroquint-explain.png"))));
 
     // Folded from the keyboard, the area stays folded while the steps follow a new count.
     QTreeWidgetItem *area = figure(tree, QStringLiteral("Plocha"));
@@ -169,8 +169,8 @@ void ExplainDialogTest::printedQuoteCarriesTheStepsOnlyWhenAskedFor()
              QStringLiteral("Prodejní ceny, Jednostranné"),
              QStringLiteral("Cena celkem s DPH: ") + label(program, "CenaCelkem")})
         QVERIFY2(steps.contains(part), qPrintable(part));
-    QFile::remove(QStringLiteral(TESSAROQUINT_SCREENSHOT_DIR "/tessaroquint-quote-steps.pdf"));
-    QFile::copy(pdf, QStringLiteral(TESSAROQUINT_SCREENSHOT_DIR "/tessaroquint-quote-steps.pdf"));
+    QFile::remove(ScreenshotPath(QStringLiteral("tessaroquint-quote-steps.pdf")));
+    QFile::copy(pdf, ScreenshotPath(QStringLiteral("tessaroquint-quote-steps.pdf")));
 }
 
 QTEST_MAIN(ExplainDialogTest)

@@ -14,6 +14,7 @@
 #include "pricing/firm_contact.h"
 #include "pricing/quote_text.h"
 #include "tests/support/board_orders.h"
+#include "tests/support/qt/screenshot_path.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -166,7 +167,7 @@ QString todayInCzech()
 
 QString screenshotPath(const char *name)
 {
-    return QStringLiteral(TESSAROQUINT_SCREENSHOT_DIR "/") + QLatin1StringView(name);
+    return ScreenshotPath(QLatin1StringView(name));
 }
 
 QString run(const QString &program, const QStringList &arguments)
@@ -949,7 +950,7 @@ void OrderMenuTest::savedOrderReopensAndPricesAlikeInTheBatchCalculator()
 
     // The file is one order line for the batch calculator, which prices it as the window did.
     QProcess quote;
-    quote.start(QStringLiteral(TESSAROQUINT_QUOTE_PROGRAM),
+    quote.start(QString::fromStdString(BuildProgram("tessaroquint-quote")),
         {QStringLiteral("--data"), QString::fromStdString(defaultDataFile().string())});
     QVERIFY(quote.waitForStarted());
     quote.write(line);
@@ -1009,7 +1010,8 @@ void OrderMenuTest::orderFileOfThePageIsTheWindowsOwn()
 {
     MenuProgram program(defaultDataFile());
     QVERIFY(program.start());
-    const QString path = QStringLiteral(TESSAROQUINT_SHARED_ORDER_FILE);
+    const QString path =
+        QString::fromStdString(SourceFile("tests/support/zakazka.tqz.json").string());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();

@@ -3,6 +3,7 @@
 
 #include "tests/gui/app/window_harness.h"
 #include "tests/support/qt/accessibility.h"
+#include "tests/support/qt/screenshot_path.h"
 
 #include "app/controls.h"
 #include "data/cp1250.h"
@@ -959,7 +960,7 @@ void OrderWindowTest::helpTextsAreTheTooltips()
 
 void OrderWindowTest::screenshots()
 {
-    const QString dir = QStringLiteral(TESSAROQUINT_SCREENSHOT_DIR) + QLatin1Char('/');
+    const QString dir = QString::fromStdString(BuildFolder().string()) + QLatin1Char('/');
     {
         ProgramUnderTest program(defaultDataFile());
         QVERIFY(program.start());

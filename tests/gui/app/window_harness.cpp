@@ -1,5 +1,7 @@
 #include "tests/gui/app/window_harness.h"
 
+#include "tests/support/build_paths.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
@@ -7,7 +9,7 @@
 
 std::filesystem::path defaultDataFile()
 {
-    return TESSAROQUINT_DEFAULT_DATA_FILE;
+    return DefaultDataFile();
 }
 
 ProgramUnderTest::ProgramUnderTest(const std::filesystem::path &dataFile) : windows(dataFile) { }

@@ -3,6 +3,7 @@
 
 #include "config/Tessaroquint_Konfigurace.h"
 #include "data/price_data_file.h"
+#include "tests/support/qt/screenshot_path.h"
 
 #include <QDir>
 #include <QTabWidget>
@@ -25,16 +26,16 @@ void TestScreenshots::save(QWidget *window, const QString &name, const QSize &si
     const QPixmap picture = window->grab();
     QCOMPARE(picture.size(), size);
     const QString path =
-        QStringLiteral(TESSAROQUINT_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
+        ScreenshotPath(QStringLiteral("screenshots/") + name + QStringLiteral(".png"));
     QVERIFY2(picture.save(path), qPrintable(path));
 }
 
 void TestScreenshots::everyPage()
 {
-    QVERIFY(QDir().mkpath(QStringLiteral(TESSAROQUINT_SCREENSHOT_DIR)));
+    QVERIFY(QDir().mkpath(ScreenshotPath(QStringLiteral("screenshots"))));
 
     TKonfiguraceForm form;
-    form.setDataFilePath(TESSAROQUINT_DEFAULT_DATA_FILE);
+    form.setDataFilePath(DefaultDataFile());
     form.LoadPriceData();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -1,5 +1,6 @@
 #include "data/cp1250.h"
 #include "data/price_data_file.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/scratch_folder.h"
 
@@ -24,7 +25,7 @@ class CenikProgram : public ::testing::Test
 protected:
     ProgramRun run(const std::vector<std::string> &arguments)
     {
-        return runProgram(TESSAROQUINT_CENIK_PROGRAM, arguments);
+        return runProgram(BuildProgram("tessaroquint-cenik"), arguments);
     }
 
     std::string path(const std::string &name) const { return m_folder.path(name).string(); }
@@ -74,7 +75,7 @@ TEST_F(CenikProgram, HelpAndUsageErrors)
 
 TEST_F(CenikProgram, ExportThenImportGivesTheSameFile)
 {
-    const ProgramRun exported = run({"export", TESSAROQUINT_DEFAULT_DATA_FILE});
+    const ProgramRun exported = run({"export", DefaultDataFile()});
     ASSERT_EQ(exported.exitCode, 0) << exported.err;
     // Names a shell would split or unquote reach the program as they are. Windows allows no
     // quotation mark in a file name, but expands %PATH% in cmd.
@@ -88,7 +89,7 @@ TEST_F(CenikProgram, ExportThenImportGivesTheSameFile)
     const ProgramRun imported = run({"import", "-o", path("new.DAT"), json});
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
     EXPECT_EQ(imported.out + imported.err, "");
-    EXPECT_EQ(readFile(path("new.DAT")), readFile(TESSAROQUINT_DEFAULT_DATA_FILE));
+    EXPECT_EQ(readFile(path("new.DAT")), readFile(DefaultDataFile()));
 
     const ProgramRun clean = run({"check", path("new.DAT")});
     EXPECT_EQ(clean.exitCode, 0);
@@ -98,7 +99,7 @@ TEST_F(CenikProgram, ExportThenImportGivesTheSameFile)
 TEST_F(CenikProgram, PublicFileKeepsAllButThePurchaseSide)
 {
     const std::string full = path("full.DAT");
-    writeFile(full, readFile(TESSAROQUINT_DEFAULT_DATA_FILE));
+    writeFile(full, readFile(DefaultDataFile()));
     const auto lastWeek = std::filesystem::last_write_time(full) - std::chrono::hours(24 * 7);
     std::filesystem::last_write_time(full, lastWeek);
 
@@ -152,13 +153,13 @@ TEST_F(CenikProgram, FileNamesWithCzechLetters)
     namespace fs = std::filesystem;
     const fs::path json = m_folder.path() / fs::path(u8"Ceník_žš.json");
     const fs::path data = m_folder.path() / fs::path(u8"Výstup_řčěů.DAT");
-    const ProgramRun exported = run({"export", TESSAROQUINT_DEFAULT_DATA_FILE});
+    const ProgramRun exported = run({"export", DefaultDataFile()});
     ASSERT_EQ(exported.exitCode, 0) << exported.err;
     writeFile(json, exported.out);
 
     const ProgramRun imported = run({"import", PathText(json), "-o", PathText(data)});
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
-    EXPECT_EQ(readFile(data), readFile(TESSAROQUINT_DEFAULT_DATA_FILE));
+    EXPECT_EQ(readFile(data), readFile(DefaultDataFile()));
     std::vector<std::string> names;
     for (const fs::directory_entry &entry : fs::directory_iterator(m_folder.path()))
         names.push_back(PathText(entry.path().filename()));
@@ -168,7 +169,7 @@ TEST_F(CenikProgram, FileNamesWithCzechLetters)
 
     // The same findings as for the file it was made from (its purchase prices).
     const ProgramRun checked = run({"check", PathText(data)});
-    const ProgramRun original = run({"check", TESSAROQUINT_DEFAULT_DATA_FILE});
+    const ProgramRun original = run({"check", DefaultDataFile()});
     EXPECT_EQ(checked.exitCode, 0) << checked.err;
     EXPECT_NE(original.out + original.err, "");
     EXPECT_EQ(checked.out + checked.err, original.out + original.err);
@@ -185,7 +186,7 @@ TEST_F(CenikProgram, FileNamesWithCzechLetters)
 
 TEST_F(CenikProgram, RefusedImportWritesNothing)
 {
-    const ProgramRun exported = run({"export", TESSAROQUINT_DEFAULT_DATA_FILE});
+    const ProgramRun exported = run({"export", DefaultDataFile()});
     ASSERT_EQ(exported.exitCode, 0);
     std::string json = exported.out;
     const auto at = json.find("\"Expres 3 dny\"");
@@ -215,7 +216,7 @@ TEST_F(CenikProgram, RefusedImportWritesNothing)
 TEST_F(CenikProgram, CheckListsFindingsAndFailures)
 {
     PriceDataSet prices;
-    LoadPriceData(prices, TESSAROQUINT_DEFAULT_DATA_FILE);
+    LoadPriceData(prices, DefaultDataFile());
     prices.ZaokrDig.setIndex(-1);
     prices.IndexJ = "9";
     SavePriceData(prices, path("faulty.DAT"));
@@ -248,12 +249,12 @@ TEST_F(CenikProgram, CheckListsFindingsAndFailures)
 TEST_F(CenikProgram, FailedWriteStopsWithTheCause)
 {
     PriceDataSet prices;
-    LoadPriceData(prices, TESSAROQUINT_DEFAULT_DATA_FILE);
+    LoadPriceData(prices, DefaultDataFile());
     prices.IndexJ = "9";
     SavePriceData(prices, path("faulty.DAT"));
     for (const auto &output : FailingOutputs()) {
         for (const std::vector<std::string> &arguments :
-            {std::vector<std::string>{"export", TESSAROQUINT_DEFAULT_DATA_FILE},
+            {std::vector<std::string>{"export", DefaultDataFile()},
                 std::vector<std::string>{"check", path("faulty.DAT")},
                 std::vector<std::string>{"--help"}}) {
             SCOPED_TRACE(std::string(output.name) + ", " + arguments.front());
@@ -261,7 +262,8 @@ TEST_F(CenikProgram, FailedWriteStopsWithTheCause)
             options.output = output.output;
             options.outputFile = "/dev/full";
             options.ignoreSigpipe = true;
-            const ProgramRun outcome = runProgram(TESSAROQUINT_CENIK_PROGRAM, arguments, options);
+            const ProgramRun outcome =
+                runProgram(BuildProgram("tessaroquint-cenik"), arguments, options);
             EXPECT_EQ(outcome.signal, 0);
             EXPECT_EQ(outcome.exitCode, 1);
             EXPECT_EQ(outcome.err,
@@ -299,7 +301,7 @@ TEST_F(CenikProgram, ImportRefusesWhatIsNoPriceListFile)
 
 TEST_F(CenikProgram, MessagesShowControlCharactersEscaped)
 {
-    const ProgramRun exported = run({"export", TESSAROQUINT_DEFAULT_DATA_FILE});
+    const ProgramRun exported = run({"export", DefaultDataFile()});
     ASSERT_EQ(exported.exitCode, 0);
     std::string json = exported.out;
     json.replace(json.find("\"CenikJednostranne\""), 19, "\"\\u001b[2J\\u009b1m\"");
@@ -310,7 +312,7 @@ TEST_F(CenikProgram, MessagesShowControlCharactersEscaped)
         "tessaroquint-cenik: " + path("odd.json") + ": tabulka \"\\x1b[2J\\u009b1m\" neexistuje\n");
 
     PriceDataSet prices;
-    LoadPriceData(prices, TESSAROQUINT_DEFAULT_DATA_FILE);
+    LoadPriceData(prices, DefaultDataFile());
     prices.IndexJ = "\x1b]0;title\x07";
     SavePriceData(prices, path("odd.DAT"));
     outcome = run({"check", path("odd.DAT")});
@@ -326,7 +328,7 @@ TEST_F(CenikProgram, MessagesShowControlCharactersEscaped)
 
 TEST_F(CenikProgram, CheckReportsAShortFileAndOneResavedAsUtf8)
 {
-    const std::string whole = readFile(TESSAROQUINT_DEFAULT_DATA_FILE);
+    const std::string whole = readFile(DefaultDataFile());
     std::size_t cut = 0;
     for (int line = 0; line < 8120; ++line)
         cut = whole.find("\r\n", cut) + 2;
@@ -352,13 +354,13 @@ TEST_F(CenikProgram, DiffExitsAsDiffAndSpeaksToScriptsInJson)
 {
     const std::string same = path("same.DAT");
     const std::string changed = path("changed.DAT");
-    writeFile(same, readFile(TESSAROQUINT_DEFAULT_DATA_FILE));
+    writeFile(same, readFile(DefaultDataFile()));
     PriceDataSet prices;
     LoadPriceData(prices, same);
     prices.MinCenaLak = "99";
     SavePriceData(prices, changed);
 
-    ProgramRun outcome = run({"diff", TESSAROQUINT_DEFAULT_DATA_FILE, same});
+    ProgramRun outcome = run({"diff", DefaultDataFile(), same});
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(outcome.out, "Ceníky se neliší.\n");
     EXPECT_EQ(outcome.err, "");

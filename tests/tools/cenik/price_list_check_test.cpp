@@ -1,6 +1,7 @@
 #include "tools/cenik/price_list_check.h"
 
 #include "data/price_data_file.h"
+#include "tests/support/build_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 class PriceListCheck : public ::testing::Test
 {
 protected:
-    void SetUp() override { LoadPriceData(m_prices, TESSAROQUINT_DEFAULT_DATA_FILE); }
+    void SetUp() override { LoadPriceData(m_prices, DefaultDataFile()); }
 
     PriceDataSet m_prices;
 };

@@ -2,6 +2,7 @@
 #include "data/price_data_file.h"
 #include "order_io/order_line.h"
 #include "pricing/calculation.h"
+#include "tests/support/build_paths.h"
 #include "tools/cenik/price_list_diff.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 PriceDataSet defaultPrices()
 {
     PriceDataSet prices;
-    LoadPriceData(prices, TESSAROQUINT_DEFAULT_DATA_FILE);
+    LoadPriceData(prices, DefaultDataFile());
     return prices;
 }
 

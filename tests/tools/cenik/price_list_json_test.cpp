@@ -1,6 +1,7 @@
 #include "tools/cenik/price_list_json.h"
 
 #include "data/price_data_file.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -55,9 +56,9 @@ protected:
 
 TEST_F(PriceListRoundTrip, DefaultDataFileComesBackByteForByte)
 {
-    const std::string original = readFile(TESSAROQUINT_DEFAULT_DATA_FILE);
+    const std::string original = readFile(DefaultDataFile());
     ASSERT_FALSE(original.empty());
-    EXPECT_EQ(throughJson(TESSAROQUINT_DEFAULT_DATA_FILE), original);
+    EXPECT_EQ(throughJson(DefaultDataFile()), original);
 }
 
 TEST_F(PriceListRoundTrip, OddCellsComeBackByteForByte)

@@ -3,6 +3,7 @@
 // the program is.
 
 #include "data/price_data_file.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/scratch_folder.h"
 
@@ -35,14 +36,15 @@ protected:
 
 TEST_F(QuoteDataFile, ShortFileIsPricedAndReported)
 {
-    const std::string whole = readFile(TESSAROQUINT_DEFAULT_DATA_FILE);
+    const std::string whole = readFile(DefaultDataFile());
     std::size_t cut = 0;
     for (int line = 0; line < 8120; ++line)
         cut = whole.find("\r\n", cut) + 2;
     const fs::path shortFile = m_folder.path("short.DAT");
     writeFile(shortFile, whole.substr(0, cut));
 
-    const ProgramRun outcome = run(TESSAROQUINT_QUOTE_PROGRAM, {"--data", shortFile.string()});
+    const ProgramRun outcome =
+        run(BuildProgram("tessaroquint-quote"), {"--data", shortFile.string()});
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.err,
         "tessaroquint-quote: varování: " + shortFile.string()
@@ -50,7 +52,7 @@ TEST_F(QuoteDataFile, ShortFileIsPricedAndReported)
               "chybějící zaokrouhlení „Haléře“\n");
     EXPECT_NE(outcome.out.find("\"Cena\""), std::string::npos) << outcome.out;
 
-    const ProgramRun whole8583 = run(TESSAROQUINT_QUOTE_PROGRAM, {});
+    const ProgramRun whole8583 = run(BuildProgram("tessaroquint-quote"), {});
     EXPECT_EQ(whole8583.exitCode, 0);
     EXPECT_EQ(whole8583.err, "");
 }
@@ -59,7 +61,7 @@ TEST_F(QuoteDataFile, ShortFileIsPricedAndReported)
 TEST_F(QuoteDataFile, FileBesideTheProgramIsReadNotTheWorkingDirectorys)
 {
     fs::create_directory(m_folder.path(DataFileName));
-    const ProgramRun outcome = run(TESSAROQUINT_QUOTE_PROGRAM, {});
+    const ProgramRun outcome = run(BuildProgram("tessaroquint-quote"), {});
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     EXPECT_NE(outcome.out.find("\"Cena\""), std::string::npos) << outcome.out;
@@ -78,7 +80,7 @@ TEST_F(QuoteDataFile, WithoutProcTheFileBesideTheProgramIsRead)
     fs::create_directory(m_folder.path(DataFileName));
     const ProgramRun outcome = run("unshare",
         {"-m", "--propagation", "private", "sh", "-c", "mount -t tmpfs none /proc && exec \"$0\"",
-            TESSAROQUINT_QUOTE_PROGRAM});
+            BuildProgram("tessaroquint-quote")});
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     EXPECT_NE(outcome.out.find("\"Cena\""), std::string::npos) << outcome.out;

@@ -6,6 +6,7 @@
 #include "pricing/order.h"
 #include "pricing/quote_text.h"
 #include "tests/support/board_orders.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/scratch_folder.h"
 
@@ -53,7 +54,7 @@ protected:
     {
         RunOptions options;
         options.input = input;
-        return runProgram(TESSAROQUINT_QUOTE_PROGRAM, arguments, options);
+        return runProgram(BuildProgram("tessaroquint-quote"), arguments, options);
     }
 
     ScratchFolder m_folder;
@@ -103,7 +104,7 @@ TEST_F(QuoteProgram, DataFileThatCannotBeLoadedExitsWithOneNamingIt)
 
     // The default file is the one beside the program, and the message says which it tried.
     const std::filesystem::path copy = m_folder.path("tessaroquint-quote");
-    std::filesystem::copy_file(TESSAROQUINT_QUOTE_PROGRAM, copy);
+    std::filesystem::copy_file(BuildProgram("tessaroquint-quote"), copy);
     outcome = runProgram(copy, {});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.err,
@@ -215,8 +216,7 @@ TEST_F(QuoteProgram, FieldsListTheOrderAndTheAnswer)
 TEST_F(QuoteProgram, ReadsTheDefaultDataFileBesideTheProgram)
 {
     const ProgramRun implicit = run({}, "{\"X\": 10, \"Y\": 10}\n");
-    const ProgramRun explicitFile =
-        run({"--data", TESSAROQUINT_DEFAULT_DATA_FILE}, "{\"X\": 10, \"Y\": 10}\n");
+    const ProgramRun explicitFile = run({"--data", DefaultDataFile()}, "{\"X\": 10, \"Y\": 10}\n");
     EXPECT_EQ(implicit.exitCode, 0);
     EXPECT_EQ(implicit.out, explicitFile.out);
     EXPECT_FALSE(json::parse(implicit.out).contains("error"));
@@ -236,7 +236,7 @@ TEST_F(QuoteProgram, FailedWriteStopsWithTheCause)
         options.outputFile = "/dev/full";
         options.ignoreSigpipe = true;
         const ProgramRun outcome =
-            runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile}, options);
+            runProgram(BuildProgram("tessaroquint-quote"), {"--data", m_dataFile}, options);
         EXPECT_EQ(outcome.signal, 0);
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_EQ(outcome.err,
@@ -249,7 +249,7 @@ TEST_F(QuoteProgram, FailedReadOfTheOrdersIsReported)
     RunOptions options;
     options.inputFile = m_folder.path();
     const ProgramRun outcome =
-        runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile}, options);
+        runProgram(BuildProgram("tessaroquint-quote"), {"--data", m_dataFile}, options);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.out, "");
 #ifdef _WIN32
@@ -296,9 +296,9 @@ TEST_F(QuoteProgram, OverlongLineIsAnsweredAndSkippedWithoutBeingHeld)
     RunOptions options;
     options.inputFile = small;
     const ProgramRun baseline =
-        runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile}, options);
+        runProgram(BuildProgram("tessaroquint-quote"), {"--data", m_dataFile}, options);
     options.inputFile = big;
-    outcome = runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile}, options);
+    outcome = runProgram(BuildProgram("tessaroquint-quote"), {"--data", m_dataFile}, options);
     EXPECT_EQ(outcome.exitCode, 0);
     answers = lines(outcome.out);
     ASSERT_EQ(answers.size(), 2u);
@@ -331,7 +331,7 @@ TEST_F(QuoteProgram, HangUpReloadsTheDataFile)
     GTEST_SKIP() << "Windows has no hang-up signal; the price list stays as loaded";
 #else
     const std::string order = "{\"X\": 10, \"Y\": 10, \"PovrchovaUprava\": \"Pasivace\"}\n";
-    RunningProgram program(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile});
+    RunningProgram program(BuildProgram("tessaroquint-quote"), {"--data", m_dataFile});
     const auto price = [&] {
         EXPECT_TRUE(program.write(order));
         const std::optional<std::string> answer = program.readLine();
@@ -373,7 +373,7 @@ TEST_F(QuoteProgram, HangUpKeepsTheListWhileTheFileIsIncomplete)
     GTEST_SKIP() << "Windows has no hang-up signal; the price list stays as loaded";
 #else
     const std::string order = "{\"X\": 10, \"Y\": 10, \"PovrchovaUprava\": \"Pasivace\"}\n";
-    RunningProgram program(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile});
+    RunningProgram program(BuildProgram("tessaroquint-quote"), {"--data", m_dataFile});
     const auto price = [&] {
         EXPECT_TRUE(program.write(order));
         const std::optional<std::string> answer = program.readLine();
@@ -422,7 +422,7 @@ TEST_F(QuoteProgram, HangUpDuringTheFirstLoadIsAReload)
     writeInPlace(m_dataFile, bytes);
     const std::filesystem::path dataFile = std::filesystem::canonical(m_dataFile);
 
-    RunningProgram program(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile});
+    RunningProgram program(BuildProgram("tessaroquint-quote"), {"--data", m_dataFile});
     const std::filesystem::path descriptors = "/proc/" + std::to_string(program.pid()) + "/fd";
     const auto reading = [&] {
         std::error_code error;
@@ -454,7 +454,7 @@ TEST_F(QuoteProgram, HangUpDuringTheFirstLoadIsAReload)
 // Each answer must arrive while the program still waits for the next order.
 TEST_F(QuoteProgram, FlushesEachAnswerBeforeReadingOn)
 {
-    RunningProgram program(TESSAROQUINT_QUOTE_PROGRAM, {"--data", m_dataFile});
+    RunningProgram program(BuildProgram("tessaroquint-quote"), {"--data", m_dataFile});
     for (const std::string order : {"{\"X\": 10, \"Y\": 10}\n", "{\"Foo\": 1}\n"}) {
         ASSERT_TRUE(program.write(order));
         const std::optional<std::string> answer = program.readLine();
@@ -471,16 +471,16 @@ TEST(QuoteProgramExtras, CutPriceListGivesNoQuoteNorPriceTable)
 {
     ScratchFolder folder;
     const std::string cut = folder.path("Tessaroquint.DAT").string();
-    std::ofstream(cut, std::ios::binary)
-        << readFile(TESSAROQUINT_DEFAULT_DATA_FILE).substr(0, 3000);
+    std::ofstream(cut, std::ios::binary) << readFile(DefaultDataFile()).substr(0, 3000);
     RunOptions options;
     options.input = "{\"X\": 10, \"Y\": 8, \"Pocet\": 12}\n";
-    const ProgramRun plain = runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", cut}, options);
+    const ProgramRun plain =
+        runProgram(BuildProgram("tessaroquint-quote"), {"--data", cut}, options);
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     EXPECT_FALSE(json::parse(plain.out).contains("error")) << plain.out;
     // The steps need no whole list: they are those of the labels the answer holds anyway.
     const ProgramRun explained =
-        runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", cut, "--explain"}, options);
+        runProgram(BuildProgram("tessaroquint-quote"), {"--data", cut, "--explain"}, options);
     ASSERT_EQ(explained.exitCode, 0) << explained.err;
     json steps = json::parse(explained.out);
     ASSERT_TRUE(steps.contains("Rozpis")) << explained.out;
@@ -489,7 +489,7 @@ TEST(QuoteProgramExtras, CutPriceListGivesNoQuoteNorPriceTable)
     EXPECT_EQ(steps, json::parse(plain.out));
     for (const char *extra : {"--quote", "--price-table"}) {
         const ProgramRun run =
-            runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--data", cut, extra}, options);
+            runProgram(BuildProgram("tessaroquint-quote"), {"--data", cut, extra}, options);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const json answer = json::parse(run.out);
         ASSERT_TRUE(answer.contains("error")) << extra << ": " << run.out;
@@ -509,9 +509,8 @@ TEST(QuoteProgramExtras, ReloadedListIsTheOneTheQuoteNamesAndJudges)
 #else
     ScratchFolder folder;
     const std::string file = folder.path("Tessaroquint.DAT").string();
-    std::ofstream(file, std::ios::binary)
-        << readFile(TESSAROQUINT_DEFAULT_DATA_FILE).substr(0, 3000);
-    RunningProgram program(TESSAROQUINT_QUOTE_PROGRAM, {"--data", file, "--quote"});
+    std::ofstream(file, std::ios::binary) << readFile(DefaultDataFile()).substr(0, 3000);
+    RunningProgram program(BuildProgram("tessaroquint-quote"), {"--data", file, "--quote"});
     const auto answer = [&] {
         EXPECT_TRUE(program.write("{\"X\": 10, \"Y\": 8, \"Pocet\": 12}\n"));
         const std::optional<std::string> line = program.readLine();
@@ -549,9 +548,9 @@ TEST(QuoteProgramExtras, QuoteAndPriceTableJoinTheAnswer)
     options.input = WriteOrderLine(DesignFileOrder(DefaultPriceData(), "12"), DefaultPriceData())
         + "{\"Sirka\": 1}\n";
     const std::string before = todaysDateLine();
-    const ProgramRun plain = runProgram(TESSAROQUINT_QUOTE_PROGRAM, {}, options);
+    const ProgramRun plain = runProgram(BuildProgram("tessaroquint-quote"), {}, options);
     const ProgramRun extended =
-        runProgram(TESSAROQUINT_QUOTE_PROGRAM, {"--quote", "--price-table"}, options);
+        runProgram(BuildProgram("tessaroquint-quote"), {"--quote", "--price-table"}, options);
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     ASSERT_EQ(extended.exitCode, 0) << extended.err;
     const std::size_t firstEnd = plain.out.find('\n');
