@@ -123,7 +123,17 @@ def open_page(driver, url, keep_storage=False):
     """Opens the page and waits until it is ready; unless `keep_storage`, without the order that
     an earlier visit left in the browser's storage."""
     if not keep_storage:
-        # Left first: a page leaving keeps its order in the storage as it goes.
+        # The page keeps its order in the storage a moment after a change and as it is left, and
+        # the browser applies a left page's writes when it gets to them, which can be after a
+        # clearing of the storage from outside: the open page itself first stops writing and
+        # clears, so that nothing of it comes in late. The storage is then cleared for the
+        # origin too, for what an earlier page there left.
+        if driver.current_url.startswith(("http://", "https://")):
+            driver.execute_script("""
+                Storage.prototype.setItem = function () {};
+                window.addEventListener("pagehide", (event) => event.stopImmediatePropagation(),
+                                        true);
+                try { localStorage.clear(); } catch (error) { }""")
         driver.get("about:blank")
         parts = urllib.parse.urlsplit(url)
         driver.execute_cdp_cmd("Storage.clearDataForOrigin", {

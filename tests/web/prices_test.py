@@ -1,14 +1,18 @@
 """The page's prices against the native batch calculator: random orders typed and clicked into the
-page as a user would, over several random price lists, with every label compared, strictly.
+page as a user would, over several random price lists, with every label compared, strictly; and
+many more random order lines, good and broken, answered by the page's core in the browser, whose
+answers must be the native program's byte for byte.
 
 The test keeps its own account of what each field should hold (the texts typed, a layout field
 brought within 1 to 500 when it is left), checks the page against it, and prices that account
 with tessaroquint-quote; material and term are taken as the page selected them. Set
 TESSAROQUINT_WEB_SEED to repeat a run; the seed is printed."""
+import importlib.machinery
 import os
 import random
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -22,7 +26,10 @@ from selenium.webdriver.common.keys import Keys  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 PRICE_LISTS = 4
-ORDERS_PER_LIST = 128
+# Typing is slow (a WebDriver round trip for each change), so the typed orders check what the form
+# adds, and the order lines sent to the core in bulk the arithmetic on many more cases.
+ORDERS_PER_LIST = 64
+LINES_PER_LIST = 1500
 
 TEXT_FIELDS = ["X", "Y", "Pocet", "PocetMotivu", "RucneVrtanaOtvoru", "FR1", "FR2", "FR3",
                "DigitalizacePocet"]
@@ -147,8 +154,90 @@ class PricesTest(unittest.TestCase):
               f"{len(differing)} differ", flush=True)
         for number, order, wrong in differing[:20]:
             print(f"  price list {number}: {order}\n    page, native: {wrong}")
-        self.assertGreaterEqual(compared, 500)
+        self.assertGreaterEqual(compared, PRICE_LISTS * ORDERS_PER_LIST)
         self.assertEqual(len(differing), 0)
+
+    def test_core_in_the_page_answers_order_lines_as_the_native_program(self):
+        folders = browser.FOLDERS
+        seed = int(os.environ.get("TESSAROQUINT_WEB_SEED", random.randrange(1 << 30)))
+        print(f"seed {seed}", flush=True)
+        rng = random.Random(seed)
+        scripts = os.path.join(folders.source, "scripts")
+        compare_soft = importlib.machinery.SourceFileLoader(
+            "compare_soft", os.path.join(scripts, "compare-soft")).load_module()
+        work = tempfile.mkdtemp(prefix="tessaroquint-web-lines-")
+        server = browser.SiteServer(folders.site)
+        driver = browser.start_chromium()
+        driver.set_script_timeout(300)
+        default = price_lists.load_default(folders.source)
+        compared = priced = 0
+        differing = []
+        try:
+            for number in range(PRICE_LISTS):
+                prices = price_lists.random_price_list(default, rng)
+                data = price_lists.write_data_file(prices, folders.tools, work, f"cenik{number}")
+                url = server.add_price_list(f"cenik{number}", data)
+                # A page is needed for the core's loader; the form itself takes no part.
+                browser.open_page(driver, url)
+                lines = []
+                while len(lines) < LINES_PER_LIST:
+                    line = (compare_soft.priceable_line(rng) if rng.random() < 0.6
+                            else compare_soft.quote_compare.random_line(rng))
+                    # What a page can hand over: text, so valid UTF-8 without NUL.
+                    try:
+                        text = line.decode("utf-8")
+                    except UnicodeDecodeError:
+                        continue
+                    if "\0" not in text and "\n" not in text and "\r" not in text:
+                        lines.append(text)
+                page = driver.execute_async_script(ANSWER_IN_PAGE, browser.DATA_FILE, lines)
+                self.assertNotIn("error", page, page.get("error"))
+                self.assertEqual(page["loaded"], "{}", "the random price list is not whole")
+                native = subprocess.run(
+                    [os.path.join(folders.tools, "tessaroquint-quote"), "--data", data],
+                    input="".join(line + "\n" for line in lines).encode(), capture_output=True,
+                    check=True).stdout.decode().split("\n")[:-1]
+                self.assertEqual(len(native), len(lines))
+                for line, in_page, answer in zip(lines, page["answers"], native):
+                    compared += 1
+                    priced += '"Cena": "Chyba' not in answer and not answer.startswith('{"error"')
+                    if in_page != answer:
+                        differing.append((number, line, in_page, answer))
+        finally:
+            driver.quit()
+            server.close()
+            shutil.rmtree(work, ignore_errors=True)
+
+        print(f"{compared} order lines over {PRICE_LISTS} price lists ({priced} priced), "
+              f"{len(differing)} answered otherwise in the page", flush=True)
+        for number, line, in_page, answer in differing[:10]:
+            print(f"  price list {number}: {line}\n    page   {in_page}\n    native {answer}")
+        self.assertEqual(compared, PRICE_LISTS * LINES_PER_LIST)
+        self.assertGreater(priced, compared // 10)
+        self.assertEqual(len(differing), 0)
+
+
+# The page's own core, made anew beside the form, reads the price list the page was served and
+# answers each line as the batch calculator would.
+ANSWER_IN_PAGE = """
+const [dataFile, lines, done] = arguments;
+(async () => {
+    const core = await createTessaroquintCore();
+    const bytes = new Uint8Array(await (await fetch(dataFile, {cache: "no-store"})).arrayBuffer());
+    const text = (pointer) => core.UTF8ToString(pointer);
+    const call = (name, line) => {
+        const size = core.lengthBytesUTF8(line) + 1;
+        const pointer = core._malloc(size);
+        core.stringToUTF8(line, pointer, size);
+        try { return text(core["_" + name](pointer)); } finally { core._free(pointer); }
+    };
+    const data = core._malloc(bytes.length);
+    core.HEAPU8.set(bytes, data);
+    const loaded = text(core._loadPriceList(data, bytes.length, 0));
+    core._free(data);
+    done({loaded, answers: lines.map((line) => call("answerOrder", line))});
+})().catch((error) => done({error: String(error)}));
+"""
 
 
 class UserSession:
