@@ -7,7 +7,10 @@
 (function () {
     const DataFile = "Tessaroquint.DAT";
 
-    const textFields = () => document.querySelectorAll("#Tessaroquintform input[type=text]");
+    // Looked up once: every keystroke walks them.
+    let textFieldList = null;
+    const textFields = () =>
+        (textFieldList ??= document.querySelectorAll("#Tessaroquintform input[type=text]"));
     // The layout of scoring: whole numbers with up and down buttons.
     const SpinFields = ["DrazkaX", "DrazkaY"];
     // Enter walks these in a ring, passing over the lists.
@@ -134,7 +137,8 @@
             setText(id, refused === undefined && summary[name] ? summary[name] : "–");
         const note = refused ?? "";
         setText("SouhrnPoznamka", note);
-        $("SouhrnPoznamka").hidden = note === "";
+        if ($("SouhrnPoznamka").hidden !== (note === ""))
+            $("SouhrnPoznamka").hidden = note === "";
     }
 
     function selectedText(list) {
@@ -629,13 +633,17 @@
     }
 
     async function start() {
+        // The core compiles and the price list comes in while the form is wired up and laid out
+        // for the focus, not after it. Both are settled at once so that a failure is not reported
+        // as unhandled before it is awaited.
+        const coreLoading = (async () => createTessaroquintCore())();
+        coreLoading.catch(() => {});
+        const priceList = fetchPriceList();
+        priceList.catch(() => {});
         connectHandlers();
         $("X").focus();
-        const priceList = fetchPriceList();
-        // Settled at once so that a failed fetch is not reported as unhandled while the core loads.
-        priceList.catch(() => {});
         try {
-            core = await createTessaroquintCore();
+            core = await coreLoading;
             fields = JSON.parse(callCore("orderFields"));
             // A quote of an order without a price list says so; only a missing core stops them.
             $("CenyPodlePoctu").disabled = false;

@@ -51,12 +51,25 @@
         return order;
     }
 
+    let lastChange = 0;
+
+    // One timer for a run of keys rather than a new one at each key, which the keystroke would
+    // pay for: when it runs out before typing has paused, it waits for the rest.
+    function keepWhenSettled() {
+        const rest = lastChange + SaveDelay - performance.now();
+        if (rest > 0)
+            pending = setTimeout(keepWhenSettled, rest);
+        else
+            keepOrder();
+    }
+
     function orderChanged() {
         if (!tracking)
             return;
         changed = true;
-        clearTimeout(pending);
-        pending = setTimeout(keepOrder, SaveDelay);
+        lastChange = performance.now();
+        if (pending === null)
+            pending = setTimeout(keepWhenSettled, SaveDelay);
     }
 
     // "Chybná položka" names the field at fault, as the desktop program does.
