@@ -54,19 +54,29 @@
         }
     }
 
+    // How each field of an order is read from the form; made once, since every keystroke reads
+    // them all.
+    let orderReaders = null;
+
+    function fieldReader(field) {
+        if (field.kind === "radio") {
+            const buttons = Array.from(document.querySelectorAll(`input[name="${field.name}"]`));
+            return () => buttons.find((button) => button.checked).id;
+        }
+        const control = $(field.name);
+        if (field.kind === "check")
+            return () => control.checked;
+        if (field.kind === "list")
+            return () => control.selectedIndex;
+        return () => control.value;
+    }
+
     // The form as one order line of the batch calculator.
     function readOrder() {
+        orderReaders ??= fields.order.map((field) => [field.name, fieldReader(field)]);
         const order = {};
-        for (const field of fields.order) {
-            if (field.kind === "radio")
-                order[field.name] = document.querySelector(`input[name="${field.name}"]:checked`).id;
-            else if (field.kind === "check")
-                order[field.name] = $(field.name).checked;
-            else if (field.kind === "list")
-                order[field.name] = $(field.name).selectedIndex;
-            else
-                order[field.name] = $(field.name).value;
-        }
+        for (const [name, read] of orderReaders)
+            order[name] = read();
         return order;
     }
 
