@@ -80,6 +80,12 @@
         return order;
     }
 
+    // The answer's labels with their elements, found once; the answer's list items are the
+    // lists' own.
+    let labelList = null;
+    const answerLabels = () => (labelList ??= fields.answer.map((name) => [name, $(name)])
+        .filter(([, label]) => label.tagName === "OUTPUT"));
+
     // Half of a UTF-16 surrogate pair, which a paste from a broken source can leave in a field:
     // no character of any text, so the core cannot read the field.
     const LoneSurrogate = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
@@ -106,9 +112,8 @@
             ? () => callCore("explainOrder", JSON.stringify(readOrder())) : null);
         if (broken !== null || priced.error !== undefined) {
             // No figure of an earlier order stays beside an order that has none.
-            for (const name of fields.answer) {
-                const label = $(name);
-                if (label.tagName === "OUTPUT" && name !== "Info")
+            for (const [name, label] of answerLabels()) {
+                if (name !== "Info")
                     label.value = "";
             }
             $("Info").value = broken !== null
@@ -118,12 +123,10 @@
             return;
         }
         const answer = priced.labels;
-        for (const name of fields.answer) {
-            const label = $(name);
-            // A label the run left as it was (the recommendation after an early end) is null;
-            // the answer's list items are the lists' own.
+        for (const [name, label] of answerLabels()) {
+            // A label the run left as it was (the recommendation after an early end) is null.
             // Unchanged texts are not written again, which keeps the relayout small.
-            if (label.tagName === "OUTPUT" && answer[name] !== null && label.value !== answer[name])
+            if (answer[name] !== null && label.value !== answer[name])
                 label.value = answer[name];
         }
         showSummary(priced.summary);

@@ -218,8 +218,11 @@
     $("SouborZakazky").addEventListener("change", fileChosen);
 
     // Offline use and installation; a browser without service workers prices online all the same.
-    // Registered once the form is priced: the worker's first install fetches every file of the site
-    // again, which would otherwise compete with the page's own first load.
-    if ("serviceWorker" in navigator)
-        page.whenReady(() => navigator.serviceWorker.register("sw.js").catch(() => {}));
+    // Registered once the form is priced and the page has said so: the worker's first install
+    // fetches every file of the site again, which would otherwise compete with the page's own
+    // first load.
+    if ("serviceWorker" in navigator) {
+        page.whenReady(() => setTimeout(
+            () => navigator.serviceWorker.register("sw.js").catch(() => {})));
+    }
 })();
