@@ -73,6 +73,15 @@ def summary(values):
             f"({len(values)} samples)")
 
 
+def load_average():
+    """The machine's load average over 1, 5 and 15 minutes: the figures depend on it."""
+    try:
+        with open("/proc/loadavg") as f:
+            return " ".join(f.read().split()[:3])
+    except OSError:
+        return "unknown"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -82,6 +91,7 @@ def main():
     parser.add_argument("--tables", type=int, default=10)
     args = parser.parse_args()
 
+    print("load average at the start:", load_average())
     server = browser.SiteServer(args.site)
     driver = browser.start_chromium()
     try:
@@ -168,6 +178,7 @@ def main():
             }
             return times;""", args.tables)
         print("copy quote, its click handler:", summary(quotes))
+        print("load average at the end:", load_average())
     finally:
         driver.quit()
         server.close()
