@@ -68,9 +68,11 @@ def press(driver, i):
 
 def summary(values):
     values = sorted(values)
-    return (f"median {statistics.median(values):.2f} ms, 90th percentile "
-            f"{values[int(len(values) * 0.9)]:.2f} ms, min {values[0]:.2f}, max {values[-1]:.2f} "
-            f"({len(values)} samples)")
+    # The page's clock counts in steps of 0.1 ms, so medians come in those steps; the mean
+    # tells smaller changes apart.
+    return (f"median {statistics.median(values):.2f} ms, mean {statistics.mean(values):.2f} ms, "
+            f"90th percentile {values[int(len(values) * 0.9)]:.2f} ms, min {values[0]:.2f}, "
+            f"max {values[-1]:.2f} ({len(values)} samples)")
 
 
 def load_average():
