@@ -4,6 +4,7 @@ request of the page to a form that is filled and priced, over loopback. Prints t
 targets are in docs/PERFORMANCE.md. Needs the site built (cmake --build --preset web).
 
   bench/web_page.py [--site build-web/site] [--keys 200] [--loads 20] [--tables 10]
+  bench/web_page.py --compare SITE SITE... [--rounds 4] [--keys 200] [--loads 5]
 
 A keystroke is timed inside the page: from the keydown event's time stamp to the moment the
 labels have been written and laid out (a mutation observer on the result labels reads the layout,
@@ -18,7 +19,9 @@ the loopback again. The price table is timed from the click on its button to the
 and shown, for a 10 × 8 cm double-sided board with every price of its 13 counts and 4 terms and the
 search for cheaper larger counts; the quote as the click handler of "Zkopírovat kalkulaci" makes it
 (the quote, its mail link and the copy). What the page loads is every file the browser fetched for
-a load, each compressed as a web server sends it (gzip, level 6), added up."""
+a load, each compressed as a web server sends it (gzip, level 6), added up. With --compare, only
+the page load and the keystrokes as a keyboard sends them, for two or more builds served side by
+side and measured in turns, since one run's figures move with the load by more than most changes."""
 import argparse
 import gzip
 import os
@@ -68,9 +71,57 @@ def press(driver, i):
 
 def summary(values):
     values = sorted(values)
-    return (f"median {statistics.median(values):.2f} ms, 90th percentile "
-            f"{values[int(len(values) * 0.9)]:.2f} ms, min {values[0]:.2f}, max {values[-1]:.2f} "
-            f"({len(values)} samples)")
+    # The page's clock counts in steps of 0.1 ms, so medians come in those steps; the mean
+    # tells smaller changes apart.
+    return (f"median {statistics.median(values):.2f} ms, mean {statistics.mean(values):.2f} ms, "
+            f"90th percentile {values[int(len(values) * 0.9)]:.2f} ms, min {values[0]:.2f}, "
+            f"max {values[-1]:.2f} ({len(values)} samples)")
+
+
+def load_average():
+    """The machine's load average over 1, 5 and 15 minutes: the figures depend on it."""
+    try:
+        with open("/proc/loadavg") as f:
+            return " ".join(f.read().split()[:3])
+    except OSError:
+        return "unknown"
+
+
+def compare(sites, rounds, keys, loads):
+    """Page ready and keystrokes of several builds of the site, interleaved in one browser: each
+    round loads every site `loads` times and types `keys` keys into it, the sites in turn and in
+    the other order every second round, so that a change in the machine's load falls on all of
+    them alike."""
+    servers = [browser.SiteServer(site) for site in sites]
+    driver = browser.start_chromium()
+    figures = [{"ready": [], "keys": [], "page": []} for _ in sites]
+    try:
+        driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
+        for round_ in range(rounds):
+            order = list(range(len(sites)))
+            for index in order if round_ % 2 == 0 else order[::-1]:
+                for _ in range(loads):
+                    browser.open_page(driver, servers[index].base)
+                    figures[index]["ready"].append(driver.execute_script(
+                        "return performance.getEntriesByName('tessaroquint-ready')[0].startTime"))
+                driver.execute_script(WATCH_KEYSTROKES)
+                browser.element(driver, "Y").send_keys(Keys.CONTROL, "a", Keys.NULL, "10")
+                browser.element(driver, "X").send_keys(Keys.CONTROL, "a", Keys.NULL, "1")
+                driver.execute_script("window.keystrokeTimes = []; window.inputTimes = []")
+                for i in range(keys):
+                    press(driver, i)
+                figures[index]["keys"] += driver.execute_script("return window.keystrokeTimes")
+                figures[index]["page"] += driver.execute_script("return window.inputTimes")
+    finally:
+        driver.quit()
+        for server in servers:
+            server.close()
+    for site, figure in zip(sites, figures):
+        print(site)
+        print("  page ready:", summary(figure["ready"]))
+        print("  keystroke to labels, one key event as a keyboard sends it:", summary(figure["keys"]))
+        print("  of which the page's own work, from the input event:", summary(figure["page"]))
 
 
 def main():
@@ -78,10 +129,19 @@ def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     parser.add_argument("--site", default=os.path.join(root, "build-web", "site"))
     parser.add_argument("--keys", type=int, default=200)
-    parser.add_argument("--loads", type=int, default=20)
+    parser.add_argument("--loads", type=int, help="20, or 5 a round with --compare")
     parser.add_argument("--tables", type=int, default=10)
+    parser.add_argument("--compare", nargs="+", metavar="SITE",
+                        help="compare these builds of the site interleaved, --rounds rounds of "
+                        "--loads loads and --keys keys each, in place of the full run")
+    parser.add_argument("--rounds", type=int, default=4)
     args = parser.parse_args()
 
+    print("load average at the start:", load_average())
+    if args.compare:
+        compare(args.compare, args.rounds, args.keys, args.loads or 5)
+        print("load average at the end:", load_average())
+        return
     server = browser.SiteServer(args.site)
     driver = browser.start_chromium()
     try:
@@ -89,7 +149,7 @@ def main():
         # Nor from the service worker's copy: every file over the loopback.
         driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
         ready = []
-        for _ in range(args.loads):
+        for _ in range(args.loads or 20):
             browser.open_page(driver, server.base)
             ready.append(driver.execute_script(
                 "return performance.getEntriesByName('tessaroquint-ready')[0].startTime"))
@@ -168,6 +228,7 @@ def main():
             }
             return times;""", args.tables)
         print("copy quote, its click handler:", summary(quotes))
+        print("load average at the end:", load_average())
     finally:
         driver.quit()
         server.close()

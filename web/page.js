@@ -7,7 +7,10 @@
 (function () {
     const DataFile = "Tessaroquint.DAT";
 
-    const textFields = () => document.querySelectorAll("#Tessaroquintform input[type=text]");
+    // Looked up once: every keystroke walks them.
+    let textFieldList = null;
+    const textFields = () =>
+        (textFieldList ??= document.querySelectorAll("#Tessaroquintform input[type=text]"));
     // The layout of scoring: whole numbers with up and down buttons.
     const SpinFields = ["DrazkaX", "DrazkaY"];
     // Enter walks these in a ring, passing over the lists.
@@ -51,21 +54,37 @@
         }
     }
 
+    // How each field of an order is read from the form; made once, since every keystroke reads
+    // them all.
+    let orderReaders = null;
+
+    function fieldReader(field) {
+        if (field.kind === "radio") {
+            const buttons = Array.from(document.querySelectorAll(`input[name="${field.name}"]`));
+            return () => buttons.find((button) => button.checked).id;
+        }
+        const control = $(field.name);
+        if (field.kind === "check")
+            return () => control.checked;
+        if (field.kind === "list")
+            return () => control.selectedIndex;
+        return () => control.value;
+    }
+
     // The form as one order line of the batch calculator.
     function readOrder() {
+        orderReaders ??= fields.order.map((field) => [field.name, fieldReader(field)]);
         const order = {};
-        for (const field of fields.order) {
-            if (field.kind === "radio")
-                order[field.name] = document.querySelector(`input[name="${field.name}"]:checked`).id;
-            else if (field.kind === "check")
-                order[field.name] = $(field.name).checked;
-            else if (field.kind === "list")
-                order[field.name] = $(field.name).selectedIndex;
-            else
-                order[field.name] = $(field.name).value;
-        }
+        for (const [name, read] of orderReaders)
+            order[name] = read();
         return order;
     }
+
+    // The answer's labels with their elements, found once; the answer's list items are the
+    // lists' own.
+    let labelList = null;
+    const answerLabels = () => (labelList ??= fields.answer.map((name) => [name, $(name)])
+        .filter(([, label]) => label.tagName === "OUTPUT"));
 
     // Half of a UTF-16 surrogate pair, which a paste from a broken source can leave in a field:
     // no character of any text, so the core cannot read the field.
@@ -93,9 +112,8 @@
             ? () => callCore("explainOrder", JSON.stringify(readOrder())) : null);
         if (broken !== null || priced.error !== undefined) {
             // No figure of an earlier order stays beside an order that has none.
-            for (const name of fields.answer) {
-                const label = $(name);
-                if (label.tagName === "OUTPUT" && name !== "Info")
+            for (const [name, label] of answerLabels()) {
+                if (name !== "Info")
                     label.value = "";
             }
             $("Info").value = broken !== null
@@ -105,12 +123,10 @@
             return;
         }
         const answer = priced.labels;
-        for (const name of fields.answer) {
-            const label = $(name);
-            // A label the run left as it was (the recommendation after an early end) is null;
-            // the answer's list items are the lists' own.
+        for (const [name, label] of answerLabels()) {
+            // A label the run left as it was (the recommendation after an early end) is null.
             // Unchanged texts are not written again, which keeps the relayout small.
-            if (label.tagName === "OUTPUT" && answer[name] !== null && label.value !== answer[name])
+            if (answer[name] !== null && label.value !== answer[name])
                 label.value = answer[name];
         }
         showSummary(priced.summary);
@@ -134,7 +150,8 @@
             setText(id, refused === undefined && summary[name] ? summary[name] : "–");
         const note = refused ?? "";
         setText("SouhrnPoznamka", note);
-        $("SouhrnPoznamka").hidden = note === "";
+        if ($("SouhrnPoznamka").hidden !== (note === ""))
+            $("SouhrnPoznamka").hidden = note === "";
     }
 
     function selectedText(list) {
@@ -629,13 +646,17 @@
     }
 
     async function start() {
+        // The core compiles and the price list comes in while the form is wired up and laid out
+        // for the focus, not after it. Both are settled at once so that a failure is not reported
+        // as unhandled before it is awaited.
+        const coreLoading = (async () => createTessaroquintCore())();
+        coreLoading.catch(() => {});
+        const priceList = fetchPriceList();
+        priceList.catch(() => {});
         connectHandlers();
         $("X").focus();
-        const priceList = fetchPriceList();
-        // Settled at once so that a failed fetch is not reported as unhandled while the core loads.
-        priceList.catch(() => {});
         try {
-            core = await createTessaroquintCore();
+            core = await coreLoading;
             fields = JSON.parse(callCore("orderFields"));
             // A quote of an order without a price list says so; only a missing core stops them.
             $("CenyPodlePoctu").disabled = false;

@@ -51,12 +51,25 @@
         return order;
     }
 
+    let lastChange = 0;
+
+    // One timer for a run of keys rather than a new one at each key, which the keystroke would
+    // pay for: when it runs out before typing has paused, it waits for the rest.
+    function keepWhenSettled() {
+        const rest = lastChange + SaveDelay - performance.now();
+        if (rest > 0)
+            pending = setTimeout(keepWhenSettled, rest);
+        else
+            keepOrder();
+    }
+
     function orderChanged() {
         if (!tracking)
             return;
         changed = true;
-        clearTimeout(pending);
-        pending = setTimeout(keepOrder, SaveDelay);
+        lastChange = performance.now();
+        if (pending === null)
+            pending = setTimeout(keepWhenSettled, SaveDelay);
     }
 
     // "Chybná položka" names the field at fault, as the desktop program does.
@@ -205,8 +218,11 @@
     $("SouborZakazky").addEventListener("change", fileChosen);
 
     // Offline use and installation; a browser without service workers prices online all the same.
-    // Registered once the form is priced: the worker's first install fetches every file of the site
-    // again, which would otherwise compete with the page's own first load.
-    if ("serviceWorker" in navigator)
-        page.whenReady(() => navigator.serviceWorker.register("sw.js").catch(() => {}));
+    // Registered once the form is priced and the page has said so: the worker's first install
+    // fetches every file of the site again, which would otherwise compete with the page's own
+    // first load.
+    if ("serviceWorker" in navigator) {
+        page.whenReady(() => setTimeout(
+            () => navigator.serviceWorker.register("sw.js").catch(() => {})));
+    }
 })();
