@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import price_lists  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
-from selenium.webdriver.support.ui import Select  # noqa: E402
+from selenium.webdriver.support.ui import Select, WebDriverWait  # noqa: E402
 
 # The tables of "Proč tato cena?": per figure its caption and the cells of its rows.
 STEP_TABLES = """
@@ -338,7 +338,9 @@ class PageTest(unittest.TestCase):
         self.driver.execute_script(
             "document.querySelector('#ProcTatoCena > summary').scrollIntoView()")
         self.driver.find_element("css selector", "#ProcTatoCena > summary").click()
-        shown = self.driver.execute_script(STEP_TABLES)
+        # The steps are drawn at the section's toggle event, which the browser sends as a task of
+        # its own after the click, so they can come a moment after it.
+        shown = WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(STEP_TABLES))
         order = browser.read_order(self.driver)
         [answer] = price_lists.native_quotes(self.tools, self.default_data, [order],
                                              ["--explain"])
