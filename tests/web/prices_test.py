@@ -95,60 +95,67 @@ def left_spin_text(text):
 
 
 class PricesTest(unittest.TestCase):
-    def test_random_orders_equal_the_native_batch_calculator(self):
-        folders = browser.FOLDERS
+    def setUp(self):
+        self.folders = browser.FOLDERS
         seed = int(os.environ.get("TESSAROQUINT_WEB_SEED", random.randrange(1 << 30)))
         print(f"seed {seed}", flush=True)
-        rng = random.Random(seed)
-        work = tempfile.mkdtemp(prefix="tessaroquint-web-prices-")
-        server = browser.SiteServer(folders.site)
-        driver = browser.start_chromium()
-        default = price_lists.load_default(folders.source)
+        self.rng = random.Random(seed)
+        self.work = tempfile.mkdtemp(prefix="tessaroquint-web-prices-")
+        self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
+        self.server = browser.SiteServer(self.folders.site)
+        self.addCleanup(self.server.close)
+        self.driver = browser.start_chromium()
+        self.addCleanup(self.driver.quit)
+        self.default = price_lists.load_default(self.folders.source)
+
+    def random_price_lists(self):
+        """PRICE_LISTS random price lists, each as its number, its data file and the address of
+        the page that prices with it."""
+        for number in range(PRICE_LISTS):
+            prices = price_lists.random_price_list(self.default, self.rng)
+            data = price_lists.write_data_file(prices, self.folders.tools, self.work,
+                                               f"cenik{number}")
+            yield number, data, self.server.add_price_list(f"cenik{number}", data)
+
+    def test_random_orders_equal_the_native_batch_calculator(self):
+        driver, rng, folders = self.driver, self.rng, self.folders
         compared = 0
         differing = []
-        try:
-            for number in range(PRICE_LISTS):
-                prices = price_lists.random_price_list(default, rng)
-                data = price_lists.write_data_file(prices, folders.tools, work, f"cenik{number}")
-                url = server.add_price_list(f"cenik{number}", data)
-                session = UserSession(driver, rng)
-                browser.open_page(driver, url)
-                orders, pages = [], []
+        for number, data, url in self.random_price_lists():
+            session = UserSession(driver, rng)
+            browser.open_page(driver, url)
+            orders, pages = [], []
+            page = driver.execute_script(READ_PAGE, TEXT_FIELDS + SPIN_FIELDS,
+                                         browser.LABELS, list(GROUPS), CHECKS)
+            for _ in range(ORDERS_PER_LIST):
+                session.change_something(page)
                 page = driver.execute_script(READ_PAGE, TEXT_FIELDS + SPIN_FIELDS,
                                              browser.LABELS, list(GROUPS), CHECKS)
-                for _ in range(ORDERS_PER_LIST):
-                    session.change_something(page)
-                    page = driver.execute_script(READ_PAGE, TEXT_FIELDS + SPIN_FIELDS,
-                                                 browser.LABELS, list(GROUPS), CHECKS)
-                    self.assertEqual(page["fields"], session.fields,
-                                     "the page holds other texts than typed")
-                    self.assertEqual(page["choices"], session.choices,
-                                     "the page shows other choices than made")
-                    self.assertEqual(page["checks"], session.checks,
-                                     "the page shows other boxes ticked than ticked")
-                    orders.append(session.order(page))
-                    pages.append(page)
-                answers = price_lists.native_quotes(folders.tools, data, orders)
-                for order, page, answer in zip(orders, pages, answers):
-                    compared += 1
-                    if "error" in answer:
-                        differing.append((number, order, {"error": answer["error"]}))
-                        continue
-                    wrong = {}
-                    for label in browser.LABELS:
-                        if label == "PocetPredloh" and answer[label] is None:
-                            continue  # an early end leaves the label as it was
-                        if page["labels"][label] != answer[label]:
-                            wrong[label] = (page["labels"][label], answer[label])
-                    for name in ["Material", "Termin"]:
-                        if page[name]["text"] != answer[name]:
-                            wrong[name] = (page[name]["text"], answer[name])
-                    if wrong:
-                        differing.append((number, order, wrong))
-        finally:
-            driver.quit()
-            server.close()
-            shutil.rmtree(work, ignore_errors=True)
+                self.assertEqual(page["fields"], session.fields,
+                                 "the page holds other texts than typed")
+                self.assertEqual(page["choices"], session.choices,
+                                 "the page shows other choices than made")
+                self.assertEqual(page["checks"], session.checks,
+                                 "the page shows other boxes ticked than ticked")
+                orders.append(session.order(page))
+                pages.append(page)
+            answers = price_lists.native_quotes(folders.tools, data, orders)
+            for order, page, answer in zip(orders, pages, answers):
+                compared += 1
+                if "error" in answer:
+                    differing.append((number, order, {"error": answer["error"]}))
+                    continue
+                wrong = {}
+                for label in browser.LABELS:
+                    if label == "PocetPredloh" and answer[label] is None:
+                        continue  # an early end leaves the label as it was
+                    if page["labels"][label] != answer[label]:
+                        wrong[label] = (page["labels"][label], answer[label])
+                for name in ["Material", "Termin"]:
+                    if page[name]["text"] != answer[name]:
+                        wrong[name] = (page[name]["text"], answer[name])
+                if wrong:
+                    differing.append((number, order, wrong))
 
         print(f"{compared} orders over {PRICE_LISTS} price lists compared, "
               f"{len(differing)} differ", flush=True)
@@ -158,55 +165,39 @@ class PricesTest(unittest.TestCase):
         self.assertEqual(len(differing), 0)
 
     def test_core_in_the_page_answers_order_lines_as_the_native_program(self):
-        folders = browser.FOLDERS
-        seed = int(os.environ.get("TESSAROQUINT_WEB_SEED", random.randrange(1 << 30)))
-        print(f"seed {seed}", flush=True)
-        rng = random.Random(seed)
-        scripts = os.path.join(folders.source, "scripts")
+        driver, rng, folders = self.driver, self.rng, self.folders
         compare_soft = importlib.machinery.SourceFileLoader(
-            "compare_soft", os.path.join(scripts, "compare-soft")).load_module()
-        work = tempfile.mkdtemp(prefix="tessaroquint-web-lines-")
-        server = browser.SiteServer(folders.site)
-        driver = browser.start_chromium()
+            "compare_soft", os.path.join(folders.source, "scripts", "compare-soft")).load_module()
         driver.set_script_timeout(300)
-        default = price_lists.load_default(folders.source)
         compared = priced = 0
         differing = []
-        try:
-            for number in range(PRICE_LISTS):
-                prices = price_lists.random_price_list(default, rng)
-                data = price_lists.write_data_file(prices, folders.tools, work, f"cenik{number}")
-                url = server.add_price_list(f"cenik{number}", data)
-                # A page is needed for the core's loader; the form itself takes no part.
-                browser.open_page(driver, url)
-                lines = []
-                while len(lines) < LINES_PER_LIST:
-                    line = (compare_soft.priceable_line(rng) if rng.random() < 0.6
-                            else compare_soft.quote_compare.random_line(rng))
-                    # What a page can hand over: text, so valid UTF-8 without NUL.
-                    try:
-                        text = line.decode("utf-8")
-                    except UnicodeDecodeError:
-                        continue
-                    if "\0" not in text and "\n" not in text and "\r" not in text:
-                        lines.append(text)
-                page = driver.execute_async_script(ANSWER_IN_PAGE, browser.DATA_FILE, lines)
-                self.assertNotIn("error", page, page.get("error"))
-                self.assertEqual(page["loaded"], "{}", "the random price list is not whole")
-                native = subprocess.run(
-                    [os.path.join(folders.tools, "tessaroquint-quote"), "--data", data],
-                    input="".join(line + "\n" for line in lines).encode(), capture_output=True,
-                    check=True).stdout.decode().split("\n")[:-1]
-                self.assertEqual(len(native), len(lines))
-                for line, in_page, answer in zip(lines, page["answers"], native):
-                    compared += 1
-                    priced += '"Cena": "Chyba' not in answer and not answer.startswith('{"error"')
-                    if in_page != answer:
-                        differing.append((number, line, in_page, answer))
-        finally:
-            driver.quit()
-            server.close()
-            shutil.rmtree(work, ignore_errors=True)
+        for number, data, url in self.random_price_lists():
+            # A page is needed for the core's loader; the form itself takes no part.
+            browser.open_page(driver, url)
+            lines = []
+            while len(lines) < LINES_PER_LIST:
+                line = (compare_soft.priceable_line(rng) if rng.random() < 0.6
+                        else compare_soft.quote_compare.random_line(rng))
+                # What a page can hand over: text, so valid UTF-8 without NUL.
+                try:
+                    text = line.decode("utf-8")
+                except UnicodeDecodeError:
+                    continue
+                if "\0" not in text and "\n" not in text and "\r" not in text:
+                    lines.append(text)
+            page = driver.execute_async_script(ANSWER_IN_PAGE, browser.DATA_FILE, lines)
+            self.assertNotIn("error", page, page.get("error"))
+            self.assertEqual(page["loaded"], "{}", "the random price list is not whole")
+            native = subprocess.run(
+                [os.path.join(folders.tools, "tessaroquint-quote"), "--data", data],
+                input="".join(line + "\n" for line in lines).encode(), capture_output=True,
+                check=True).stdout.decode().split("\n")[:-1]
+            self.assertEqual(len(native), len(lines))
+            for line, in_page, answer in zip(lines, page["answers"], native):
+                compared += 1
+                priced += '"Cena": "Chyba' not in answer and not answer.startswith('{"error"')
+                if in_page != answer:
+                    differing.append((number, line, in_page, answer))
 
         print(f"{compared} order lines over {PRICE_LISTS} price lists ({priced} priced), "
               f"{len(differing)} answered otherwise in the page", flush=True)
