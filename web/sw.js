@@ -19,7 +19,11 @@ const scoped = (path) => new URL(path, self.registration.scope).href;
 self.addEventListener("install", (event) => {
     event.waitUntil((async () => {
         const cache = await caches.open(StaticCache);
-        await cache.addAll(["./", ...Files].map(scoped));
+        // Asked of the server, not taken from the browser's HTTP cache: a server that sends no
+        // caching rules lets the browser keep a file for a while, and the new version's copy
+        // would then be the old files.
+        await cache.addAll(["./", ...Files].map(
+            (path) => new Request(scoped(path), { cache: "no-cache" })));
         // The page fetched the price list before this worker ran; a copy for the first offline
         // visit. A site without one is told so by the page, online or not.
         try {

@@ -1,10 +1,12 @@
 """Saving, sharing and coming back to an order on the web page, in headless Chromium: the link in
 the address reopens the order exactly, a reload keeps it, the saved-order file is the desktop
 program's own both ways, a bad link or file changes nothing; and offline: the page, once loaded,
-prices without its server, picks up a new price list when online, and is installable."""
+prices without its server, picks up a new price list when online, is installable, and a new upload
+of the site replaces the browser's offline copy."""
 import json
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -287,6 +289,8 @@ class OfflineTest(unittest.TestCase):
         folders = browser.FOLDERS
         cls.tools = folders.tools
         cls.work = tempfile.mkdtemp(prefix="tessaroquint-offline-")
+        cls.site = folders.site
+        cls.source = folders.source
         cls.default_data = os.path.join(folders.site, browser.DATA_FILE)
         # A price list with other prices, as the firm uploads a new one.
         prices = price_lists.load_default(folders.source)
@@ -359,6 +363,58 @@ class OfflineTest(unittest.TestCase):
         self.reload()
         self.assertFalse(browser.element(self.driver, "ZpravaCeniku").is_displayed())
         self.assertEqual(self.price(), new_prices)
+
+    def test_new_upload_of_the_site_replaces_the_offline_copy(self):
+        # A copy of the site on a server of its own, since the upload changes its files.
+        site = os.path.join(self.work, "site")
+        shutil.copytree(self.site, site)
+        server = browser.SiteServer(site)
+        self.addCleanup(server.close)
+        url = server.add_price_list("nahrani", self.default_data)
+        browser.open_page(self.driver, url)
+        self.assertEqual(self.driver.execute_async_script(WORKER_STATE)["waiting"], False)
+
+        # The firm uploads a changed page, with the service worker the build writes for it.
+        marker = "<!-- nová verze stránky -->"
+        index = os.path.join(site, "index.html")
+        with open(index, encoding="utf-8") as f:
+            page = f.read()
+        with open(index, "w", encoding="utf-8") as f:
+            f.write(page.replace("</body>", marker + "\n</body>"))
+        subprocess.run(["cmake", f"-DSITE={site}",
+                        f"-DTEMPLATE={os.path.join(self.source, 'web', 'sw.js')}", "-P",
+                        os.path.join(self.source, "web", "service_worker.cmake")], check=True)
+
+        # The first visit after it is served the version the browser has, and installs the new
+        # one beside it; that serves the next visit, once no page of the old one is open.
+        shown = []
+        for visit in range(2):
+            self.driver.get("about:blank")
+            self.driver.get(url)
+            WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+                "return document.documentElement.dataset.ready === '1'"))
+            shown.append(marker in self.driver.page_source)
+            if visit == 0:
+                WebDriverWait(self.driver, 30).until(
+                    lambda d: d.execute_async_script(WORKER_STATE)["waiting"])
+        self.assertEqual(shown, [False, True])
+        # Only the new version's copy is kept, beside the price list's.
+        WebDriverWait(self.driver, 20).until(
+            lambda d: len(d.execute_async_script(WORKER_STATE)["caches"]) == 2)
+        self.assertEqual(self.price(), self.native(self.default_data))
+
+
+# Whether a new service worker waits for the old one's pages to go, and the caches of this page's
+# scope.
+WORKER_STATE = """
+const done = arguments[arguments.length - 1];
+(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    const scope = `tessaroquint ${registration.scope} `;
+    return {waiting: registration.waiting !== null,
+            caches: (await caches.keys()).filter((name) => name.startsWith(scope))};
+})().then(done, (error) => done({error: String(error)}));
+"""
 
 
 if __name__ == "__main__":
