@@ -386,10 +386,10 @@ class OfflineTest(unittest.TestCase):
                         os.path.join(self.source, "web", "service_worker.cmake")], check=True)
 
         # The first visit after it is served the version the browser has, and installs the new
-        # one beside it; that serves the next visit, once no page of the old one is open.
+        # one beside it, which takes over once no page of the old one is open: here, when the
+        # browser is on a page of the same site outside the page's folder.
         shown = []
         for visit in range(2):
-            self.driver.get("about:blank")
             self.driver.get(url)
             WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
                 "return document.documentElement.dataset.ready === '1'"))
@@ -397,6 +397,9 @@ class OfflineTest(unittest.TestCase):
             if visit == 0:
                 WebDriverWait(self.driver, 30).until(
                     lambda d: d.execute_async_script(WORKER_STATE)["waiting"])
+                self.driver.get(server.base + "jinde")
+                WebDriverWait(self.driver, 30).until(
+                    lambda d: d.execute_async_script(NEW_WORKER_ACTIVE, url) is True)
         self.assertEqual(shown, [False, True])
         # Only the new version's copy is kept, beside the price list's.
         WebDriverWait(self.driver, 20).until(
@@ -414,6 +417,16 @@ const done = arguments[arguments.length - 1];
     return {waiting: registration.waiting !== null,
             caches: (await caches.keys()).filter((name) => name.startsWith(scope))};
 })().then(done, (error) => done({error: String(error)}));
+"""
+
+# From a page of the same site outside the page's folder: whether the page's service worker has no
+# new version waiting or installing.
+NEW_WORKER_ACTIVE = """
+const [scope, done] = arguments;
+navigator.serviceWorker.getRegistration(scope).then(
+    (registration) => done(registration !== undefined && registration.waiting === null
+                           && registration.installing === null),
+    (error) => done(String(error)));
 """
 
 
