@@ -30,7 +30,7 @@ void DataFileNoticeTest::shortFileIsPricedThenReportedOnce()
     QVERIFY(dir.isValid());
     const fs::path file = fs::path(dir.path().toStdString()) / DataFileName;
     {
-        const std::string whole = readFile(defaultDataFile());
+        const std::string whole = readFile(DefaultDataFile());
         std::size_t cut = 0;
         for (int line = 0; line < 8120; ++line)
             cut = whole.find("\r\n", cut) + 2;
@@ -60,7 +60,7 @@ void DataFileNoticeTest::shortFileIsPricedThenReportedOnce()
 
 void DataFileNoticeTest::wholeFileShowsNoBox()
 {
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     ModalCloser closer(ModalCloser::clickButton(QStringLiteral("OK")));
     QVERIFY(program.start());
     QTest::qWait(300);

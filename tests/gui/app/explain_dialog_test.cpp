@@ -68,7 +68,7 @@ private slots:
 
 void ExplainDialogTest::stepsFollowTheOrderAsItIsTyped()
 {
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     retype(program.control<QLineEdit>("X"), QStringLiteral("10"));
     retype(program.control<QLineEdit>("Y"), QStringLiteral("8"));
@@ -135,7 +135,7 @@ void ExplainDialogTest::printedQuoteCarriesTheStepsOnlyWhenAskedFor()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QFAIL("pdftotext (poppler-utils) is missing; scripts/install-deps installs it");
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     retype(program.control<QLineEdit>("X"), QStringLiteral("10"));
     retype(program.control<QLineEdit>("Y"), QStringLiteral("8"));

@@ -57,7 +57,7 @@ void KonfiguraceFromOrderWindowTest::closeBoxEditCountsAndSurvivesReopening()
     QVERIFY(dir.isValid());
     const std::filesystem::path file =
         std::filesystem::path(dir.path().toStdString()) / DataFileName;
-    std::filesystem::copy_file(defaultDataFile(), file);
+    std::filesystem::copy_file(DefaultDataFile(), file);
     ProgramUnderTest program(file);
     QVERIFY(program.start());
 

@@ -39,7 +39,7 @@ ModalCloser::Close answerFileDialog(const QString &path, QString *startedIn)
 // dialog; returns the folder the dialog started in.
 QString session(Qt::Key key, const QString &answer)
 {
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     if (!program.start())
         return QStringLiteral("(the window did not start)");
     QString startedIn;

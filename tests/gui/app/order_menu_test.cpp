@@ -311,7 +311,7 @@ private slots:
 
 void OrderMenuTest::formKeepsItsSizeAndPlaces()
 {
-    MenuProgram program(defaultDataFile());
+    MenuProgram program(DefaultDataFile());
     QVERIFY(program.start());
     QVERIFY(QTest::qWaitForWindowExposed(&program.window));
     TTessaroquintform &form = program.window.form();
@@ -344,7 +344,7 @@ void OrderMenuTest::formKeepsItsSizeAndPlaces()
 
 void OrderMenuTest::acceleratorsLeaveTheFormsKeysAlone()
 {
-    MenuProgram program(defaultDataFile());
+    MenuProgram program(DefaultDataFile());
     QVERIFY(program.start());
 
     QSet<QChar> formLetters;
@@ -405,7 +405,7 @@ void OrderMenuTest::acceleratorsLeaveTheFormsKeysAlone()
 
 void OrderMenuTest::copyPutsTheWindowsQuoteOnTheClipboard()
 {
-    MenuProgram program(defaultDataFile());
+    MenuProgram program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     QApplication::clipboard()->clear();
@@ -428,7 +428,7 @@ void OrderMenuTest::copyPutsTheWindowsQuoteOnTheClipboard()
                  .arg(program.label("PocetPredloh")),
              QStringLiteral("Datum: ") + todayInCzech() + '\n',
              QStringLiteral("Ceník: Tessaroquint.DAT ze dne "),
-             QStringLiteral(", otisk ") + QString::fromStdString(publicHash(defaultDataFile()))
+             QStringLiteral(", otisk ") + QString::fromStdString(publicHash(DefaultDataFile()))
                  + '\n',
              QString::fromStdString(BuildFirmContact().name),
              QStringLiteral("Ceny jsou orientační"),
@@ -452,7 +452,7 @@ void OrderMenuTest::quoteNamesTheListAsLoadedWhateverTheFileBecomes()
     QVERIFY(folder.isValid());
     const std::filesystem::path path =
         folder.filePath(QStringLiteral("Tessaroquint.DAT")).toStdString();
-    std::filesystem::copy_file(defaultDataFile(), path);
+    std::filesystem::copy_file(DefaultDataFile(), path);
     MenuProgram program(path);
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
@@ -464,7 +464,7 @@ void OrderMenuTest::quoteNamesTheListAsLoadedWhateverTheFileBecomes()
     LoadPriceData(other, path);
     other.CenikOboustranne.setCell(BoardColumn::DrilledTinnedMasked, 1, "999");
     SavePriceData(other, path);
-    QVERIFY(publicHash(path) != publicHash(defaultDataFile()));
+    QVERIFY(publicHash(path) != publicHash(DefaultDataFile()));
 
     const auto makeFolder = [&] {
         std::filesystem::remove(path);
@@ -491,7 +491,7 @@ void OrderMenuTest::quoteNamesTheListAsLoadedWhateverTheFileBecomes()
 
 void OrderMenuTest::impossibleOrderIsQuotedAsSuch()
 {
-    MenuProgram program(defaultDataFile());
+    MenuProgram program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     const QString pricedTotal = program.label("CenaCelkem");
@@ -511,7 +511,7 @@ void OrderMenuTest::impossibleOrderIsQuotedAsSuch()
 
 void OrderMenuTest::inquiryMailCarriesTheQuote()
 {
-    MenuProgram program(defaultDataFile());
+    MenuProgram program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     LinkCatcher catcher;
@@ -566,7 +566,7 @@ void OrderMenuTest::inquiryMailCarriesTheQuote()
 
 void OrderMenuTest::longQuoteGoesToTheClipboardWithANote()
 {
-    MenuProgram program(defaultDataFile());
+    MenuProgram program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("50"));
     retype(program.control<QLineEdit>("PocetMotivu"), QStringLiteral("4"));
@@ -605,7 +605,7 @@ void OrderMenuTest::longQuoteGoesToTheClipboardWithANote()
 
 void OrderMenuTest::priceTableShowsHintsAndSetsTheChosenCell()
 {
-    MenuProgram program(defaultDataFile());
+    MenuProgram program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
 
@@ -693,7 +693,7 @@ void OrderMenuTest::priceTableShowsHintsAndSetsTheChosenCell()
 
 void OrderMenuTest::enterInThePriceTableAppliesTheSelectedCell()
 {
-    MenuProgram program(defaultDataFile());
+    MenuProgram program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     QString chosenCount;
@@ -728,7 +728,7 @@ void OrderMenuTest::cutPriceListRefusesEveryQuote()
     const std::filesystem::path file =
         std::filesystem::path(dir.path().toStdString()) / DataFileName;
     {
-        QFile whole(QString::fromStdString(defaultDataFile().string()));
+        QFile whole(QString::fromStdString(DefaultDataFile()));
         QVERIFY(whole.open(QIODevice::ReadOnly));
         QFile cut(QString::fromStdString(file.string()));
         QVERIFY(cut.open(QIODevice::WriteOnly));
@@ -774,7 +774,7 @@ void OrderMenuTest::cutPriceListRefusesEveryQuote()
 
 void OrderMenuTest::pdfHoldsTheCzechTextWithFontsEmbedded()
 {
-    MenuProgram program(defaultDataFile());
+    MenuProgram program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     QTemporaryDir dir;
@@ -865,7 +865,7 @@ void OrderMenuTest::pdfHoldsTheCzechTextWithFontsEmbedded()
 
 void OrderMenuTest::printDialogAndContactOpenFromTheKeyboard()
 {
-    MenuProgram program(defaultDataFile());
+    MenuProgram program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     {
@@ -893,13 +893,13 @@ void OrderMenuTest::printDialogAndContactOpenFromTheKeyboard()
 void OrderMenuTest::quitAndKonecCloseTheWindow()
 {
     {
-        MenuProgram program(defaultDataFile());
+        MenuProgram program(DefaultDataFile());
         QVERIFY(program.start());
         QTest::keyClick(program.control<QLineEdit>("X"), Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!program.window.isVisible());
     }
     {
-        MenuProgram program(defaultDataFile());
+        MenuProgram program(DefaultDataFile());
         QVERIFY(program.start());
         QTest::mouseClick(program.control<QPushButton>("BitBtn4"), Qt::LeftButton);
         QVERIFY(!program.window.isVisible());
@@ -908,7 +908,7 @@ void OrderMenuTest::quitAndKonecCloseTheWindow()
 
 void OrderMenuTest::savedOrderReopensAndPricesAlikeInTheBatchCalculator()
 {
-    MenuProgram program(defaultDataFile());
+    MenuProgram program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     // The last double-sided material, whose name has Czech letters, picked from the keyboard.
@@ -951,7 +951,7 @@ void OrderMenuTest::savedOrderReopensAndPricesAlikeInTheBatchCalculator()
     // The file is one order line for the batch calculator, which prices it as the window did.
     QProcess quote;
     quote.start(QString::fromStdString(BuildProgram("tessaroquint-quote")),
-        {QStringLiteral("--data"), QString::fromStdString(defaultDataFile().string())});
+        {QStringLiteral("--data"), QString::fromStdString(DefaultDataFile())});
     QVERIFY(quote.waitForStarted());
     quote.write(line);
     quote.closeWriteChannel();
@@ -991,7 +991,7 @@ void OrderMenuTest::savedOrderReopensAndPricesAlikeInTheBatchCalculator()
     QCOMPARE(startedIn, QDir(dir.path()).absolutePath());
 
     // As from the command line: a window just started opens the same file.
-    MenuProgram fresh(defaultDataFile());
+    MenuProgram fresh(DefaultDataFile());
     QVERIFY(fresh.start());
     const QStringList freshState = windowState(fresh);
     QVERIFY(fresh.window.openOrderFile(savedPath));
@@ -1008,7 +1008,7 @@ void OrderMenuTest::savedOrderReopensAndPricesAlikeInTheBatchCalculator()
 // window saves opens on the page, and back.
 void OrderMenuTest::orderFileOfThePageIsTheWindowsOwn()
 {
-    MenuProgram program(defaultDataFile());
+    MenuProgram program(DefaultDataFile());
     QVERIFY(program.start());
     const QString path =
         QString::fromStdString(SourceFile("tests/support/zakazka.tqz.json").string());
@@ -1073,7 +1073,7 @@ void OrderMenuTest::whatIsNoSavedOrderIsRefusedUnread()
 #else
     QFETCH(QString, kind);
     QFETCH(QString, said);
-    MenuProgram program(defaultDataFile());
+    MenuProgram program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     const QStringList before = windowState(program);
@@ -1109,7 +1109,7 @@ void OrderMenuTest::badOrderFileLeavesTheWindowAsItWas()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, said);
-    MenuProgram program(defaultDataFile());
+    MenuProgram program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     const QStringList before = windowState(program);
@@ -1170,7 +1170,7 @@ void OrderMenuTest::saveAsksBeforeReplacingANameTypedWithoutSuffix()
     QFETCH(int, menuKey);
     QFETCH(int, itemKey);
     QFETCH(QString, suffix);
-    MenuProgram program(defaultDataFile());
+    MenuProgram program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     QTemporaryDir dir;
@@ -1210,7 +1210,7 @@ void OrderMenuTest::failedSaveKeepsTheOldFileAndSaysSo()
     QFETCH(int, itemKey);
     QFETCH(QString, suffix);
     QFETCH(QString, said);
-    MenuProgram program(defaultDataFile());
+    MenuProgram program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     QTemporaryDir dir;
@@ -1243,7 +1243,7 @@ void OrderMenuTest::failedSaveKeepsTheOldFileAndSaysSo()
 // Markup in a file name is part of the name: the box shows it as typed, in its own colours.
 void OrderMenuTest::fileNameInABoxIsShownAsItStands()
 {
-    MenuProgram program(defaultDataFile());
+    MenuProgram program(DefaultDataFile());
     QVERIFY(program.start());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("<b>zak</b><font color=red>ázka.json"));

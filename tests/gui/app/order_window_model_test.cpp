@@ -678,7 +678,7 @@ void OrderWindowModelTest::randomActionsMatchTheCalculation()
     const std::uint32_t seed = environmentNumber("TESSAROQUINT_MODEL_SEED", 20261215);
     const std::uint32_t actions = environmentNumber("TESSAROQUINT_MODEL_ACTIONS", 2500);
 
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QSignalSpy runs(&program.window, &TTessaroquintform::calculated);
     QVERIFY(program.start());
     Model model(program.konfigurace.prices());

@@ -112,7 +112,7 @@ std::filesystem::path writeDataFile(const QTemporaryDir &dir, const PriceDataSet
 PriceDataSet defaultPrices()
 {
     PriceDataSet prices;
-    LoadPriceData(prices, defaultDataFile());
+    LoadPriceData(prices, DefaultDataFile());
     return prices;
 }
 
@@ -154,7 +154,7 @@ private slots:
 
 void OrderWindowTest::startUpOnTheDefaultPriceList()
 {
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QSignalSpy runs(&program.window, &TTessaroquintform::calculated);
     ModalCloser closer(ModalCloser::closeWindow());
     QVERIFY(program.start());
@@ -230,7 +230,7 @@ void OrderWindowTest::missingDataFileShowsTheErrorAndEmptyLists()
 
 void OrderWindowTest::commaAndPointGiveTheSameWidth()
 {
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     const PriceDataSet &prices = program.konfigurace.prices();
     OrderInputs inputs = startUpInputs(prices);
@@ -256,7 +256,7 @@ void OrderWindowTest::commaAndPointGiveTheSameWidth()
 
 void OrderWindowTest::enterCyclesTheFourFields()
 {
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     program.control<QLineEdit>("Pocet")->setText(QStringLiteral("25"));
     QSignalSpy runs(&program.window, &TTessaroquintform::calculated);
@@ -304,7 +304,7 @@ void OrderWindowTest::tabFollowsTheOrder()
 {
     QFETCH(QStringList, clicks);
     QFETCH(QStringList, order);
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     for (const QString &name : clicks)
         clickButton(program.control<QAbstractButton>(name.toLatin1().constData()));
@@ -336,7 +336,7 @@ void OrderWindowTest::checkBoxEnablesItsFieldsWithOneRun()
     QFETCH(QString, check);
     QFETCH(QStringList, fields);
     QFETCH(QString, typed);
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     QSignalSpy runs(&program.window, &TTessaroquintform::calculated);
     auto *box = program.control<QCheckBox>(check.toLatin1().constData());
@@ -396,7 +396,7 @@ void OrderWindowTest::radioRunsOnlyWhenItBecomesSelected()
 {
     QFETCH(QString, selected);
     QFETCH(QString, other);
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     QSignalSpy runs(&program.window, &TTessaroquintform::calculated);
     auto *first = program.control<QRadioButton>(selected.toLatin1().constData());
@@ -414,7 +414,7 @@ void OrderWindowTest::radioRunsOnlyWhenItBecomesSelected()
 
 void OrderWindowTest::arrowKeysWalkTheBoxAndSelect()
 {
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     QSignalSpy runs(&program.window, &TTessaroquintform::calculated);
     auto *nevrtana = program.control<QRadioButton>("Nevrtana");
@@ -490,7 +490,7 @@ void OrderWindowTest::arrowOntoPlatedThroughShowsTheNoticeOnce()
 {
     QFETCH(QString, from);
     QFETCH(int, key);
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     auto *start = program.control<QRadioButton>(from.toLatin1().constData());
     clickButton(start);
@@ -509,7 +509,7 @@ void OrderWindowTest::arrowOntoPlatedThroughShowsTheNoticeOnce()
 
 void OrderWindowTest::spinFieldKeepsTypedTextUntilLeft()
 {
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     const PriceDataSet &prices = program.konfigurace.prices();
     OrderInputs inputs = startUpInputs(prices);
@@ -563,7 +563,7 @@ void OrderWindowTest::spinFieldKeepsTypedTextUntilLeft()
 
 void OrderWindowTest::spinFieldSteps()
 {
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     clickButton(program.control<QCheckBox>("Drazkovani"));
     auto *spin = program.control<QLineEdit>("DrazkaY");
@@ -603,7 +603,7 @@ void OrderWindowTest::spinFieldSteps()
 
 void OrderWindowTest::listRunsOnlyWhenTheUserChangesTheItem()
 {
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     const PriceDataSet &prices = program.konfigurace.prices();
     auto *material = program.control<QComboBox>("Material");
@@ -657,7 +657,7 @@ void OrderWindowTest::platedThroughNoticeEndsOnDoubleSided()
 {
     QFETCH(QString, closeBy);
     QFETCH(bool, fromDoubleSided);
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     const PriceDataSet &prices = program.konfigurace.prices();
     auto *material = program.control<QComboBox>("Material");
@@ -766,7 +766,7 @@ void OrderWindowTest::boardSwitchKeepsChoicesIgnoringCase()
 
 void OrderWindowTest::buttonsAndDialogs()
 {
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     QSignalSpy runs(&program.window, &TTessaroquintform::calculated);
 
@@ -808,7 +808,7 @@ void OrderWindowTest::enterPressesTheFocusedButton()
 {
     QFETCH(QString, button);
     QFETCH(int, key);
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     // Kontakt and Konec follow the last field in the tab order.
     clickInto(program.control<QLineEdit>("PocetMotivu"));
@@ -833,7 +833,7 @@ void OrderWindowTest::enterPressesTheFocusedButton()
 
 void OrderWindowTest::contactDialogOpensCentredEveryTime()
 {
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     QList<QRect> places;
     ModalCloser closer([&](QWidget *box) {
@@ -871,7 +871,7 @@ int longestRowRun(const QImage &image, const std::function<bool(int x, int y)> &
 
 void OrderWindowTest::acceleratorUnderlineShowsBelowItsLetter()
 {
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     auto *radio = program.control<QRadioButton>("Jednostranna");
     QVERIFY(radio->text().startsWith(QStringLiteral("&J")));
@@ -899,7 +899,7 @@ void OrderWindowTest::acceleratorUnderlineShowsBelowItsLetter()
 
 void OrderWindowTest::everyInputIsNamedByItsCaption()
 {
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
 
     // A field by the caption before it, as a sighted user reads it.
@@ -941,7 +941,7 @@ void OrderWindowTest::everyInputIsNamedByItsCaption()
 
 void OrderWindowTest::helpTextsAreTheTooltips()
 {
-    ProgramUnderTest program(defaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     for (const HelpText &help : HelpTexts()) {
         const QString name = QString::fromUtf8(help.control.data(), help.control.size());
@@ -960,11 +960,11 @@ void OrderWindowTest::helpTextsAreTheTooltips()
 
 void OrderWindowTest::screenshots()
 {
-    const QString dir = QString::fromStdString(BuildFolder().string()) + QLatin1Char('/');
     {
-        ProgramUnderTest program(defaultDataFile());
+        ProgramUnderTest program(DefaultDataFile());
         QVERIFY(program.start());
-        QVERIFY(program.window.grab().save(dir + QStringLiteral("tessaroquint-start.png")));
+        QVERIFY(
+            program.window.grab().save(ScreenshotPath(QStringLiteral("tessaroquint-start.png"))));
 
         // An order that cannot be made: three pieces do not fill panels of two.
         retype(program.control<QLineEdit>("X"), QStringLiteral("10"));
@@ -973,19 +973,22 @@ void OrderWindowTest::screenshots()
         clickButton(program.control<QCheckBox>("Drazkovani"));
         retype(program.control<QLineEdit>("DrazkaX"), QStringLiteral("2"));
         QCOMPARE(program.text("Cena"), QStringLiteral("Chyba! "));
-        QVERIFY(program.window.grab().save(dir + QStringLiteral("tessaroquint-conflict.png")));
+        QVERIFY(program.window.grab().save(
+            ScreenshotPath(QStringLiteral("tessaroquint-conflict.png"))));
     }
     {
         QTemporaryDir missing;
         ProgramUnderTest program(std::filesystem::path(missing.path().toStdString()) / "none");
         bool boxSaved = false;
         ModalCloser closer([&](QWidget *box) {
-            boxSaved = box->grab().save(dir + QStringLiteral("tessaroquint-error-box.png"));
+            boxSaved =
+                box->grab().save(ScreenshotPath(QStringLiteral("tessaroquint-error-box.png")));
             box->close();
         });
         QVERIFY(program.start());
         QVERIFY(boxSaved);
-        QVERIFY(program.window.grab().save(dir + QStringLiteral("tessaroquint-error.png")));
+        QVERIFY(
+            program.window.grab().save(ScreenshotPath(QStringLiteral("tessaroquint-error.png"))));
     }
 }
 

@@ -1,16 +1,9 @@
 #include "tests/gui/app/window_harness.h"
 
-#include "tests/support/build_paths.h"
-
 #include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTest>
-
-std::filesystem::path defaultDataFile()
-{
-    return DefaultDataFile();
-}
 
 ProgramUnderTest::ProgramUnderTest(const std::filesystem::path &dataFile) : windows(dataFile) { }
 

@@ -5,14 +5,12 @@
 // left open.
 
 #include "app/start_up.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/qt/modal_closer.h"
 
 #include <QString>
 
 #include <filesystem>
-
-// The default price list the build generates.
-std::filesystem::path defaultDataFile();
 
 struct ProgramUnderTest
 {
