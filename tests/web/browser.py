@@ -155,6 +155,15 @@ def list_state(driver, list_id):
         "return {items: Array.from(l.options, o => o.text), index: l.selectedIndex};", list_id)
 
 
+def wait_for_notice_gone(driver):
+    """Waits until the plated-through notice is closed and the page has gone back to double-sided
+    boards. The dialog reports itself closed at once, but its close event, which switches the
+    board type, comes as a task of its own a moment later."""
+    WebDriverWait(driver, 5).until(lambda d: d.execute_script(
+        "return !document.getElementById('Informace').open"
+        " && document.getElementById('Oboustranna').checked"))
+
+
 def element(driver, element_id):
     return driver.find_element(By.ID, element_id)
 

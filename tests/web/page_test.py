@@ -201,7 +201,7 @@ class PageTest(unittest.TestCase):
                     self.el("InformaceOK").click()
                 else:
                     self.driver.switch_to.active_element.send_keys(close)
-                self.assertFalse(self.driver.execute_script(dialog_open))
+                browser.wait_for_notice_gone(self.driver)
                 self.assertTrue(self.el("Oboustranna").is_selected())
                 self.assertFalse(self.el("Prokovena").is_selected())
                 self.assertEqual(browser.list_state(self.driver, "Material")["items"],

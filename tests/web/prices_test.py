@@ -23,7 +23,6 @@ import browser  # noqa: E402
 import price_lists  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
-from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 PRICE_LISTS = 4
 # Typing is slow (a WebDriver round trip for each change), so the typed orders check what the form
@@ -289,8 +288,7 @@ class UserSession:
             # The notice; either way of closing it leads to double-sided boards.
             ActionChains(self.driver).send_keys(self.rng.choice([Keys.ENTER, Keys.ESCAPE])).perform()
             # As a user sees the box go before going on.
-            WebDriverWait(self.driver, 5).until_not(
-                lambda d: d.execute_script("return document.getElementById('Informace').open"))
+            browser.wait_for_notice_gone(self.driver)
             button = "Oboustranna"
         self.choices[group] = button
 
