@@ -182,6 +182,10 @@ class PricesTest(unittest.TestCase):
                     text = line.decode("utf-8")
                 except UnicodeDecodeError:
                     continue
+                # A byte order mark first in the batch marks the stream, which the page's single
+                # lines have none of; the native program skips it there alone.
+                if not lines and text.startswith("\ufeff"):
+                    continue
                 if "\0" not in text and "\n" not in text and "\r" not in text:
                     lines.append(text)
             page = driver.execute_async_script(ANSWER_IN_PAGE, browser.DATA_FILE, lines)
