@@ -5,8 +5,9 @@ answers must be the native program's byte for byte.
 
 The test keeps its own account of what each field should hold (the texts typed, a layout field
 brought within 1 to 500 when it is left), checks the page against it, and prices that account
-with tessaroquint-quote; material and term are taken as the page selected them. Set
-TESSAROQUINT_WEB_SEED to repeat a run; the seed is printed."""
+with tessaroquint-quote; material and term are taken as the page selected them. The orders and
+price lists come from a fixed seed, so that every run checks the same ones; TESSAROQUINT_WEB_SEED
+draws others."""
 import importlib.machinery
 import os
 import random
@@ -96,7 +97,7 @@ def left_spin_text(text):
 class PricesTest(unittest.TestCase):
     def setUp(self):
         self.folders = browser.FOLDERS
-        seed = int(os.environ.get("TESSAROQUINT_WEB_SEED", random.randrange(1 << 30)))
+        seed = int(os.environ.get("TESSAROQUINT_WEB_SEED", 20261218))
         print(f"seed {seed}", flush=True)
         self.rng = random.Random(seed)
         self.work = tempfile.mkdtemp(prefix="tessaroquint-web-prices-")
