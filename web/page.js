@@ -648,7 +648,8 @@
     async function start() {
         // The core compiles and the price list comes in while the form is wired up and laid out
         // for the focus, not after it. Both are settled at once so that a failure is not reported
-        // as unhandled before it is awaited.
+        // as unhandled before it is awaited; the core is asked inside an async function so that a
+        // core script that did not load is such a failure too, not a throw here.
         const coreLoading = (async () => createTessaroquintCore())();
         coreLoading.catch(() => {});
         const priceList = fetchPriceList();
