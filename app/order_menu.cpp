@@ -291,7 +291,7 @@ void OrderMenuWindow::printQuote(QPagedPaintDevice &device) const
     if (m_stepsAppendix && m_stepsAppendix->isChecked()) {
         const std::size_t end = html.rfind("</body>");
         html.insert(end == std::string::npos ? html.size() : end,
-            CalculationStepsHtml(TraceCalculation(m_form->readInputs(), prices())));
+            CalculationStepsHtml(ExplainCalculation(m_form->readInputs(), prices())));
     }
     QTextDocument document;
     document.setDefaultFont(documentFont());
@@ -361,11 +361,16 @@ void OrderMenuWindow::newOrder()
     m_form->findChild<QLineEdit *>(QStringLiteral("X"))->setFocus(Qt::OtherFocusReason);
 }
 
-std::optional<Quote> OrderMenuWindow::quoteOrRefusal()
+std::optional<Quote> OrderMenuWindow::quoteOrRefusal(QuoteUse use)
 {
     Quote quote = currentQuote();
     if (!quote.refusal.empty()) {
         refuse(quote.refusal);
+        return std::nullopt;
+    }
+    if (!quote.priced && use == QuoteUse::Priced) {
+        refuse("Kalkulaci nelze vystavit: zakázku v této podobě nelze vyrobit.\n\n" + quote.noPrice
+            + "\n\nCenu Vám rádi sdělíme na dotaz (Kalkulace › Odeslat poptávku e-mailem).");
         return std::nullopt;
     }
     return quote;
@@ -581,7 +586,7 @@ void OrderMenuWindow::saveQuoteAsPdf()
 
 void OrderMenuWindow::sendInquiry()
 {
-    const std::optional<Quote> whole = quoteOrRefusal();
+    const std::optional<Quote> whole = quoteOrRefusal(QuoteUse::Inquiry);
     if (!whole)
         return;
     const Quote &quote = *whole;
@@ -590,8 +595,8 @@ void OrderMenuWindow::sendInquiry()
     context.letterhead = false;
     const OrderInputs order = m_form->readInputs();
     const std::string body = BuildQuote(order, prices(), context).plain;
-    const InquiryMail mail =
-        BuildInquiryMail(BuildFirmContact().email, order, body, WriteOrderLine(order, prices()));
+    const InquiryMail mail = BuildInquiryMail(
+        BuildFirmContact().email, order, quote.noPrice, body, WriteOrderLine(order, prices()));
     if (!mail.wholeQuote)
         QApplication::clipboard()->setMimeData(quoteMimeData(quote));
     const bool opened =
@@ -657,7 +662,7 @@ void OrderMenuWindow::showExplanation()
 
 void OrderMenuWindow::refreshExplanation()
 {
-    m_explain->showSteps(TraceCalculation(m_form->readInputs(), prices()));
+    m_explain->showSteps(ExplainCalculation(m_form->readInputs(), prices()));
 }
 
 void OrderMenuWindow::showContact()

@@ -70,8 +70,11 @@ private:
     // The folder the file dialogs start in: where the last order was saved or opened.
     QString startFolder() const;
     void newOrder();
-    // A quote that may be given, or nullopt after telling the user why not.
-    std::optional<Quote> quoteOrRefusal();
+    // What the quote actions ask for the quote of the order as it stands.
+    enum class QuoteUse { Priced, Inquiry };
+    // A quote that may be given, or nullopt after telling the user why not. An order without a
+    // price has no quote to copy, print or save; its inquiry asks the firm for one.
+    std::optional<Quote> quoteOrRefusal(QuoteUse use = QuoteUse::Priced);
     void refuse(const std::string &reason);
 
     void saveOrder();

@@ -203,14 +203,14 @@ std::string AnswerOrderLine(
         quote = built.plain;
     }
     CalculationTrace steps;
-    std::string answer =
-        priceAnswer(Calculate(order, prices, extras.explain ? &steps : nullptr), order);
+    const OrderResult result = Calculate(order, prices, extras.explain ? &steps : nullptr);
+    std::string answer = priceAnswer(result, order);
     if (extras.quote)
         answer += ", \"Kalkulace\": " + dumped(quote);
     if (extras.priceTable)
         answer += ", \"CenyPodlePoctu\": " + PriceTableJson(order, prices, context.date);
     if (extras.explain)
-        answer += ", \"Rozpis\": " + CalculationStepsJson(steps);
+        answer += ", \"Rozpis\": " + CalculationStepsJson(ExplainedSteps(std::move(steps), result));
     answer += '}';
     return answer;
 }

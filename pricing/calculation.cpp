@@ -580,17 +580,19 @@ bool CalculationRun::boardUnitPrice()
         return false;
     }
 
-    // These conflicts do not end the run: the board then costs nothing per dm2.
-    if (m_in.Drazkovani && expressTerm()) {
-        m_result.Info = "Drážkování nelze dělat s expresním termínem !!";
+    // These conflicts do not end the run: the board then costs nothing per dm2, and what the run
+    // gives is no price of the order.
+    const auto expressConflict = [&](OrderResult::NoPriceReason reason) {
+        m_result.noPriceReason = reason;
+        m_result.Info = FindNoPriceReasonText(reason)->czech;
         rate = 0;
-        traceNoRate(m_result.Info);
-    }
-    if (m_in.Frezovani && expressTerm()) {
-        m_result.Info = "Frézování nelze dělat s expresním termínem !!";
-        rate = 0;
-        traceNoRate(m_result.Info);
-    }
+        if (m_tracer)
+            m_tracer->step("Cena", BoardChain, TraceOp::Conflict, 0, 0).text = m_result.Info;
+    };
+    if (m_in.Drazkovani && expressTerm())
+        expressConflict(OrderResult::NoPriceReason::ScoringAtExpressTerm);
+    if (m_in.Frezovani && expressTerm())
+        expressConflict(OrderResult::NoPriceReason::MillingAtExpressTerm);
 
     Extended price;
     if (rate >= 0)

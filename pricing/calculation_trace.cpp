@@ -1,5 +1,9 @@
 #include "pricing/calculation_trace.h"
 
+#include "pricing/calculation.h"
+
+#include <algorithm>
+
 namespace {
 
 std::string escaped(std::string_view text)
@@ -63,4 +67,43 @@ std::string CalculationStepsHtml(const CalculationTrace &steps)
         html += "</table>\n";
     }
     return html;
+}
+
+CalculationTrace ExplainedSteps(CalculationTrace steps, const OrderResult &result)
+{
+    if (result.hasPrice())
+        return steps;
+    // What follows the conflicts (scoring, then milling) is arithmetic on a board priced at
+    // nothing, not a price.
+    const auto isConflict = [](const CalculationStep &step) {
+        return step.op == TraceOp::Conflict;
+    };
+    const auto last = std::find_if(steps.rbegin(), steps.rend(), isConflict);
+    if (last != steps.rend()) {
+        steps.erase(last.base(), steps.end());
+        for (CalculationStep &step : steps) {
+            if (isConflict(step)) {
+                step.op = TraceOp::Fail;
+                step.after = NoPriceMark;
+            }
+        }
+    }
+    // An early end leaves the later figures empty; their steps so far give no amount.
+    std::erase_if(steps, [&result](const CalculationStep &step) {
+        for (const OrderResult::LabelEntry &label : OrderResult::labelEntries()) {
+            if (label.name == step.field) {
+                const std::string *written = label.written(result);
+                return !written || written->empty();
+            }
+        }
+        return false;
+    });
+    return steps;
+}
+
+CalculationTrace ExplainCalculation(const OrderInputs &inputs, const PriceDataSet &prices)
+{
+    OrderResult result;
+    CalculationTrace steps = TraceCalculation(inputs, prices, &result);
+    return ExplainedSteps(std::move(steps), result);
 }

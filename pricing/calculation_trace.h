@@ -32,6 +32,7 @@ enum class TraceOp {
     Net, // NetFromGross(a, b)
     Check, // previous: a choice, a band found, a limit that did not apply
     Fail, // the run ends without a price; `text` holds the reason
+    Conflict, // a; the run goes on, but the order has no price from here on; `text` says why
 };
 
 struct CalculationStep
@@ -54,6 +55,8 @@ struct CalculationStep
     Editace::Extended a = 0;
     Editace::Extended b = 0;
     Editace::Extended value = 0;
+
+    bool operator==(const CalculationStep &other) const = default;
 };
 
 using CalculationTrace = std::vector<CalculationStep>;
@@ -61,6 +64,14 @@ using CalculationTrace = std::vector<CalculationStep>;
 // The run of Calculate(inputs, prices) with its steps; the result is the same to the byte.
 CalculationTrace TraceCalculation(
     const OrderInputs &inputs, const PriceDataSet &prices, OrderResult *result = nullptr);
+
+// The steps as an explanation shows them to a customer ("Proč tato cena?", the quote's appendix,
+// the batch calculator's "Rozpis"), `result` being the run's. Those of an order without a price end
+// at the step that leaves it without one, and no figure the order was not given is shown.
+CalculationTrace ExplainedSteps(CalculationTrace steps, const OrderResult &result);
+
+// TraceCalculation as an explanation shows it.
+CalculationTrace ExplainCalculation(const OrderInputs &inputs, const PriceDataSet &prices);
 
 // The figures the steps feed, in the order the window shows them, each with its Czech name.
 inline constexpr std::array<std::pair<std::string_view, std::string_view>, 12> CalculationFigures =

@@ -16,7 +16,7 @@ struct NoPriceReasonText
     std::string_view czech; // the quote's and the price table's explanation
 };
 
-inline constexpr std::array<NoPriceReasonText, 5> NoPriceReasonTexts = {{
+inline constexpr std::array<NoPriceReasonText, 7> NoPriceReasonTexts = {{
     {OrderResult::NoPriceReason::OutOfRange,
         "a figure of the order is beyond the range of numbers the calculation holds",
         "Některý údaj zakázky je mimo rozsah čísel, se kterými výpočet počítá."},
@@ -31,6 +31,11 @@ inline constexpr std::array<NoPriceReasonText, 5> NoPriceReasonTexts = {{
     {OrderResult::NoPriceReason::FirstTermNeedsOwnMasters,
         "the first term is only for own film or tracing paper masters without digitization",
         "Tento termín je jen pro vlastní filmové nebo pauzovací předlohy bez digitalizace."},
+    // The run writes its own message for these two, so the Czech words are that message.
+    {OrderResult::NoPriceReason::ScoringAtExpressTerm, "scoring cannot be done at an express term",
+        "Drážkování nelze dělat s expresním termínem !!"},
+    {OrderResult::NoPriceReason::MillingAtExpressTerm, "milling cannot be done at an express term",
+        "Frézování nelze dělat s expresním termínem !!"},
 }};
 
 // The texts of `reason`; nullptr for None.

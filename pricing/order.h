@@ -117,6 +117,9 @@ struct OrderInputs
     const Choice *selected(const RadioGroupEntry &group) const;
 };
 
+// What the faces beyond the labels show in place of a price the order does not have.
+inline constexpr std::string_view NoPriceMark = "nelze – na dotaz";
+
 // The label texts one run writes, UTF-8. `PocetPredloh` is empty when the run left that label as
 // it was (an early end); every other label is written by every run.
 struct OrderResult
@@ -135,8 +138,10 @@ struct OrderResult
     std::optional<std::string> PocetPredloh;
     std::string Info; // the status panel
 
-    // Why the run ended without a price (Cena then holds the error mark). The window shows no
-    // such thing: its Info explains most ends, but not all of them.
+    // Why the order has no price a customer may take. The early ends put the error mark into
+    // Cena; the window shows no reason of its own: its Info explains most ends, but not all.
+    // Scoring or milling at an express term lets the run finish with the board at 0 per dm2: the
+    // labels show what that run gives, but the figures are no price of the order.
     enum class NoPriceReason {
         None, // priced
         OutOfRange, // a figure beyond the extended range
@@ -144,8 +149,14 @@ struct OrderResult
         ScoringLayout, // the piece count does not fill whole scoring panels
         NoTerm, // nothing selected in a term list that has items
         FirstTermNeedsOwnMasters, // the first term without own film or tracing-paper masters
+        ScoringAtExpressTerm, // the run finished; the board was priced at 0 per dm2
+        MillingAtExpressTerm, // likewise
     };
     NoPriceReason noPriceReason = NoPriceReason::None;
+
+    // Whether the figures are a price of the order: what every face beyond the labels (quote,
+    // summary, price matrix, inquiry, explanation) asks before it shows or offers one.
+    bool hasPrice() const { return noPriceReason == NoPriceReason::None; }
 
     bool operator==(const OrderResult &other) const = default;
 

@@ -25,8 +25,7 @@ const PriceTable &termTable(const OrderInputs &order, const PriceDataSet &prices
 PriceMatrixCell cellOf(const OrderResult &result, Editace::Extended count)
 {
     PriceMatrixCell cell;
-    // Only a run that ends early leaves the recommended number of masters unwritten.
-    cell.possible = result.PocetPredloh.has_value();
+    cell.possible = result.hasPrice();
     if (cell.possible) {
         cell.total = result.CenaCelkem;
         cell.piece = result.Cena;
@@ -311,7 +310,7 @@ void FindCheaperCounts(PriceMatrix &matrix, const OrderInputs &order, const Pric
                 countOrder.Pocet = std::to_string(count);
                 const OrderResult result = Calculate(countOrder, prices);
                 Run &priced = slot->second;
-                priced.possible = result.PocetPredloh.has_value();
+                priced.possible = result.hasPrice();
                 priced.totalText = result.CenaCelkem;
                 priced.total = Editace::TextToNumber(result.CenaCelkem);
                 priced.piece = Editace::TextToNumber(result.Cena);

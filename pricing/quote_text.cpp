@@ -55,7 +55,6 @@ struct QuoteModel
     std::string perPiece; // the total divided by the count
     std::string masters;
     std::string area;
-    std::string warning; // the status message of a run that priced the order
     std::string failure; // why the order cannot be made
 };
 
@@ -234,8 +233,7 @@ QuoteModel buildModel(const OrderInputs &inputs, const OrderResult &result,
 
     model.inputs = inputsInWords(inputs, quote.dispatch);
 
-    // A run that ends early leaves PocetPredloh unwritten; that is the mark of an impossible order.
-    model.priced = result.PocetPredloh.has_value();
+    model.priced = result.hasPrice();
     model.area = czechFigure(result.Plocha) + " / ks, celkem " + czechFigure(result.PlochaCelkem);
     if (!model.priced) {
         model.failure = std::string(Impossible) + ": " + NoPriceExplanation(result);
@@ -243,7 +241,6 @@ QuoteModel buildModel(const OrderInputs &inputs, const OrderResult &result,
     }
 
     addFigures(model, inputs, result, prices);
-    model.warning = result.Info;
     return model;
 }
 
@@ -303,10 +300,6 @@ std::string renderPlain(const QuoteModel &model)
         line(model.failure);
     }
     entry("Plocha", model.area);
-    if (!model.warning.empty()) {
-        line("");
-        entry("Upozornění", model.warning);
-    }
     line("");
     line(Notice);
     return text;
@@ -393,8 +386,6 @@ std::string renderHtml(const QuoteModel &model)
         html += "<p><b>" + escapeHtml(model.failure) + "</b></p>\n<p>";
     }
     html += "Plocha: " + escapeHtml(model.area) + "</p>\n";
-    if (!model.warning.empty())
-        html += "<p><b>Upozornění:</b> " + escapeHtml(model.warning) + "</p>\n";
     html += "<p><i>" + escapeHtml(Notice) + "</i></p>\n</body>\n</html>\n";
     return html;
 }
@@ -463,7 +454,7 @@ std::string sizeRefusal(const OrderInputs &inputs)
 std::string totalRefusal(const OrderResult &result)
 {
     const Editace::ExtendedPrecision precision;
-    if (result.PocetPredloh && !(Editace::TextToNumber(result.CenaCelkem) > 0))
+    if (result.hasPrice() && !(Editace::TextToNumber(result.CenaCelkem) > 0))
         return "Zakázka vychází na " + money(result.CenaCelkem)
             + ", ceník pro ni zřejmě nemá ceny. Takovou kalkulaci nelze vystavit.";
     return {};
@@ -493,7 +484,9 @@ QuoteSummary SummarizeQuote(const OrderInputs &inputs, const OrderResult &result
     }
     summary.dispatch = dispatchOf(inputs, context);
     QuoteModel model;
-    summary.priced = result.PocetPredloh.has_value();
+    summary.priced = result.hasPrice();
+    if (!summary.priced)
+        summary.noPrice = NoPriceExplanation(result);
     if (summary.priced) {
         addFigures(model, inputs, result, prices);
         summary.total = model.total;
@@ -526,6 +519,8 @@ Quote BuildQuote(const OrderInputs &inputs, const PriceDataSet &prices, const Qu
     quote.dispatch = dispatchOf(inputs, context);
     const QuoteModel model = buildModel(inputs, result, prices, context, quote);
     quote.priced = model.priced;
+    if (!quote.priced)
+        quote.noPrice = NoPriceExplanation(result);
     quote.plain = renderPlain(model);
     quote.html = renderHtml(model);
     return quote;
@@ -612,7 +607,7 @@ std::string InquirySubject(const OrderInputs &order)
 }
 
 InquiryMail BuildInquiryMail(std::string_view address, const OrderInputs &order,
-    std::string_view quote, std::string_view orderLine)
+    std::string_view noPrice, std::string_view quote, std::string_view orderLine)
 {
     // Mail links break lines with CR LF.
     const auto withCrLf = [](std::string_view text) {
@@ -624,12 +619,17 @@ InquiryMail BuildInquiryMail(std::string_view address, const OrderInputs &order,
         }
         return converted;
     };
-    const std::string opening = "Dobrý den,\n\n"
-                                "poptávám plošné spoje podle kalkulace níže.\n\n"
-                                "Jméno: \n"
-                                "Firma: \n"
-                                "Telefon: \n\n"
-                                "Data desky (Gerber, vrtací data) přikládám k tomuto e-mailu.\n\n";
+    // An order the price list cannot price needs the firm's own answer, and the mail asks for it.
+    const std::string request = noPrice.empty()
+        ? std::string("poptávám plošné spoje podle kalkulace níže.")
+        : "prosím o Vaši odpověď k zakázce níže: podle ceníku ji v této podobě nelze vyrobit ("
+            + std::string(noPrice) + "). Sdělte mi prosím, zda a za kolik ji můžete vyrobit.";
+    const std::string opening = "Dobrý den,\n\n" + request
+        + "\n\n"
+          "Jméno: \n"
+          "Firma: \n"
+          "Telefon: \n\n"
+          "Data desky (Gerber, vrtací data) přikládám k tomuto e-mailu.\n\n";
     std::string line(orderLine);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();

@@ -41,6 +41,7 @@ std::string PriceListRefusal(const QuoteContext &context);
 struct Quote
 {
     bool priced = false; // false when the order cannot be made as given
+    std::string noPrice; // why, in the customer's words, when it cannot
     // Why no quote is given at all (a price list that is not whole, a total of nothing, a board
     // without size); the texts are then empty.
     std::string refusal;
@@ -61,6 +62,7 @@ struct QuoteSummary
 {
     std::string refusal; // as Quote::refusal
     bool priced = false;
+    std::string noPrice; // why the order has no price, when it has none
     // As the quote writes them ("9 127,00 Kč"): the total with and without VAT, the VAT of all
     // rates, and the total divided by the count.
     std::string total;
@@ -105,12 +107,13 @@ struct InquiryMail
 };
 
 // A mailto: link to `address` with the inquiry subject and a body for the firm's inbox: a
-// greeting, blank lines for the customer's name, company and phone, a request to attach the board
-// data, the quote (built without the letterhead) and the order as a saved-order line, percent-
-// encoded UTF-8 with CR LF line breaks. A quote too long for the link is replaced by a note saying
-// that it is on the clipboard; the caller puts it there.
+// greeting with the request (for the quote's prices, or, where `noPrice` says why the order has
+// none, for the firm's answer), blank lines for the customer's name, company and phone, a request
+// to attach the board data, the quote (built without the letterhead) and the order as a saved-order
+// line, percent- encoded UTF-8 with CR LF line breaks. A quote too long for the link is replaced by
+// a note saying that it is on the clipboard; the caller puts it there.
 InquiryMail BuildInquiryMail(std::string_view address, const OrderInputs &order,
-    std::string_view quote, std::string_view orderLine);
+    std::string_view noPrice, std::string_view quote, std::string_view orderLine);
 
 // Every byte but the unreserved characters of URIs as %XX.
 std::string PercentEncode(std::string_view text);

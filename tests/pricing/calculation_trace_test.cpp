@@ -122,6 +122,49 @@ TEST(CalculationTrace, FailedRunEndsWithTheCheckThatFailedAndItsMessage)
             << step.field << ": " << step.text;
 }
 
+// What an explanation shows of an order without a price: the steps up to the one that leaves it
+// without a price, and no figure that the order was not given.
+TEST(ExplainedSteps, EndAtWhatLeavesTheOrderWithoutAPrice)
+{
+    OrderInputs late = DesignFileOrder(DefaultPriceData(), "12");
+    // Films are priced before the first term turns down design files: the run ends in the term
+    // step.
+    late.Termin = PickFromList(FillListFromTable(DefaultPriceData().ExO), 0);
+    const struct
+    {
+        const char *name;
+        OrderInputs order;
+        std::string last;
+    } cases[] = {
+        {"express conflict", everyOptionOrder(), "Frézování nelze dělat s expresním termínem !!"},
+        {"first term", late,
+            "Ze zvolené předlohy nelze v tomto terminu desku vyrobit bez předchozí domluvy !"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderResult result;
+        const CalculationTrace all = TraceCalculation(c.order, DefaultPriceData(), &result);
+        ASSERT_FALSE(result.hasPrice());
+        const CalculationTrace shown = ExplainCalculation(c.order, DefaultPriceData());
+        EXPECT_EQ(shown, ExplainedSteps(all, result));
+        ASSERT_FALSE(shown.empty());
+        EXPECT_LT(shown.size(), all.size());
+        EXPECT_EQ(shown.back().op, TraceOp::Fail);
+        EXPECT_EQ(shown.back().text, c.last);
+        EXPECT_EQ(shown.back().field, "Cena");
+        for (const CalculationStep &step : shown) {
+            EXPECT_TRUE(
+                step.field == "Plocha" || step.field == "PlochaCelkem" || step.field == "Cena")
+                << step.field << ": " << step.text << " " << step.after;
+            EXPECT_NE(step.op, TraceOp::Conflict);
+        }
+    }
+    // A priced order is explained whole.
+    const OrderInputs priced = DesignFileOrder(DefaultPriceData(), "12");
+    EXPECT_EQ(ExplainCalculation(priced, DefaultPriceData()),
+        TraceCalculation(priced, DefaultPriceData()));
+}
+
 TEST(CalculationTrace, CellsAreNamedAsTheEditorNamesThem)
 {
     PriceDataSet prices = DefaultPriceData();

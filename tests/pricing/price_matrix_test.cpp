@@ -42,7 +42,7 @@ TEST(PriceMatrix, EveryCellIsTheSingleRunOfItsCountAndTerm)
                 static_cast<int>(column), static_cast<int>(terms.size()), terms[column]};
             const OrderResult result = Calculate(single, DefaultPriceData());
             const PriceMatrixCell &cell = matrix.cells[row][column];
-            ASSERT_EQ(cell.possible, result.PocetPredloh.has_value());
+            ASSERT_EQ(cell.possible, result.hasPrice());
             if (cell.possible) {
                 ++possible;
                 EXPECT_EQ(cell.total, result.CenaCelkem);
@@ -62,6 +62,39 @@ TEST(PriceMatrix, EveryCellIsTheSingleRunOfItsCountAndTerm)
     // One piece does not fill a panel; at the first term the artwork check speaks last.
     EXPECT_EQ(matrix.cells[0].back().reason.rfind("Počet kusů neodpovídá", 0), 0u);
     EXPECT_EQ(matrix.cells[0].front().reason.rfind("Ze zvolené předlohy", 0), 0u);
+}
+
+// Scoring at an express term lets the run finish with the board at nothing per dm2: a total far
+// below the standard term's. Such a cell is no price, and no hint comes from it or leads to it.
+TEST(PriceMatrix, ExpressConflictCellsHaveNoPriceAndGiveNoHint)
+{
+    OrderInputs order = DesignFileOrder(DefaultPriceData(), "50");
+    order.Drazkovani = true;
+    order.DrazkaX = "5";
+    order.DrazkaY = "2";
+    PriceMatrix matrix = BuildPriceMatrix(order, DefaultPriceData());
+    FindCheaperCounts(matrix, order, DefaultPriceData());
+    const std::size_t standard = matrix.columns.size() - 1;
+    ASSERT_GT(standard, 0u);
+    int conflicts = 0;
+    for (std::size_t row = 0; row < matrix.rows.size(); ++row) {
+        SCOPED_TRACE(matrix.rows[row].count);
+        for (std::size_t column = 0; column < standard; ++column) {
+            const PriceMatrixCell &cell = matrix.cells[row][column];
+            EXPECT_FALSE(cell.possible);
+            EXPECT_TRUE(cell.total.empty());
+            const OrderResult result =
+                Calculate(CellOrder(order, matrix, static_cast<int>(row), static_cast<int>(column)),
+                    DefaultPriceData());
+            if (result.PocetPredloh.has_value()) {
+                ++conflicts;
+                EXPECT_EQ(cell.reason, "Drážkování nelze dělat s expresním termínem !!");
+            }
+        }
+    }
+    EXPECT_GT(conflicts, 0);
+    for (const CheaperCount &hint : matrix.cheaper)
+        EXPECT_EQ(static_cast<std::size_t>(hint.column), standard) << hint.text;
 }
 
 TEST(PriceMatrix, RowsAreTheTypedCountAndTheStandardOnesOnce)

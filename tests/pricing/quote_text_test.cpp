@@ -58,8 +58,8 @@ OrderInputs impossibleOrder()
     return order;
 }
 
-// Every line a quote can hold: milling, scoring, print, both digitizations, an express term that
-// leaves a warning standing.
+// Every line a quote can hold: milling, scoring, print, both digitizations, the term before the
+// standard one (which scoring and milling do not allow) left to the tests that need it.
 OrderInputs everyOptionOrder()
 {
     OrderInputs order = ordinaryOrder();
@@ -80,6 +80,12 @@ OrderInputs everyOptionOrder()
     order.DigitalizaceVrtacky = true;
     order.DigitalizaceVse = true;
     order.DigitalizacePocet = "140";
+    return order;
+}
+
+// `order` at the term before the standard one, an express term.
+OrderInputs atExpressTerm(OrderInputs order)
+{
     order.Termin.index = order.Termin.count - 2;
     order.Termin.text =
         FillListFromTable(DefaultPriceData().ExO)[static_cast<std::size_t>(order.Termin.index)];
@@ -121,8 +127,6 @@ TEST(Quote, FiguresAreThoseOfTheCalculation)
     EXPECT_NE(plain.find(area), std::string::npos) << area;
     EXPECT_NE(
         plain.find("Celkem s DPH: " + CzechNumber(result.CenaCelkem) + " Kč\n"), std::string::npos);
-    EXPECT_NE(plain.find("Upozornění: " + result.Info + "\n"), std::string::npos);
-    EXPECT_FALSE(result.Info.empty());
 }
 
 // The quote is priced from the inputs it is given; a window whose labels still show an earlier
@@ -187,7 +191,8 @@ TEST(NoPriceReasonTexts, EveryReasonOnceInBothLanguages)
     using Reason = OrderResult::NoPriceReason;
     EXPECT_EQ(FindNoPriceReasonText(Reason::None), nullptr);
     for (const Reason reason : {Reason::OutOfRange, Reason::NoBoardRate, Reason::ScoringLayout,
-             Reason::NoTerm, Reason::FirstTermNeedsOwnMasters}) {
+             Reason::NoTerm, Reason::FirstTermNeedsOwnMasters, Reason::ScoringAtExpressTerm,
+             Reason::MillingAtExpressTerm}) {
         const auto count = std::count_if(NoPriceReasonTexts.begin(), NoPriceReasonTexts.end(),
             [reason](const NoPriceReasonText &text) { return text.reason == reason; });
         EXPECT_EQ(count, 1) << static_cast<int>(reason);
@@ -282,7 +287,7 @@ TEST(InquiryMail, SubjectAndBodyAreForTheFirmsInbox)
         std::string plain = "Kalkulace č. 20270105-abcdef\nCelkem s DPH: 5\u00A0006,00 Kč\n";
     } quote;
     const InquiryMail mail =
-        BuildInquiryMail("info@velmorand.example", order, quote.plain, OrderLine);
+        BuildInquiryMail("info@velmorand.example", order, "", quote.plain, OrderLine);
     ASSERT_TRUE(mail.wholeQuote) << mail.link.size();
     EXPECT_LT(mail.link.size(), MailLinkLimit);
 
@@ -321,7 +326,8 @@ TEST(InquiryMail, QuoteTooLongForALinkAsksToPasteIt)
     const std::string quote = BuildQuote(order, DefaultPriceData(), withoutLetterhead()).plain;
     // As the window saves it, with its line break, which the mail keeps once.
     const std::string orderLine = WriteOrderLine(order, DefaultPriceData());
-    const InquiryMail mail = BuildInquiryMail("info@velmorand.example", order, quote, orderLine);
+    const InquiryMail mail =
+        BuildInquiryMail("info@velmorand.example", order, "", quote, orderLine);
     EXPECT_FALSE(mail.wholeQuote);
     EXPECT_LT(mail.link.size(), MailLinkLimit);
     const std::string text = mailBody(mail);
@@ -336,11 +342,11 @@ TEST(InquiryMail, LinkLimitIsAStrictBound)
 {
     // The longest quote that fits leaves the link at 1999 characters; one more byte tips it over.
     const OrderInputs order = ordinaryOrder();
-    const std::size_t empty = BuildInquiryMail("a@b.c", order, "", OrderLine).link.size();
+    const std::size_t empty = BuildInquiryMail("a@b.c", order, "", "", OrderLine).link.size();
     const std::string fits(MailLinkLimit - 1 - empty, 'x');
-    EXPECT_TRUE(BuildInquiryMail("a@b.c", order, fits, OrderLine).wholeQuote);
-    EXPECT_EQ(BuildInquiryMail("a@b.c", order, fits, OrderLine).link.size(), MailLinkLimit - 1);
-    EXPECT_FALSE(BuildInquiryMail("a@b.c", order, fits + "x", OrderLine).wholeQuote);
+    EXPECT_TRUE(BuildInquiryMail("a@b.c", order, "", fits, OrderLine).wholeQuote);
+    EXPECT_EQ(BuildInquiryMail("a@b.c", order, "", fits, OrderLine).link.size(), MailLinkLimit - 1);
+    EXPECT_FALSE(BuildInquiryMail("a@b.c", order, "", fits + "x", OrderLine).wholeQuote);
 }
 
 TEST(InquiryMail, SubjectNamesTheOrder)
@@ -596,6 +602,65 @@ TEST(Quote, RefusedFromAListThatIsNotWholeOrForNothing)
         EXPECT_TRUE(summary.total.empty());
     }
     EXPECT_TRUE(PriceListRefusal(fixedContext()).empty());
+}
+
+// Scoring or milling at an express term: the run finishes with the board at nothing per dm2, so
+// its total is far below the standard term's. No face may offer it as a price.
+TEST(Quote, ExpressConflictIsNoPrice)
+{
+    OrderInputs scored = ordinaryOrder();
+    scored.Pocet = "50";
+    scored.Drazkovani = true;
+    scored.DrazkaX = "5";
+    scored.DrazkaY = "2";
+    OrderInputs milled = ordinaryOrder();
+    milled.Frezovani = true;
+    milled.FR1 = "20";
+    const struct
+    {
+        const char *name;
+        OrderInputs order;
+        std::string_view conflict;
+    } cases[] = {
+        {"scoring", atExpressTerm(scored), "Drážkování nelze dělat s expresním termínem !!"},
+        {"milling", atExpressTerm(milled), "Frézování nelze dělat s expresním termínem !!"},
+        {"both", atExpressTerm(everyOptionOrder()),
+            "Frézování nelze dělat s expresním termínem !!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const OrderResult result = Calculate(c.order, DefaultPriceData());
+        // The window's labels keep what the run gives.
+        ASSERT_EQ(result.Info, c.conflict);
+        ASSERT_TRUE(result.PocetPredloh.has_value());
+        EXPECT_FALSE(result.hasPrice());
+        EXPECT_EQ(NoPriceExplanation(result), c.conflict);
+
+        const Quote quote = BuildQuote(c.order, DefaultPriceData(), fixedContext());
+        EXPECT_TRUE(quote.refusal.empty());
+        EXPECT_FALSE(quote.priced);
+        EXPECT_EQ(quote.noPrice, c.conflict);
+        EXPECT_NE(
+            quote.plain.find("nelze vyrobit: " + std::string(c.conflict) + "\n"), std::string::npos)
+            << quote.plain;
+        for (const std::string &text : {quote.plain, quote.html}) {
+            EXPECT_EQ(text.find("Celkem s DPH"), std::string::npos);
+            EXPECT_EQ(text.find(CzechNumber(result.CenaCelkem)), std::string::npos);
+        }
+
+        const QuoteSummary summary =
+            SummarizeQuote(c.order, result, DefaultPriceData(), fixedContext());
+        EXPECT_FALSE(summary.priced);
+        EXPECT_EQ(summary.total + summary.net + summary.vat + summary.perPiece, "");
+        EXPECT_EQ(summary.noPrice, c.conflict);
+
+        // The inquiry asks for the firm's answer rather than for the quote's prices.
+        const std::string body = mailBody(BuildInquiryMail(
+            "info@velmorand.example", c.order, quote.noPrice, quote.plain, OrderLine));
+        EXPECT_NE(body.find("prosím o Vaši odpověď"), std::string::npos) << body;
+        EXPECT_NE(body.find(std::string(c.conflict)), std::string::npos) << body;
+        EXPECT_EQ(body.find("podle kalkulace níže"), std::string::npos) << body;
+    }
 }
 
 } // namespace

@@ -32,6 +32,7 @@ Extended redo(const CalculationStep &step, Extended previous)
     const Extended b = step.b;
     switch (step.op) {
     case TraceOp::Set:
+    case TraceOp::Conflict:
         return a;
     case TraceOp::Product:
         return a * b;

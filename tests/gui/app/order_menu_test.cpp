@@ -287,7 +287,7 @@ private slots:
     void acceleratorsLeaveTheFormsKeysAlone();
     void copyPutsTheWindowsQuoteOnTheClipboard();
     void quoteNamesTheListAsLoadedWhateverTheFileBecomes();
-    void impossibleOrderIsQuotedAsSuch();
+    void orderWithoutPriceGetsNoQuoteButAnInquiry();
     void inquiryMailCarriesTheQuote();
     void longQuoteGoesToTheClipboardWithANote();
     void priceTableShowsHintsAndSetsTheChosenCell();
@@ -489,24 +489,71 @@ void OrderMenuTest::quoteNamesTheListAsLoadedWhateverTheFileBecomes()
     }
 }
 
-void OrderMenuTest::impossibleOrderIsQuotedAsSuch()
+// An order the price list cannot price gets no quote, but a box that says why; its inquiry asks the
+// firm for an answer. Scoring at an express term finishes the run with the board at nothing per
+// dm2, so the labels show figures: they are still no price.
+void OrderMenuTest::orderWithoutPriceGetsNoQuoteButAnInquiry()
 {
-    MenuProgram program(DefaultDataFile());
-    QVERIFY(program.start());
-    typeDesignFileOrder(program, QStringLiteral("12"));
-    const QString pricedTotal = program.label("CenaCelkem");
-    // Lacquer on a machine-drilled board cannot be made.
-    click(program.control<QRadioButton>("Lakovani"));
-    QCOMPARE(program.label("Cena"), QStringLiteral("Chyba! "));
-    QVERIFY(!program.status().isEmpty());
+    const struct
+    {
+        const char *name;
+        void (*change)(MenuProgram &);
+    } cases[] = {
+        {"lacquer on a machine-drilled board",
+            [](MenuProgram &program) { click(program.control<QRadioButton>("Lakovani")); }},
+        {"scoring at an express term",
+            [](MenuProgram &program) {
+                retype(program.control<QLineEdit>("Pocet"), QStringLiteral("50"));
+                retype(program.control<QLineEdit>("DrazkaX"), QStringLiteral("5"));
+                retype(program.control<QLineEdit>("DrazkaY"), QStringLiteral("2"));
+                click(program.control<QCheckBox>("Drazkovani"));
+                auto *termin = program.control<QComboBox>("Termin");
+                termin->setFocus();
+                QTest::keyClick(termin, Qt::Key_Up);
+            }},
+    };
+    for (const auto &c : cases) {
+        MenuProgram program(DefaultDataFile());
+        QVERIFY(program.start());
+        typeDesignFileOrder(program, QStringLiteral("12"));
+        c.change(program);
+        const QString reason = program.status();
+        QVERIFY2(!reason.isEmpty(), c.name);
 
-    pickFromMenu(program, Qt::Key_A, Qt::Key_Z);
-    const QString text = clipboardText();
-    QVERIFY2(text.contains(QStringLiteral("nelze vyrobit: ") + program.status() + '\n'),
-        qPrintable(text));
-    QVERIFY(!text.contains(pricedTotal));
-    QVERIFY(!text.contains(QStringLiteral("Celkem s DPH")));
-    QVERIFY(text.contains(QStringLiteral("Povrchová úprava: lakování\n")));
+        // Copy, print and PDF.
+        for (const Qt::Key item : {Qt::Key_Z, Qt::Key_T, Qt::Key_I}) {
+            // Back from the box before, as a user clicking into the window is.
+            program.window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&program.window));
+            QApplication::clipboard()->clear();
+            ModalCloser closer(ModalCloser::clickButton(QStringLiteral("OK")));
+            pickFromMenu(program, Qt::Key_A, item);
+            QTRY_VERIFY2(closer.box().seen, c.name);
+            QVERIFY2(closer.box().text.contains(reason), qPrintable(closer.box().text));
+            QVERIFY2(closer.box().text.contains(QStringLiteral("nelze")), c.name);
+            QVERIFY2(clipboardText().isEmpty(), qPrintable(clipboardText()));
+        }
+
+        program.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&program.window));
+        LinkCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+        {
+            ModalCloser closer(ModalCloser::clickButton(QStringLiteral("OK")));
+            pickFromMenu(program, Qt::Key_A, Qt::Key_E);
+            QTest::qWait(100);
+        }
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+        QCOMPARE(catcher.links.size(), 1);
+        QString body = QUrlQuery(catcher.links.front())
+                           .queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded)
+                           .remove(QLatin1Char('\r'));
+        QVERIFY2(body.contains(QStringLiteral("prosím o Vaši odpověď")), qPrintable(body));
+        QVERIFY2(body.contains(reason), qPrintable(body));
+        QVERIFY2(!body.contains(QStringLiteral("Celkem s DPH")), qPrintable(body));
+        const QString labelTotal = program.label("CenaCelkem");
+        QVERIFY2(labelTotal.isEmpty() || !body.contains(czech(labelTotal)), qPrintable(body));
+    }
 }
 
 void OrderMenuTest::inquiryMailCarriesTheQuote()

@@ -97,7 +97,7 @@ TEST(PriceListDiff, EachEditIsOneChangeInTheEditorsWordsWithItsEffectOnOrders)
             {"15 nelze"}},
         {"term surcharge", [](PriceDataSet &p) { p.ExF.setCell(2, 7, "60"); },
             "Termíny › Filmové přelohy, řádek 7 „Zrychlený 7 dnů“, pevná částka: „40“ → „60“",
-            {"16 +", "21 +"}},
+            {"21 +"}},
         {"material removed", [](PriceDataSet &p) { removeRow(p.MaterialyJ, 4); },
             "Materiály › Jednostranné, řádek 4 „Pertinax FR2 1,5 mm“: odebrán "
             "(Pertinax FR2 1,5 mm; 0,8; 1)",
