@@ -3,6 +3,7 @@
 #include "Editace/Editace.h"
 #include "config/price_grid.h"
 #include "data/cp1250.h"
+#include "data/error_text.h"
 #include "data/price_data_file.h"
 #include "ui/windows.h"
 
@@ -464,7 +465,6 @@ void TKonfiguraceForm::buildButtons()
 void TKonfiguraceForm::connectHandlers()
 {
     for (const GridField &field : m_grids) {
-        connect(field.grid, &PriceGrid::escapePressed, this, &TKonfiguraceForm::reject);
         connect(field.grid, &PriceGrid::enterPressed, this,
             [this, field] { (this->*field.enterKeyPress)(*field.grid); });
     }
@@ -481,13 +481,8 @@ void TKonfiguraceForm::connectHandlers()
             [this, setting = field.setting](int index) { (m_prices.*setting).setIndex(index); });
     }
     connect(BitBtn2, &QPushButton::clicked, this, [this] {
-        if (m_ownProgram) {
-            if (saveKeepingEdits())
-                accept();
-            return;
-        }
-        BitBtn2Click();
-        accept();
+        if (m_ownProgram ? saveKeepingEdits() : BitBtn2Click())
+            accept();
     });
     connect(BitBtn3, &QPushButton::clicked, this, &TKonfiguraceForm::reject);
     connect(UvolniBtn, &QPushButton::clicked, this, &TKonfiguraceForm::UvolniBtnClick);
@@ -508,17 +503,27 @@ void TKonfiguraceForm::refreshFromData()
 DataFileLoadReport TKonfiguraceForm::LoadPriceData()
 {
     DataFileLoadReport report;
-    try {
-        report = ::LoadPriceData(m_prices, m_dataFilePath);
-    } catch (...) {
+    const auto failed = [this](std::string reason) {
         // A load that fails part-way has still changed the data set, and a file that was never
         // read leaves nothing whole either.
+        m_loadFailure = std::move(reason);
         m_loadedLines = 0;
         m_priceListIdentity.reset();
         m_fileStamp.reset();
+        m_unedited = m_prices;
         refreshFromData();
+    };
+    try {
+        report = ::LoadPriceData(m_prices, m_dataFilePath);
+    } catch (const DataFileError &error) {
+        failed(error.czech());
+        throw;
+    } catch (const std::exception &error) {
+        failed(error.what());
         throw;
     }
+    m_loadFailure.clear();
+    m_unedited = m_prices;
     m_loadedLines = report.completeLines;
     m_priceListIdentity = IdentifyPriceList(m_prices, m_dataFilePath, report.stamp.modified);
     m_fileStamp = report.stamp;
@@ -528,9 +533,28 @@ DataFileLoadReport TKonfiguraceForm::LoadPriceData()
 
 DataFileSaveReport TKonfiguraceForm::SavePriceData()
 {
-    const DataFileSaveReport report = ::SavePriceData(m_prices, m_dataFilePath);
+    return saveAs(m_dataFilePath);
+}
+
+DataFileSaveReport TKonfiguraceForm::saveAs(const std::filesystem::path &path)
+{
+    // No package makes the firm's folder; the first save of the firm's own list does.
+    if (!path.empty() && path == FirmDataFilePath()) {
+        std::error_code error;
+        std::filesystem::create_directories(path.parent_path(), error);
+        if (error) {
+            const std::string folder = PathText(path.parent_path());
+            throw DataFileError(error.message() + ": the folder " + folder + " cannot be created",
+                "složku " + folder + " nelze vytvořit: " + CzechErrorText(error));
+        }
+    }
+    const DataFileSaveReport report = ::SavePriceData(m_prices, path);
+    m_dataFilePath = path;
+    showTitle();
     // The file now holds every line of the prices in memory; a later save compares against it.
     m_loadedLines = DataFileLineCount;
+    m_loadFailure.clear();
+    m_unedited = m_prices;
     m_fileStamp = StampDataFile(m_dataFilePath);
     m_priceListIdentity = IdentifyPriceList(m_prices, m_dataFilePath,
         m_fileStamp ? m_fileStamp->modified : std::chrono::system_clock::now());
@@ -545,6 +569,12 @@ void TKonfiguraceForm::done(int result)
 
 void TKonfiguraceForm::reject()
 {
+    // The editor ends with its dialog: there is nothing to reload, only edits to keep or drop.
+    if (m_ownProgram) {
+        if (mayCloseEditor())
+            QDialog::reject();
+        return;
+    }
     BitBtn3Click();
     QDialog::reject();
 }
@@ -557,9 +587,15 @@ void TKonfiguraceForm::showEvent(QShowEvent *event)
 
 void TKonfiguraceForm::closeEvent(QCloseEvent *event)
 {
-    // The close box keeps the edits in memory unsaved: neither save nor reload.
-    if (isVisible())
+    // The close box keeps the edits in memory unsaved: neither save nor reload. The editor, which
+    // ends with it, asks first what to do with them.
+    if (isVisible()) {
+        if (m_ownProgram && !mayCloseEditor()) {
+            event->ignore();
+            return;
+        }
         done(QDialog::Rejected);
+    }
     event->accept();
 }
 
@@ -584,19 +620,27 @@ void TKonfiguraceForm::FormClose()
     emit closed();
 }
 
-void TKonfiguraceForm::BitBtn2Click()
+bool TKonfiguraceForm::BitBtn2Click()
 {
     // A mnemonic presses the button without taking the focus from a cell being edited.
     for (const GridField &field : m_grids)
         field.grid->commitOpenEditor();
+    const std::filesystem::path loadedFrom = m_dataFilePath;
+    const std::filesystem::path target = saveTarget();
+    if (const QString question = overwriteOfUnreadText(target);
+        !question.isEmpty() && askOverwrite(question, false) != OverwriteAnswer::Overwrite)
+        return false;
     try {
-        const DataFileSaveReport saved = SavePriceData();
+        const DataFileSaveReport saved = saveAs(target);
         if (!saved.ownerKept())
             ShowMessage(this, QMessageBox::Information, QString::fromLatin1(ApplicationTitle),
                 QString::fromStdString(OwnerNotKeptText(m_dataFilePath, saved)));
+        if (target != loadedFrom)
+            tellWhereSaved(loadedFrom);
     } catch (const std::exception &error) {
         ShowDataFileError(this, error);
     }
+    return true;
 }
 
 void TKonfiguraceForm::setOwnProgram(bool own)
@@ -622,35 +666,99 @@ QString pathText(const std::filesystem::path &path)
     return QString::fromStdString(PathText(path));
 }
 
-// Where to offer saving instead: the firm's own list when the package's cannot be written, else
-// the same name in the user's home folder.
-QString proposedFile(const std::filesystem::path &current)
+QString title()
 {
-    if (IsInstalledDataFile(current) && !FirmDataFilePath().empty())
-        return pathText(FirmDataFilePath());
-    return QDir::home().filePath(QString::fromLatin1(DataFileName));
+    return QString::fromLatin1(ApplicationTitle);
+}
+
+// A file, a link even to nowhere, or anything in the way of looking: whatever a save would replace.
+bool isThere(const std::filesystem::path &path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error))
+        || error != std::errc::no_such_file_or_directory;
 }
 
 } // namespace
 
+std::filesystem::path TKonfiguraceForm::saveTarget() const
+{
+    if (IsInstalledDataFile(m_dataFilePath) && !FirmDataFilePath().empty())
+        return FirmDataFilePath();
+    return m_dataFilePath;
+}
+
+QString TKonfiguraceForm::overwriteOfUnreadText(const std::filesystem::path &target) const
+{
+    if (!isThere(target))
+        return {};
+    const QString lost = QStringLiteral(" Přepsáním souboru se ztratí všechny jeho ceny, termíny, "
+                                        "materiály a nastavení, které editor nenačetl.");
+    const QString file = pathText(target);
+    if (target != m_dataFilePath)
+        return QStringLiteral(
+                   "Editor je otevřený nad ceníkem balíčku %1, který aktualizace "
+                   "přepíše, a „Ulož“ proto ukládá do vlastního ceníku firmy %2. Ten ale "
+                   "už existuje a editor ho nenačetl.")
+                   .arg(pathText(m_dataFilePath), file)
+            + lost;
+    if (m_loadedLines >= DataFileLineCount)
+        return {};
+    if (!m_loadFailure.empty())
+        return QStringLiteral("Ceník ze souboru %1 se nenačetl celý (%2), editor proto neukazuje "
+                              "vše, co soubor obsahuje.")
+                   .arg(file, QString::fromStdString(m_loadFailure))
+            + lost;
+    if (m_loadedLines > 0)
+        return QStringLiteral("Soubor %1 má jen %2 úplných řádků z %3, ceník se tedy nenačetl "
+                              "celý: co v souboru chybí, je v editoru prázdné. Přepsáním souboru "
+                              "se ztratí, co případně obsahuje za posledním načteným řádkem.")
+            .arg(file)
+            .arg(m_loadedLines)
+            .arg(DataFileLineCount);
+    return QStringLiteral("Editor soubor %1 nenačetl.").arg(file) + lost;
+}
+
+TKonfiguraceForm::OverwriteAnswer TKonfiguraceForm::askOverwrite(
+    const QString &text, bool offerElsewhere)
+{
+    QMessageBox box(QMessageBox::Question, title(),
+        text + QStringLiteral("\n\nPřepsat soubor tím, co je v editoru?"), QMessageBox::NoButton,
+        this);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *overwrite = box.addButton(QStringLiteral("Přepsat"), QMessageBox::AcceptRole);
+    QPushButton *elsewhere = offerElsewhere
+        ? box.addButton(QStringLiteral("Uložit jinam…"), QMessageBox::ActionRole)
+        : nullptr;
+    QPushButton *back = box.addButton(QStringLiteral("Zpět k úpravám"), QMessageBox::RejectRole);
+    box.setDefaultButton(back);
+    box.setEscapeButton(back);
+    box.exec();
+    if (box.clickedButton() == overwrite)
+        return OverwriteAnswer::Overwrite;
+    if (elsewhere && box.clickedButton() == elsewhere)
+        return OverwriteAnswer::Elsewhere;
+    return OverwriteAnswer::Back;
+}
+
+void TKonfiguraceForm::tellWhereSaved(const std::filesystem::path &package)
+{
+    ShowMessage(this, QMessageBox::Information, title(),
+        QStringLiteral("Ceník je uložen do %1 jako vlastní ceník firmy. Programy ho najdou dřív "
+                       "než ceník balíčku %2, který aktualizace přepíše; aktualizace ani "
+                       "odinstalace na vlastní ceník firmy nesáhnou.")
+            .arg(pathText(m_dataFilePath), pathText(package)));
+}
+
 bool TKonfiguraceForm::saveTo(const std::filesystem::path &path, QString &problem)
 {
-    const std::filesystem::path previous = m_dataFilePath;
-    m_dataFilePath = path;
     try {
-        // The firm's folder is the editor's own proposal; nothing else has made it yet.
-        if (path == FirmDataFilePath()) {
-            std::error_code ignored;
-            std::filesystem::create_directories(path.parent_path(), ignored);
-        }
-        const DataFileSaveReport saved = SavePriceData();
-        showTitle();
+        const DataFileSaveReport saved = saveAs(path);
         if (!saved.ownerKept())
-            ShowMessage(this, QMessageBox::Information, QString::fromLatin1(ApplicationTitle),
+            ShowMessage(this, QMessageBox::Information, title(),
                 QString::fromStdString(OwnerNotKeptText(m_dataFilePath, saved)));
         return true;
     } catch (const std::exception &error) {
-        m_dataFilePath = previous;
         // The data layer's own errors come with a Czech text; anything else is the system's.
         const auto *dataError = dynamic_cast<const DataFileError *>(&error);
         const QString reason = dataError ? QString::fromStdString(dataError->czech())
@@ -664,7 +772,7 @@ bool TKonfiguraceForm::saveTo(const std::filesystem::path &path, QString &proble
 bool TKonfiguraceForm::offerAnotherFile(QString problem)
 {
     for (;;) {
-        QMessageBox box(QMessageBox::Warning, QString::fromLatin1(ApplicationTitle),
+        QMessageBox box(QMessageBox::Warning, title(),
             problem
                 + QStringLiteral("\n\nVšechny úpravy zůstávají v editoru. Uložit je do jiného "
                                  "souboru?"),
@@ -679,7 +787,8 @@ bool TKonfiguraceForm::offerAnotherFile(QString problem)
             return false;
         const QString chosen =
             QFileDialog::getSaveFileName(this, QStringLiteral("Uložit ceník do souboru"),
-                proposedFile(m_dataFilePath), QStringLiteral("Ceník (*.DAT);;Všechny soubory (*)"));
+                QDir::home().filePath(QString::fromLatin1(DataFileName)),
+                QStringLiteral("Ceník (*.DAT);;Všechny soubory (*)"));
         if (chosen.isEmpty())
             return false;
         if (saveTo(std::filesystem::path(chosen.toStdU16String()), problem))
@@ -691,29 +800,61 @@ bool TKonfiguraceForm::saveKeepingEdits()
 {
     for (const GridField &field : m_grids)
         field.grid->commitOpenEditor();
+    const std::filesystem::path loadedFrom = m_dataFilePath;
+    const std::filesystem::path target = saveTarget();
+    QString question = overwriteOfUnreadText(target);
     // Another editor, or anything else, may have written the file since it was loaded here.
-    if (m_fileStamp && StampDataFile(m_dataFilePath) != m_fileStamp) {
-        QMessageBox box(QMessageBox::Question, QString::fromLatin1(ApplicationTitle),
-            QStringLiteral("Soubor %1 se od načtení změnil: mezitím ho nejspíš uložil někdo jiný. "
-                           "Přepsat ho vašimi úpravami? Jeho změny se tím ztratí.")
-                .arg(pathText(m_dataFilePath)),
-            QMessageBox::NoButton, this);
-        box.setTextFormat(Qt::PlainText);
-        QPushButton *overwrite = box.addButton(QStringLiteral("Přepsat"), QMessageBox::AcceptRole);
-        QPushButton *elsewhere =
-            box.addButton(QStringLiteral("Uložit jinam…"), QMessageBox::ActionRole);
-        QPushButton *back =
-            box.addButton(QStringLiteral("Zpět k úpravám"), QMessageBox::RejectRole);
-        box.setDefaultButton(back);
-        box.exec();
-        if (box.clickedButton() == elsewhere)
+    if (question.isEmpty() && target == loadedFrom && m_fileStamp
+        && StampDataFile(target) != m_fileStamp)
+        question = QStringLiteral("Soubor %1 se od načtení změnil: mezitím ho nejspíš uložil někdo "
+                                  "jiný. Přepsáním souboru se jeho změny ztratí.")
+                       .arg(pathText(target));
+    if (!question.isEmpty()) {
+        switch (askOverwrite(question, true)) {
+        case OverwriteAnswer::Overwrite:
+            break;
+        case OverwriteAnswer::Elsewhere:
             return offerAnotherFile(
-                QStringLiteral("Soubor %1 zůstane, jak je.").arg(pathText(m_dataFilePath)));
-        if (box.clickedButton() != overwrite)
+                QStringLiteral("Soubor %1 zůstane, jak je.").arg(pathText(target)));
+        case OverwriteAnswer::Back:
             return false;
+        }
     }
     QString problem;
-    return saveTo(m_dataFilePath, problem) || offerAnotherFile(problem);
+    if (!saveTo(target, problem))
+        return offerAnotherFile(problem);
+    if (target != loadedFrom)
+        tellWhereSaved(loadedFrom);
+    return true;
+}
+
+bool TKonfiguraceForm::hasUnsavedEdits()
+{
+    for (const GridField &field : m_grids)
+        field.grid->commitOpenEditor();
+    return !(m_prices == m_unedited);
+}
+
+bool TKonfiguraceForm::mayCloseEditor()
+{
+    if (!hasUnsavedEdits())
+        return true;
+    QMessageBox box(QMessageBox::Question, title(),
+        QStringLiteral("V ceníku jsou neuložené úpravy. Když editor zavřete bez uložení, "
+                       "ztratí se."),
+        QMessageBox::NoButton, this);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *discard = box.addButton(QStringLiteral("Zahodit"), QMessageBox::DestructiveRole);
+    QPushButton *save = box.addButton(QStringLiteral("Uložit"), QMessageBox::AcceptRole);
+    QPushButton *back = box.addButton(QStringLiteral("Zpět k úpravám"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(back);
+    box.exec();
+    if (box.clickedButton() == discard)
+        return true;
+    if (box.clickedButton() == save)
+        return saveKeepingEdits();
+    return false;
 }
 
 void TKonfiguraceForm::BitBtn3Click()

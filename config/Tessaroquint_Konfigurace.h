@@ -63,7 +63,8 @@ public:
 
     // As the price list editor, a program of its own, the dialog is the only keeper of the edits:
     // a failed save keeps it open with every edit and offers to save to another file, a save over
-    // a file that changed since it was loaded asks first, and the title names the file.
+    // a file that changed since it was loaded asks first, closing with unsaved edits asks what to
+    // do with them, and the title names the file.
     void setOwnProgram(bool own);
     bool isOwnProgram() const { return m_ownProgram; }
 
@@ -96,13 +97,31 @@ private:
     void refreshFromData();
 
     void FormClose();
-    void BitBtn2Click();
+    // The save of the dialog opened from the order window: true when the dialog is to close.
+    bool BitBtn2Click();
     // The save of the price list editor: true when the edits are in a file.
     bool saveKeepingEdits();
     // After `problem` (Czech), offers to save to another file until one takes the edits or the user
     // goes back to editing.
     bool offerAnotherFile(QString problem);
     bool saveTo(const std::filesystem::path &path, QString &problem);
+    // Writes the data set to `path`, which then is the data file; throws as SavePriceData does.
+    DataFileSaveReport saveAs(const std::filesystem::path &path);
+    // Where "Ulož" writes: the file loaded, but never the package's list, which the next upgrade
+    // replaces; its edits go to the firm's own list instead.
+    std::filesystem::path saveTarget() const;
+    // Why saving to `target` would write over what the editor never read, in Czech; empty when
+    // it would not.
+    QString overwriteOfUnreadText(const std::filesystem::path &target) const;
+    enum class OverwriteAnswer { Overwrite, Elsewhere, Back };
+    OverwriteAnswer askOverwrite(const QString &text, bool offerElsewhere);
+    // After a save to `target` that the user did not name, says where the list now is.
+    void tellWhereSaved(const std::filesystem::path &target);
+    // Stores the text of open cell editors; true when the data set differs from the file's as last
+    // loaded or saved.
+    bool hasUnsavedEdits();
+    // As the price list editor: whether it may close, after asking what to do with unsaved edits.
+    bool mayCloseEditor();
     void showTitle();
     void BitBtn3Click();
     void UvolniBtnClick();
@@ -128,8 +147,12 @@ private:
     };
 
     PriceDataSet m_prices;
+    // The data set as last loaded or saved, which tells the edits since.
+    PriceDataSet m_unedited;
     std::filesystem::path m_dataFilePath;
     int m_loadedLines = 0;
+    // Why the last load failed, in Czech; empty when it did not.
+    std::string m_loadFailure;
     std::optional<PriceListIdentity> m_priceListIdentity;
     // The file as last loaded or saved here; nullopt when it was not.
     std::optional<DataFileStamp> m_fileStamp;

@@ -150,7 +150,6 @@ bool PriceCellDelegate::eventFilter(QObject *object, QEvent *event)
         }
         if (key.key() == Qt::Key_Escape) {
             emit closeEditor(editor, RevertModelCache);
-            emit escapePressed();
             return true;
         }
     }
@@ -166,7 +165,6 @@ PriceGrid::PriceGrid(PriceTable &table, bool fixedFirstColumn, int columnWidth, 
     auto *delegate = new PriceCellDelegate(this);
     setItemDelegate(delegate);
     connect(delegate, &PriceCellDelegate::enterPressed, this, &PriceGrid::enterPressed);
-    connect(delegate, &PriceCellDelegate::escapePressed, this, &PriceGrid::escapePressed);
 
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -67,7 +67,7 @@ private:
 
 // In-place cell editor: a line edit with the Windows-1250 check that reports Enter to the grid
 // after the text is written back, so Enter acts the same whether a cell is being edited or not.
-// Esc drops the cell's edit and is reported too: it still cancels the whole dialog.
+// Esc drops that cell's edit only; the dialog sees Esc only when no cell is being edited.
 class PriceCellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -79,7 +79,6 @@ public:
 
 signals:
     void enterPressed();
-    void escapePressed();
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
@@ -114,8 +113,6 @@ public:
 signals:
     // Enter or Return on the grid or in its cell editor, after the edited text is stored.
     void enterPressed();
-    // Esc in the cell editor, after the editor closed; Esc on the grid itself goes to the dialog.
-    void escapePressed();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

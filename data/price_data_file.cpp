@@ -153,6 +153,20 @@ FileBytes readWholeFile(const fs::path &path)
             throwTooLarge(size);
         return {std::move(data), file.modified()};
     } catch (const std::system_error &error) {
+        // A link to nowhere is there to see, so "not found" alone would puzzle.
+        std::error_code ignored;
+        if (error.code() == std::errc::no_such_file_or_directory
+            && fs::is_symlink(fs::symlink_status(path, ignored))) {
+            std::string target;
+            try {
+                target = PathText(platform::FollowLinks(path));
+            } catch (const std::system_error &) {
+                throw systemError(error.code());
+            }
+            throw DataFileError(
+                describeError(error.code()) + ": the symbolic link points to " + target,
+                CzechErrorText(error.code()) + ": symbolický odkaz vede na " + target);
+        }
         throw systemError(error.code());
     }
 }
@@ -490,46 +504,80 @@ std::string PathText(const fs::path &path)
     return {text.begin(), text.end()};
 }
 
+namespace {
+
+// Whether `file` is there in any form: a file, a folder, a link even to nowhere, or something that
+// cannot be looked at (a folder on the way that may not be entered, a loop of links). Only a file
+// that is simply not there is absent; a folder that is a link to nowhere (an unmounted share, say)
+// does not count as absent either.
+bool isThereInSomeForm(const fs::path &file)
+{
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(file, error))
+        || error != std::errc::no_such_file_or_directory)
+        return true;
+    const fs::path folder = file.parent_path();
+    if (folder.empty() || !fs::exists(fs::symlink_status(folder, error)))
+        return false;
+    return !fs::is_directory(fs::status(folder, error));
+}
+
+} // namespace
+
 fs::path FindDataFile(const fs::path &programDirectory, const fs::path &firmDataDirectory,
     const fs::path &installedDataDirectory)
 {
     if (programDirectory.empty())
         return {};
-    const fs::path beside = programDirectory / DataFileName;
-    std::error_code error;
-    if (fs::exists(fs::symlink_status(beside, error)))
-        return beside;
-    for (const fs::path &folder : {firmDataDirectory, installedDataDirectory}) {
-        if (!folder.empty() && fs::exists(folder / DataFileName, error))
+    // The first that is there in any form, so that a list which cannot be read fails and is
+    // named, rather than the next one standing in for it unseen.
+    for (const fs::path &folder : {programDirectory, firmDataDirectory, installedDataDirectory}) {
+        if (!folder.empty() && isThereInSomeForm(folder / DataFileName))
             return folder / DataFileName;
     }
-    return beside;
+    return programDirectory / DataFileName;
 }
 
 namespace {
 
 #ifdef TESSAROQUINT_FIRM_DATA_DIR
-const fs::path FirmDataDirectory = TESSAROQUINT_FIRM_DATA_DIR;
+const fs::path BuiltFirmDataDirectory = TESSAROQUINT_FIRM_DATA_DIR;
 #else
-const fs::path FirmDataDirectory;
+const fs::path BuiltFirmDataDirectory;
 #endif
 #ifdef TESSAROQUINT_INSTALLED_DATA_DIR
-const fs::path InstalledDataDirectory = TESSAROQUINT_INSTALLED_DATA_DIR;
+const fs::path BuiltInstalledDataDirectory = TESSAROQUINT_INSTALLED_DATA_DIR;
 #else
-const fs::path InstalledDataDirectory;
+const fs::path BuiltInstalledDataDirectory;
 #endif
+
+const fs::path *g_firmDataDirectory = &BuiltFirmDataDirectory;
+const fs::path *g_installedDataDirectory = &BuiltInstalledDataDirectory;
 
 } // namespace
 
+ScopedDataFolders::ScopedDataFolders(const fs::path &firm, const fs::path &installed)
+    : m_firm(firm), m_installed(installed)
+{
+    g_firmDataDirectory = &m_firm;
+    g_installedDataDirectory = &m_installed;
+}
+
+ScopedDataFolders::~ScopedDataFolders()
+{
+    g_firmDataDirectory = &BuiltFirmDataDirectory;
+    g_installedDataDirectory = &BuiltInstalledDataDirectory;
+}
+
 fs::path FirmDataFilePath()
 {
-    return FirmDataDirectory.empty() ? fs::path() : FirmDataDirectory / DataFileName;
+    return g_firmDataDirectory->empty() ? fs::path() : *g_firmDataDirectory / DataFileName;
 }
 
 bool IsInstalledDataFile(const fs::path &path)
 {
-    return !InstalledDataDirectory.empty()
-        && fs::path(path).lexically_normal() == InstalledDataDirectory / DataFileName;
+    return !g_installedDataDirectory->empty()
+        && fs::path(path).lexically_normal() == *g_installedDataDirectory / DataFileName;
 }
 
 fs::path DefaultDataFilePath()
@@ -540,7 +588,7 @@ fs::path DefaultDataFilePath()
     } catch (const std::system_error &) {
         return {};
     }
-    return FindDataFile(programDirectory, FirmDataDirectory, InstalledDataDirectory);
+    return FindDataFile(programDirectory, *g_firmDataDirectory, *g_installedDataDirectory);
 }
 
 DataFileLoadReport LoadPriceData(PriceDataSet &prices, const fs::path &path)

@@ -5,6 +5,7 @@
 // value). The save then takes its ordinary failure path, so a test sees what a user would.
 
 #include <cerrno>
+#include <filesystem>
 
 struct DataFileSaveFaults
 {
@@ -34,4 +35,20 @@ public:
 
 private:
     DataFileSaveFaults m_faults;
+};
+
+// Other folders in place of the firm's configuration folder and the installed data folder, for
+// tests only: FirmDataFilePath, IsInstalledDataFile and DefaultDataFilePath then use these, so
+// that a test plays an installed system without touching /etc or /usr/share. Process-wide.
+class ScopedDataFolders
+{
+public:
+    ScopedDataFolders(const std::filesystem::path &firm, const std::filesystem::path &installed);
+    ~ScopedDataFolders();
+    ScopedDataFolders(const ScopedDataFolders &) = delete;
+    ScopedDataFolders &operator=(const ScopedDataFolders &) = delete;
+
+private:
+    std::filesystem::path m_firm;
+    std::filesystem::path m_installed;
 };

@@ -375,3 +375,68 @@ TEST_F(PosixDataFile, ProgramFolderWithoutProc)
         EXPECT_THROW(platform::ProgramDirectoryFrom(noProc, execName), std::system_error);
     }
 }
+
+// The firm's own list is passed over for the package's only when it is not there at all. One that
+// is there in any form but cannot be read is the one chosen, so that loading it fails and names
+// it, rather than the package's prices standing in for the firm's without a word.
+TEST_F(PosixDataFile, FirmsListThatCannotBeReadIsChosenNotPassedOver)
+{
+    const fs::path program = m_dir / "bin";
+    const fs::path firm = m_dir / "etc";
+    const fs::path installed = m_dir / "share";
+    fs::create_directories(program);
+    fs::create_directories(installed);
+    SavePriceData(tagged("package"), installed / DataFileName);
+    // Root reads past any permission; the unenterable folder is tried as nobody.
+    ASSERT_EQ(::chmod(m_dir.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((installed / DataFileName).c_str(), 0644), 0);
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> make;
+        bool chosen; // the firm's list, else the package's
+        std::string error; // loading the chosen one
+    };
+    const Case cases[] = {
+        {"no firm's folder", [] {}, false, ""},
+        {"empty firm's folder", [&] { fs::create_directory(firm); }, false, ""},
+        {"dangling link",
+            [&] {
+                fs::create_directory(firm);
+                fs::create_symlink(m_dir / "moved.DAT", firm / DataFileName);
+            },
+            true, "File not found: the symbolic link points to " + (m_dir / "moved.DAT").string()},
+        {"folder that cannot be entered",
+            [&] {
+                fs::create_directory(firm);
+                SavePriceData(tagged("firm"), firm / DataFileName);
+                ASSERT_EQ(::chmod(firm.c_str(), 0600), 0);
+            },
+            true, "Permission denied"},
+        {"folder linked to nowhere", [&] { fs::create_symlink(m_dir / "unmounted", firm); }, true,
+            "File not found"},
+        {"folder linked in a loop", [&] { fs::create_symlink(firm, firm); }, true,
+            "Too many levels of symbolic links"},
+        {"file in the folder's place", [&] { std::ofstream(firm) << "x"; }, true,
+            "Not a directory"},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.name);
+        each.make();
+        const auto outcome = [&] {
+            const fs::path found = FindDataFile(program, firm, installed);
+            try {
+                return found.string() + " "
+                    + (loaded(found) == tagged("package") ? "package" : "?");
+            } catch (const DataFileError &error) {
+                return found.string() + " " + error.what();
+            }
+        };
+        const std::string expected = each.chosen ? (firm / DataFileName).string() + " " + each.error
+                                                 : (installed / DataFileName).string() + " package";
+        EXPECT_EQ(::geteuid() == 0 ? asNobody(outcome) : outcome(), expected);
+        ::chmod(firm.c_str(), 0755);
+        fs::remove_all(firm);
+    }
+}

@@ -76,11 +76,21 @@ else
         echo "beside $(price "$ns/beside/tessaroquint-quote")"
         rm /etc/tessaroquint/Tessaroquint.DAT
         echo "package $(price "$root/bin/tessaroquint-quote")"
+        # A firm'"'"'s list that is there but cannot be read is an error naming it, not the package'"'"'s.
+        ln -s "$ns/moved.DAT" /etc/tessaroquint/Tessaroquint.DAT
+        if said=$("$root/bin/tessaroquint-quote" <<<"$order" 2>&1); then
+            echo "dangling link priced: $said"
+        elif [[ $said == *"/etc/tessaroquint/Tessaroquint.DAT: "* ]]; then
+            echo "dangling link named"
+        else
+            echo "dangling link: $said"
+        fi
     ') || fail "the look-up in a mount namespace failed: $seen"
     wanted="package ${expected[package]}
 firm ${expected[firm]}
 beside ${expected[beside]}
-package ${expected[package]}"
+package ${expected[package]}
+dangling link named"
     [ "$seen" = "$wanted" ] || fail "look-up order: got
 $seen
 wanted

@@ -20,8 +20,10 @@ constexpr const char *Help = R"(Použití: tessaroquint-konfigurace [VOLBA] [SOU
 Úprava ceníku pro pracovníky firmy: konfigurační dialog nad datovým souborem se všemi
 tabulkami a nastaveními. Bez SOUBORU upraví Tessaroquint.DAT, který najdou programy: vedle
 programu, jinak /etc/tessaroquint/Tessaroquint.DAT, jinak ceník balíčku. "Ulož" zapíše soubor,
-odkud byl načten; když to nejde, editor zůstane otevřený se všemi úpravami a nabídne jiný
-soubor. "Zruš" soubor načte znovu.
+odkud byl načten, ceník balíčku ale vždy jako vlastní ceník firmy do /etc/tessaroquint/; když
+to nejde, editor zůstane otevřený se všemi úpravami a nabídne jiný soubor. Soubor, který se
+nenačetl celý, přepíše jen na výslovný pokyn. Zavření okna, Esc nebo "Zruš" editor ukončí;
+neuložené úpravy předtím nabídne uložit nebo zahodit.
   --help     vypíše tento návod
   --version  vypíše verzi programu
 )";

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -78,6 +79,10 @@ private slots:
     void gridsKeepTheirPlaceWhileHidden();
     void cancelReloadsFile_data();
     void cancelReloadsFile();
+    void escapeInACellDropsOnlyThatCell();
+    void saveOverAListNotLoadedWholeAsksFirst_data();
+    void saveOverAListNotLoadedWholeAsksFirst();
+    void packagesListIsSavedAsTheFirmsOwn();
     void saveWritesFileThatLoadsBackEqual();
     void cellBeingEditedCountsOnSaveAndCloseBox_data();
     void cellBeingEditedCountsOnSaveAndCloseBox();
@@ -441,7 +446,6 @@ void TestKonfigurace::cancelReloadsFile_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("Zruš button") << "button";
     QTest::newRow("Esc key") << "escape";
-    QTest::newRow("Esc while editing a cell") << "escape in cell";
     QTest::newRow("Zruš while editing a cell, focus kept") << "button in cell";
 }
 
@@ -456,17 +460,13 @@ void TestKonfigurace::cancelReloadsFile()
 
     if (how == "escape") {
         QTest::keyClick(grid("CenikJednostranne"), Qt::Key_Escape);
-    } else if (how.endsWith("in cell")) {
+    } else if (how == "button in cell") {
         // The cell's edit is dropped with the rest, also when the editor keeps the focus.
         PriceGrid *terms = grid("ExJ");
         selectCell(terms, 0, 1);
         typeText(terms, QStringLiteral("Z"));
-        auto *editor = terms->viewport()->findChild<QLineEdit *>();
-        QVERIFY(editor);
-        if (how == "escape in cell")
-            QTest::keyClick(editor, Qt::Key_Escape);
-        else
-            m_form->findChild<QPushButton *>(QStringLiteral("BitBtn3"))->click();
+        QVERIFY(terms->viewport()->findChild<QLineEdit *>());
+        m_form->findChild<QPushButton *>(QStringLiteral("BitBtn3"))->click();
     } else
         QTest::mouseClick(
             m_form->findChild<QPushButton *>(QStringLiteral("BitBtn3")), Qt::LeftButton);
@@ -483,6 +483,103 @@ void TestKonfigurace::cancelReloadsFile()
     }
     m_form->close();
     QVERIFY(m_form->prices() == filePrices());
+}
+
+void TestKonfigurace::escapeInACellDropsOnlyThatCell()
+{
+    QSignalSpy closed(m_form.get(), &TKonfiguraceForm::closed);
+    editFirstPriceCell();
+    PriceGrid *terms = grid("ExJ");
+    selectCell(terms, 0, 1);
+    typeText(terms, QStringLiteral("Z"));
+    QPointer<QLineEdit> editor = terms->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor && editor->isVisible());
+    typeText(editor, QStringLiteral("rychlený"));
+
+    QTest::keyClick(editor, Qt::Key_Escape);
+
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(closed.count(), 0);
+    QVERIFY(!editor || !editor->isVisible());
+    QCOMPARE(terms->model()->data(terms->priceModel().cellIndex(0, 1)).toString(),
+        QStringLiteral("Standardní"));
+    QCOMPARE(m_form->prices().ExJ.cell(0, 1), cp1250("Standardní"));
+    QCOMPARE(m_form->prices().CenikJednostranne.cell(1, 1), std::string("55.00"));
+
+    // With no cell being edited, Esc cancels the dialog.
+    QTest::keyClick(terms, Qt::Key_Escape);
+    QVERIFY(!m_form->isVisible());
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(m_form->prices() == filePrices());
+}
+
+void TestKonfigurace::saveOverAListNotLoadedWholeAsksFirst_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("overwrite") << QStringLiteral("Přepsat");
+    QTest::newRow("back to editing") << QStringLiteral("Zpět k úpravám");
+}
+
+// A reload that failed part-way left a half-read list; "Ulož" writes it over the file only when
+// asked to.
+void TestKonfigurace::saveOverAListNotLoadedWholeAsksFirst()
+{
+    QFETCH(QString, answer);
+    QSignalSpy closed(m_form.get(), &TKonfiguraceForm::closed);
+    std::string bytes = readFile(m_file);
+    // Line 8119, the board rounding, holds no number.
+    std::size_t start = 0;
+    for (int line = 1; line < 8119; ++line)
+        start = bytes.find("\r\n", start) + 2;
+    bytes.replace(start, bytes.find("\r\n", start) - start, "x");
+    writeFile(m_file, bytes);
+    QVERIFY_THROWS_EXCEPTION(DataFileError, m_form->LoadPriceData());
+    const std::string held = PriceDataFileBytes(m_form->prices());
+
+    ModalCloser closer(ModalCloser::clickButton(answer));
+    QTest::mouseClick(m_form->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+
+    QCOMPARE(closer.count(), 1);
+    QVERIFY2(closer.box().text.startsWith(
+                 QStringLiteral("Ceník ze souboru %1 se nenačetl celý (řádek 8119 nemá celé číslo "
+                                "zaokrouhlení)")
+                     .arg(QString::fromStdString(m_file.string()))),
+        qPrintable(closer.box().text));
+    const bool overwrite = answer == QStringLiteral("Přepsat");
+    QCOMPARE(m_form->isVisible(), !overwrite);
+    QCOMPARE(closed.count(), overwrite ? 1 : 0);
+    QCOMPARE(readFile(m_file), overwrite ? held : bytes);
+}
+
+// Opened on the package's list, which the next upgrade replaces, "Ulož" writes the firm's own list
+// and says so; later saves and reloads use that.
+void TestKonfigurace::packagesListIsSavedAsTheFirmsOwn()
+{
+    const std::filesystem::path root(m_dir->path().toStdString());
+    const std::filesystem::path firm = root / "etc" / "tessaroquint" / DataFileName;
+    const std::filesystem::path package = root / "share" / "tessaroquint" / DataFileName;
+    ScopedDataFolders folders(firm.parent_path(), package.parent_path());
+    std::filesystem::create_directories(package.parent_path());
+    SavePriceData(filePrices(), package);
+    const std::string packageBytes = readFile(package);
+    m_form->setDataFilePath(package);
+    m_form->LoadPriceData();
+    editFirstPriceCell();
+
+    ModalCloser closer(ModalCloser::pressKey(Qt::Key_Return));
+    QTest::mouseClick(m_form->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+
+    QCOMPARE(closer.count(), 1);
+    QVERIFY2(closer.box().text.startsWith(
+                 QStringLiteral("Ceník je uložen do %1 jako vlastní ceník firmy.")
+                     .arg(QString::fromStdString(firm.string()))),
+        qPrintable(closer.box().text));
+    QVERIFY(!m_form->isVisible());
+    QCOMPARE(readFile(package), packageBytes);
+    PriceDataSet saved;
+    LoadPriceData(saved, firm);
+    QCOMPARE(saved.CenikJednostranne.cell(1, 1), std::string("55.00"));
+    QCOMPARE(m_form->dataFilePath(), firm);
 }
 
 void TestKonfigurace::saveWritesFileThatLoadsBackEqual()

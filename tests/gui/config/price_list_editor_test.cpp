@@ -5,6 +5,7 @@
 #include "config/price_grid.h"
 #include "config/price_list_editor.h"
 #include "data/price_data_file.h"
+#include "data/price_data_file_testing.h"
 #include "tests/support/qt/modal_closer.h"
 #include "tests/support/scratch_folder.h"
 #include "ui/windows.h"
@@ -34,6 +35,12 @@ private slots:
     void failedSaveKeepsTheEditorAndOffersAnotherFile();
     void fileChangedSinceLoadIsOverwrittenOnlyWhenAsked_data();
     void fileChangedSinceLoadIsOverwrittenOnlyWhenAsked();
+    void listNotLoadedWholeIsOverwrittenOnlyWhenAsked_data();
+    void listNotLoadedWholeIsOverwrittenOnlyWhenAsked();
+    void closingWithUnsavedEditsAsks_data();
+    void closingWithUnsavedEditsAsks();
+    void packagesListIsSavedAsTheFirmsOwn_data();
+    void packagesListIsSavedAsTheFirmsOwn();
 };
 
 namespace {
@@ -80,6 +87,44 @@ std::string fileBytes(const std::filesystem::path &path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A list whose terms, settings and roundings a half-read copy would lose.
+PriceDataSet wholeList()
+{
+    PriceDataSet prices;
+    prices.CenikFilmy.setCell(0, 1, "0");
+    prices.CenikFilmy.setCell(1, 1, "45");
+    prices.ExJ.setCell(0, 1, "Standard");
+    prices.ExJ.setCell(1, 1, "0");
+    prices.SazbaDPS = "21";
+    prices.MinCenaFilmu = "100";
+    prices.ZaokrDesky.setIndex(3);
+    prices.NZaokrDesky.setIndex(1);
+    return prices;
+}
+
+// The bytes with line `number` (from 1) replaced.
+std::string withLine(std::string bytes, int number, std::string_view line)
+{
+    std::size_t start = 0;
+    for (int i = 1; i < number; ++i)
+        start = bytes.find("\r\n", start) + 2;
+    return bytes.replace(start, bytes.find("\r\n", start) - start, line);
+}
+
+// The first `lines` lines of the bytes.
+std::string firstLines(const std::string &bytes, int lines)
+{
+    std::size_t cut = 0;
+    for (int line = 0; line < lines; ++line)
+        cut = bytes.find("\r\n", cut) + 2;
+    return bytes.substr(0, cut);
+}
+
+void writeBytes(const std::filesystem::path &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 } // namespace
@@ -369,9 +414,15 @@ void TestPriceListEditor::fileChangedSinceLoadIsOverwrittenOnlyWhenAsked()
                     clickSave(form);
                 });
             } else {
-                form->close();
+                // Later, so that a question the close asks meets this handler anew.
+                QTimer::singleShot(0, form, [form] { form->close(); });
             }
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            // Closing after going back asks about the edit, which is then dropped.
+            if (box->text().startsWith(QStringLiteral("V ceníku jsou neuložené úpravy"))) {
+                clickButton(box, QStringLiteral("Zahodit"));
+                return;
+            }
             questions << box->text();
             clickButton(box, answer);
         }
@@ -388,6 +439,251 @@ void TestPriceListEditor::fileChangedSinceLoadIsOverwrittenOnlyWhenAsked()
     PriceDataSet saved;
     LoadPriceData(saved, file);
     QCOMPARE(QString::fromStdString(saved.MinCenaFilmu), expected);
+}
+
+void TestPriceListEditor::listNotLoadedWholeIsOverwrittenOnlyWhenAsked_data()
+{
+    QTest::addColumn<QString>("file"); // damaged, short, or appearing after the start
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("question"); // how the question starts; %1 the file
+
+    const QString damaged = QStringLiteral("Ceník ze souboru %1 se nenačetl celý (řádek 8119 nemá "
+                                           "celé číslo zaokrouhlení), editor proto neukazuje vše");
+    QTest::newRow("damaged line, back to editing")
+        << "damaged" << QStringLiteral("Zpět k úpravám") << damaged;
+    QTest::newRow("damaged line, overwrite") << "damaged" << QStringLiteral("Přepsat") << damaged;
+    QTest::newRow("damaged line, elsewhere")
+        << "damaged" << QStringLiteral("Uložit jinam…") << damaged;
+    QTest::newRow("short file, back to editing")
+        << "short" << QStringLiteral("Zpět k úpravám")
+        << QStringLiteral("Soubor %1 má jen 8120 úplných řádků z 8583, ceník se tedy nenačetl");
+    QTest::newRow("missing at the start, there at the save")
+        << "appearing" << QStringLiteral("Zpět k úpravám")
+        << QStringLiteral(
+               "Ceník ze souboru %1 se nenačetl celý (soubor neexistuje), editor proto neukazuje");
+}
+
+// OK on the load's error, then "Ulož": what the editor never read is written over only by an
+// explicit choice, after a question that says what would be lost.
+void TestPriceListEditor::listNotLoadedWholeIsOverwrittenOnlyWhenAsked()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, answer);
+    QFETCH(QString, question);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::filesystem::path path =
+        std::filesystem::path(dir.path().toStdString()) / DataFileName;
+    const QString elsewhere = dir.filePath(QStringLiteral("jinde.DAT"));
+    const std::string whole = PriceDataFileBytes(wholeList());
+    // The board rounding, line 8119, ahead of the VAT rates and the terms.
+    const std::string bytes = file == "damaged" ? withLine(whole, 8119, "x")
+        : file == "short"                       ? firstLines(whole, 8120)
+                                                : whole;
+    if (file != "appearing")
+        writeBytes(path, bytes);
+
+    int formShown = 0;
+    QStringList questions;
+    std::string editorHeld;
+    ModalCloser closer([&](QWidget *modal) {
+        if (auto *form = qobject_cast<TKonfiguraceForm *>(modal)) {
+            if (++formShown == 1) {
+                QTimer::singleShot(0, form, [&, form] {
+                    if (file == "appearing")
+                        writeBytes(path, bytes);
+                    editorHeld = PriceDataFileBytes(form->prices());
+                    clickSave(form);
+                });
+            } else {
+                form->close();
+            }
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            if (box->icon() == QMessageBox::Question)
+                questions << box->text();
+            // The load's error or notice gets its OK, the question the answer, and when the file
+            // is to stay, the offer of another file is taken.
+            if (box->icon() == QMessageBox::Question || box->icon() == QMessageBox::Warning)
+                clickButton(box,
+                    box->icon() == QMessageBox::Question ? answer
+                                                         : QStringLiteral("Uložit jinam…"));
+            else
+                QTest::keyClick(box, Qt::Key_Return);
+        } else {
+            chooseFile(modal, elsewhere);
+        }
+    });
+
+    QCOMPARE(RunPriceListEditor(path), 0);
+    QVERIFY(!closer.stuck());
+    QCOMPARE(questions.size(), 1);
+    const QString shownPath = QString::fromStdString(path.string());
+    QVERIFY2(questions[0].startsWith(question.arg(shownPath)), qPrintable(questions[0]));
+    QVERIFY2(questions[0].contains(QStringLiteral("ztratí")), qPrintable(questions[0]));
+    QCOMPARE(fileBytes(path), answer == QStringLiteral("Přepsat") ? editorHeld : bytes);
+    QCOMPARE(formShown, answer == QStringLiteral("Zpět k úpravám") ? 2 : 1);
+    if (answer == QStringLiteral("Uložit jinam…"))
+        QCOMPARE(fileBytes(elsewhere.toStdString()), editorHeld);
+}
+
+void TestPriceListEditor::closingWithUnsavedEditsAsks_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("answer"); // empty: no question expected
+
+    for (const char *how : {"close box", "Esc", "Zruš"}) {
+        QTest::addRow("%s, no edits", how) << how << false << QString();
+        QTest::addRow("%s, discard", how) << how << true << QStringLiteral("Zahodit");
+        QTest::addRow("%s, save", how) << how << true << QStringLiteral("Uložit");
+        QTest::addRow("%s, back to editing", how)
+            << how << true << QStringLiteral("Zpět k úpravám");
+    }
+}
+
+// The close box (and Alt+F4, which the window system turns into the same close), Esc and "Zruš"
+// end the editor; with unsaved edits they ask first, without them they close at once.
+void TestPriceListEditor::closingWithUnsavedEditsAsks()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, edit);
+    QFETCH(QString, answer);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::filesystem::path file =
+        std::filesystem::path(dir.path().toStdString()) / DataFileName;
+    SavePriceData(wholeList(), file);
+    const std::string before = fileBytes(file);
+
+    int formShown = 0;
+    QStringList questions;
+    bool editKept = false;
+    ModalCloser closer([&](QWidget *modal) {
+        if (auto *form = qobject_cast<TKonfiguraceForm *>(modal)) {
+            ++formShown;
+            if (formShown == 2)
+                editKept = form->prices().MinCenaFilmu == "123";
+            QTimer::singleShot(0, form, [&, form] {
+                if (formShown == 1)
+                    retypeSetting(
+                        form, "MinCenaFilmu", edit ? QStringLiteral("123") : QStringLiteral("100"));
+                if (how == "Esc")
+                    QTest::keyClick(form->findChild<QLineEdit *>(QStringLiteral("MinCenaFilmu")),
+                        Qt::Key_Escape);
+                else if (how == "Zruš")
+                    form->findChild<QAbstractButton *>(QStringLiteral("BitBtn3"))->click();
+                else
+                    form->close();
+            });
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            questions << box->text();
+            // Back to editing once; the second time the edits are dropped.
+            clickButton(box, questions.size() == 1 ? answer : QStringLiteral("Zahodit"));
+        }
+    });
+
+    QCOMPARE(RunPriceListEditor(file), 0);
+    QVERIFY(!closer.stuck());
+    const bool back = answer == QStringLiteral("Zpět k úpravám");
+    QCOMPARE(questions.size(), answer.isEmpty() ? 0 : back ? 2 : 1);
+    for (const QString &question : questions)
+        QCOMPARE(question,
+            QStringLiteral("V ceníku jsou neuložené úpravy. Když editor zavřete bez uložení, "
+                           "ztratí se."));
+    QCOMPARE(formShown, back ? 2 : 1);
+    if (back)
+        QVERIFY(editKept);
+    if (answer == QStringLiteral("Uložit")) {
+        PriceDataSet saved;
+        LoadPriceData(saved, file);
+        QCOMPARE(saved.MinCenaFilmu, std::string("123"));
+    } else {
+        QCOMPARE(fileBytes(file), before);
+    }
+}
+
+void TestPriceListEditor::packagesListIsSavedAsTheFirmsOwn_data()
+{
+    QTest::addColumn<bool>("firmsListAppears");
+    QTest::newRow("first save") << false;
+    QTest::newRow("the firm's list appeared meanwhile") << true;
+}
+
+// Whoever runs it, the editor never saves into the package's folder, which the next upgrade
+// replaces: the edits go to the firm's own list, whose folder it makes, and it says so.
+void TestPriceListEditor::packagesListIsSavedAsTheFirmsOwn()
+{
+    QFETCH(bool, firmsListAppears);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::filesystem::path root(dir.path().toStdString());
+    const std::filesystem::path firm = root / "etc" / "tessaroquint";
+    const std::filesystem::path installed = root / "share" / "tessaroquint";
+    ScopedDataFolders folders(firm, installed);
+    std::filesystem::create_directories(installed);
+    const std::filesystem::path package = installed / DataFileName;
+    SavePriceData(wholeList(), package);
+    const std::string packageBytes = fileBytes(package);
+    PriceDataSet theirs = wholeList();
+    theirs.MinCenaFilmu = "theirs";
+
+    int formShown = 0;
+    QStringList boxes;
+    ModalCloser closer([&](QWidget *modal) {
+        if (auto *form = qobject_cast<TKonfiguraceForm *>(modal)) {
+            if (++formShown == 1) {
+                QTimer::singleShot(0, form, [&, form] {
+                    if (firmsListAppears) {
+                        std::filesystem::create_directories(firm);
+                        SavePriceData(theirs, firm / DataFileName);
+                    }
+                    retypeSetting(form, "MinCenaFilmu", QStringLiteral("123"));
+                    clickSave(form);
+                });
+            } else {
+                // Later, so that a question the close asks meets this handler anew.
+                QTimer::singleShot(0, form, [form] { form->close(); });
+            }
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            boxes << box->text();
+            if (box->icon() == QMessageBox::Question)
+                clickButton(box,
+                    box->text().startsWith(QStringLiteral("V ceníku jsou neuložené úpravy"))
+                        ? QStringLiteral("Zahodit")
+                        : QStringLiteral("Zpět k úpravám"));
+            else
+                QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+
+    QCOMPARE(RunPriceListEditor(package), 0);
+    QVERIFY(!closer.stuck());
+    QCOMPARE(fileBytes(package), packageBytes);
+    const QString firmPath = QString::fromStdString((firm / DataFileName).string());
+    PriceDataSet saved;
+    LoadPriceData(saved, firm / DataFileName);
+    if (firmsListAppears) {
+        // Asked, and left alone on "Zpět k úpravám"; the close then asks about the edit.
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("Editor je otevřený nad ceníkem balíčku %1, "
+                                                    "který aktualizace přepíše, a „Ulož“ proto "
+                                                    "ukládá do vlastního ceníku firmy %2. Ten ale "
+                                                    "už existuje a editor ho nenačetl.")
+                                         .arg(QString::fromStdString(package.string()), firmPath)),
+            qPrintable(boxes[0]));
+        QVERIFY(saved == theirs);
+    } else {
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(
+            boxes[0].startsWith(
+                QStringLiteral("Ceník je uložen do %1 jako vlastní ceník firmy.").arg(firmPath)),
+            qPrintable(boxes[0]));
+        QCOMPARE(saved.MinCenaFilmu, std::string("123"));
+        QCOMPARE(saved.SazbaDPS, std::string("21"));
+    }
 }
 
 QTEST_MAIN(TestPriceListEditor)
