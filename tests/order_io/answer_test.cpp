@@ -2,6 +2,7 @@
 #include "order_io/order_line.h"
 
 #include "pricing/calculation.h"
+#include "tests/support/board_orders.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -373,6 +374,48 @@ TEST(OrderAnswer, ExplainAddsTheStepsAndChangesNothingElse)
     EXPECT_EQ(impossible.at("Rozpis").back().at("after"), "Chyba! ");
     // A refused line stays an error without steps.
     EXPECT_EQ(json::parse(AnswerOrderLine(R"({"Sirka": 1})", prices, explain)).count("Rozpis"), 0u);
+}
+
+// Scoring at an express term: the labels keep what the run gives, while the quote, the prices by
+// count and term and the steps answer as for an order without a price.
+TEST(OrderAnswer, ExpressConflictHasNoPriceInTheExtras)
+{
+    const std::string conflict = "Drážkování nelze dělat s expresním termínem !!";
+    const std::string line = R"({"Deska": "Oboustranna", "X": 10, "Y": 8, "Pocet": 50, )"
+                             R"("Maska": "Smaskou", "PovrchovaUprava": "Cinovani", )"
+                             R"("TypVrtani": "StrojneVrtana", "TypPredlohy": "Eagle", )"
+                             R"("Drazkovani": true, "DrazkaX": 5, "DrazkaY": 2, )"
+                             R"("Termin": "Zrychlený 7 dnů"})";
+    AnswerExtras extras;
+    extras.quote = true;
+    extras.priceTable = true;
+    extras.explain = true;
+    extras.context.date = std::chrono::year{2027} / std::chrono::January / 5;
+    const json answer = json::parse(AnswerOrderLine(line, DefaultPriceData(), extras));
+    ASSERT_EQ(answer.count("error"), 0u) << answer.dump();
+    EXPECT_EQ(answer.at("Info"), conflict);
+    EXPECT_NE(answer.at("CenaCelkem"), "");
+
+    const std::string quote = answer.at("Kalkulace");
+    EXPECT_NE(quote.find("nelze vyrobit: " + conflict + "\n"), std::string::npos) << quote;
+    EXPECT_EQ(quote.find("Celkem s DPH"), std::string::npos) << quote;
+
+    const json &table = answer.at("CenyPodlePoctu");
+    const std::size_t terms = table.at("Terminy").size();
+    ASSERT_GT(terms, 1u);
+    for (const json &row : table.at("Radky")) {
+        for (std::size_t term = 0; term + 1 < terms; ++term)
+            EXPECT_EQ(row.at("Ceny").at(term).count("CenaCelkem"), 0u) << row.dump();
+        if (row.at("Zadano") == true)
+            EXPECT_EQ(row.at("Ceny").at(terms - 2).at("Chyba"), conflict);
+    }
+    for (const json &hint : table.at("Levneji"))
+        EXPECT_EQ(hint.at("Termin"), table.at("Terminy").back()) << hint.dump();
+
+    const json &steps = answer.at("Rozpis");
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back().at("text"), conflict);
+    EXPECT_EQ(steps.back().at("after"), "nelze – na dotaz");
 }
 
 } // namespace
