@@ -223,11 +223,17 @@
         $("ZpravaAkce").textContent = message;
     }
 
-    // The quote of the form as it stands, with the inquiry link; null when the core refused it.
-    function currentQuote() {
+    // The quote of the form as it stands, with the inquiry link; null when the core refused it,
+    // or when the order has no price and the quote is not for the inquiry, which asks the firm.
+    function currentQuote(forInquiry = false) {
         const quote = JSON.parse(callCore("quoteText", JSON.stringify(readOrder())));
         if (quote.error !== undefined) {
             showActionMessage(quote.error);
+            return null;
+        }
+        if (!quote.priced && !forInquiry) {
+            showActionMessage("Kalkulaci nelze vystavit: zakázku v této podobě nelze vyrobit. "
+                + `${quote.noPrice} Cenu Vám rádi sdělíme na dotaz (Odeslat poptávku e-mailem).`);
             return null;
         }
         return quote;
@@ -304,7 +310,7 @@
     function OdeslatPoptavkuClick(event) {
         if (!core)
             return; // the bare link to the firm's address still serves
-        const quote = currentQuote();
+        const quote = currentQuote(true);
         if (!quote) {
             event.preventDefault();
             return;

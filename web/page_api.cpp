@@ -197,7 +197,7 @@ EMSCRIPTEN_KEEPALIVE const char *explainOrder(const char *orderLine)
         appendNamedString(out, field, name);
     }
     out += "}, \"Rozpis\": ";
-    out += CalculationStepsJson(TraceCalculation(*read.order, prices));
+    out += CalculationStepsJson(ExplainCalculation(*read.order, prices));
     out += '}';
     return out.c_str();
 }
@@ -218,12 +218,14 @@ EMSCRIPTEN_KEEPALIVE const char *quoteText(const char *orderLine)
         return errorAnswer(quote.refusal);
     // The firm's inbox needs no letterhead of its own firm.
     context.letterhead = false;
-    const InquiryMail mail = BuildInquiryMail(context.firm.email, *read.order,
+    const InquiryMail mail = BuildInquiryMail(context.firm.email, *read.order, quote.noPrice,
         BuildQuote(*read.order, prices, context).plain, WriteOrderLine(*read.order, prices));
 
     std::string &out = answer();
     out = "{\"priced\": ";
     out += quote.priced ? "true" : "false";
+    out += ", ";
+    appendNamedString(out, "noPrice", quote.noPrice);
     out += ", ";
     appendNamedString(out, "plain", quote.plain);
     out += ", ";
@@ -253,7 +255,8 @@ EMSCRIPTEN_KEEPALIVE const char *priceOrder(const char *orderLine)
     out += LabelsAnswer(result, *read.order);
     out += ", \"summary\": {";
     if (!summary.refusal.empty() || !summary.priced) {
-        appendNamedString(out, "refused", summary.refusal);
+        appendNamedString(
+            out, "refused", summary.refusal.empty() ? summary.noPrice : summary.refusal);
     } else {
         appendNamedString(out, "total", summary.total);
         out += ", ";
