@@ -162,9 +162,10 @@ class ShareTest(unittest.TestCase):
 
     def test_bad_link_changes_nothing_and_says_why(self):
         limit = field_limit(self.source)
-        # A link of megabytes is refused unread, at once: read, it kept the page from pricing
-        # for minutes.
-        huge = "%7B%22X%22:%22" + "1" * 1_500_000 + "%22%7D"
+        # A link far longer than any order makes is refused unread: read, one of 1.5 MB kept the
+        # page from pricing for minutes. (This one is shorter: the browser itself takes long
+        # over an address of megabytes, before the page has a say.)
+        huge = "%7B%22X%22:%22" + "1" * 300_000 + "%22%7D"
         cases = [
             ("%7B%22X%22:%G1%7D", "poškozený zápis znaku (%) na pozici 20"),
             ("%7B%22X%22:%2210%22", "řádek není objekt JSON"),
