@@ -4,6 +4,7 @@
 #include "app/controls.h"
 #include "config/Tessaroquint_Konfigurace.h"
 #include "data/cp1250.h"
+#include "order_io/order_line.h"
 #include "pricing/calculation.h"
 #include "pricing/firm_contact.h"
 #include "pricing/help_texts.h"
@@ -73,6 +74,8 @@ Field *addField(QWidget *parent, const char *name, const QRect &place, const QSt
     auto *field = new Field(parent);
     field->setObjectName(QLatin1StringView(name));
     field->setText(text);
+    // As much as the page's fields and a saved order's reader take.
+    field->setMaxLength(MaxFieldLength);
     field->setGeometry(place);
     return field;
 }

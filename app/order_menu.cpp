@@ -416,8 +416,6 @@ void OrderMenuWindow::openOrder()
 
 bool OrderMenuWindow::openOrderFile(const QString &path)
 {
-    // A saved order is one short line; anything much larger is not one.
-    constexpr std::size_t SizeLimit = 64 * 1024;
     std::string bytes;
     try {
         // Opened without waiting for a writer (a FIFO would hold the window for good) and looked
@@ -432,20 +430,16 @@ bool OrderMenuWindow::openOrderFile(const QString &path)
             return false;
         }
         // One byte more than allowed tells a larger file, whatever size it gave.
-        bytes = file.read(SizeLimit + 1);
+        bytes = file.read(SavedOrderSizeLimit + 1);
     } catch (const std::system_error &error) {
         showOpenError(path, readFailure(path, error));
         return false;
     }
-    if (bytes.size() > SizeLimit) {
+    if (bytes.size() > SavedOrderSizeLimit) {
         showOpenError(path, QStringLiteral("Soubor je na uloženou zakázku příliš velký."));
         return false;
     }
-    // Editors on Windows like to start UTF-8 with a byte order mark.
-    if (bytes.starts_with(ByteOrderMark))
-        bytes.erase(0, ByteOrderMark.size());
-
-    const OrderFromLine read = ReadOrderLine(bytes, prices());
+    const OrderFromLine read = ReadSavedOrder(bytes, prices());
     if (!read.order) {
         const QString detail = QString::fromStdString(read.error);
         showOpenError(path,
@@ -454,21 +448,6 @@ bool OrderMenuWindow::openOrderFile(const QString &path)
                 : QStringLiteral("Chybná položka: %1\n(%2)")
                       .arg(QString::fromStdString(read.field), detail));
         return false;
-    }
-    // A text the field cannot hold whole would be cut short, and priced otherwise than the batch
-    // calculator prices the same file.
-    for (const OrderInputs::TextEntry &entry : OrderInputs::textEntries()) {
-        const auto *field = m_form->findChild<QLineEdit *>(QString::fromLatin1(entry.name));
-        const QString text = QString::fromStdString((*read.order).*entry.member);
-        if (text.size() > field->maxLength()) {
-            showOpenError(path,
-                QStringLiteral(
-                    "Chybná položka: %1\n(Text má %2 znaků, pole jich pojme nejvýše %3.)")
-                    .arg(QString::fromLatin1(entry.name))
-                    .arg(text.size())
-                    .arg(field->maxLength()));
-            return false;
-        }
     }
     applyOrder(*read.order);
     m_orderFile = path;

@@ -331,6 +331,19 @@ Problem selectItem(std::string_view field, const Value &value, BoardList &list)
     return {};
 }
 
+// The characters of valid UTF-8 as the window's and the page's fields count them: every byte but
+// a continuation byte starts one, and a four-byte one takes two UTF-16 code units.
+std::size_t utf16Length(std::string_view utf8)
+{
+    std::size_t length = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        length += (byte & 0xC0) != 0x80;
+        length += byte >= 0xF0;
+    }
+    return length;
+}
+
 } // namespace
 
 bool IsBlankLine(std::string_view line)
@@ -363,6 +376,33 @@ OrderFromLine ReadOrderLine(std::string_view text, const PriceDataSet &prices)
     }
     result.order = std::move(line.order);
     return result;
+}
+
+void RefuseOverlongFields(OrderFromLine &read)
+{
+    if (!read.order)
+        return;
+    for (const auto &entry : OrderInputs::textEntries()) {
+        const std::size_t length = utf16Length((*read.order).*entry.member);
+        if (length > static_cast<std::size_t>(MaxFieldLength)) {
+            read.order.reset();
+            read.field = entry.name;
+            const std::string czech = "text má " + std::to_string(length)
+                + " znaků, pole jich pojme nejvýše " + std::to_string(MaxFieldLength);
+            read.error = fieldError(entry.name, czech).text;
+            return;
+        }
+    }
+}
+
+OrderFromLine ReadSavedOrder(std::string_view bytes, const PriceDataSet &prices)
+{
+    // Editors on Windows like to start UTF-8 with a byte order mark.
+    if (bytes.starts_with(ByteOrderMark))
+        bytes.remove_prefix(ByteOrderMark.size());
+    OrderFromLine read = ReadOrderLine(bytes, prices);
+    RefuseOverlongFields(read);
+    return read;
 }
 
 std::string WriteOrderObject(const OrderInputs &order, const PriceDataSet &prices, bool compact)

@@ -20,6 +20,23 @@ struct OrderFromLine
 };
 OrderFromLine ReadOrderLine(std::string_view line, const PriceDataSet &prices);
 
+// The most a text field of the window or the page holds, in UTF-16 code units as both count
+// characters. Far beyond any number a field is meant for, yet small enough that an order with
+// every text field full of the characters that take the most room still fits a saved-order file
+// and an order link, so that whatever a field takes can be saved, shared and opened again.
+inline constexpr int MaxFieldLength = 500;
+
+// A saved order is one short line; a file larger than this is not one.
+inline constexpr std::size_t SavedOrderSizeLimit = 64 * 1024;
+
+// Makes `read` an error when one of its text fields is longer than MaxFieldLength: the window and
+// the page would show it cut short, and price another order than the one read.
+void RefuseOverlongFields(OrderFromLine &read);
+
+// A saved order's file (*.tqz.json) read as the window and the page open it: a byte order mark
+// allowed, then one order line whose texts fit the fields.
+OrderFromLine ReadSavedOrder(std::string_view bytes, const PriceDataSet &prices);
+
 // Every text field as typed, each radio group by its selected button, the check boxes, and the
 // material and term by name, or by position where `prices` lists an earlier item that the name
 // also finds (-1 when nothing is selected); ends with a line break. Reading it back on the same

@@ -63,6 +63,12 @@ OrderFromLine ReadOrderFragment(std::string_view fragment, const PriceDataSet &p
         result.error = "odkaz nezačíná " + std::string(OrderFragmentKey);
         return result;
     }
+    if (fragment.size() > MaxOrderFragmentLength) {
+        result.error = "odkaz je příliš dlouhý (" + std::to_string(fragment.size())
+            + " znaků, odkaz na zakázku jich má nejvýše " + std::to_string(MaxOrderFragmentLength)
+            + ")";
+        return result;
+    }
     fragment.remove_prefix(OrderFragmentKey.size());
     std::string line;
     line.reserve(fragment.size());
@@ -83,5 +89,7 @@ OrderFromLine ReadOrderFragment(std::string_view fragment, const PriceDataSet &p
         line += static_cast<char>(*high * 16 + *low);
         i += 2;
     }
-    return ReadOrderLine(line, prices);
+    result = ReadOrderLine(line, prices);
+    RefuseOverlongFields(result);
+    return result;
 }

@@ -16,6 +16,11 @@
 // What the fragment of an order link starts with.
 inline constexpr std::string_view OrderFragmentKey = "zakazka=";
 
+// The longest fragment an order link may hold. An order with every text field full of the
+// characters that take the most room makes some 50,000 characters, a real order a few hundred; a
+// longer fragment is refused before it is read, since the fields it would fill hold no more.
+inline constexpr std::size_t MaxOrderFragmentLength = 64 * 1024;
+
 // The fragment (without '#') that holds `order`.
 std::string OrderFragment(const OrderInputs &order, const PriceDataSet &prices);
 
@@ -25,6 +30,7 @@ std::string OrderLink(std::string_view site, const OrderInputs &order, const Pri
 // Whether a fragment (without '#') is meant to hold an order; any other is a plain anchor.
 bool IsOrderFragment(std::string_view fragment);
 
-// The order an order fragment (without '#') holds, read as ReadOrderLine reads a saved order; a
-// broken percent-encoding is an error of the line as a whole.
+// The order an order fragment (without '#') holds, read as ReadSavedOrder reads a saved order; a
+// broken percent-encoding or a fragment longer than MaxOrderFragmentLength is an error of the
+// line as a whole.
 OrderFromLine ReadOrderFragment(std::string_view fragment, const PriceDataSet &prices);

@@ -6,6 +6,8 @@
 
 (function () {
     const DataFile = "Tessaroquint.DAT";
+    // What the service worker adds to a price list it serves from its copy, without a network.
+    const OfflineHeader = "Tessaroquint-Offline";
 
     // Looked up once: every keystroke walks them.
     let textFieldList = null;
@@ -22,6 +24,8 @@
     // The fields of an order and of an answer, from the core (the batch calculator's table): each
     // is the element with that id, a radio group the buttons with that name.
     let fields = null; // {order: [{name, kind}], answer: [names]}
+    // What an order holds at most, as the window keeps it: {field, file, fragment}.
+    let limits = null;
 
     // Calls an exported core function with UTF-8 string and integer arguments; returns its text.
     function callCore(name, ...args) {
@@ -42,7 +46,7 @@
         }
     }
 
-    // {} for a whole price list, {warning} for one that lacks lines, {error} when unreadable.
+    // {date} for a whole price list, {warning} for one that lacks lines, {error} when unreadable.
     function loadPriceList({ bytes, modified }) {
         const pointer = core._malloc(Math.max(bytes.length, 1));
         try {
@@ -554,10 +558,13 @@
     // applySavedOrder(text or bytes, isFragment) enters a file's text or the address's fragment
     // as the customer would, or changes nothing and gives {error, field}; onChange(f) calls f
     // whenever the form is priced; whenReady(f) runs f once the form is filled from a price list
-    // and priced, before the page says it is ready.
+    // and priced, before the page says it is ready; whenUnpriced(f) runs f instead once the page
+    // knows it has no price list to price from; limits() gives what an order holds at most.
     const changeListeners = [];
     const readyHooks = [];
+    const unpricedHooks = [];
     let started = false;
+    let unpriced = false;
 
     function orderChanged() {
         changeListeners.forEach((listener) => listener());
@@ -614,6 +621,8 @@
         applySavedOrder,
         onChange: (listener) => changeListeners.push(listener),
         whenReady: (hook) => (started ? hook() : readyHooks.push(hook)),
+        whenUnpriced: (hook) => (unpriced ? hook() : unpricedHooks.push(hook)),
+        limits: () => limits,
         copyToClipboard,
     };
 
@@ -641,6 +650,7 @@
         return {
             bytes: new Uint8Array(await response.arrayBuffer()),
             modified: Number.isNaN(modified) ? Date.now() : modified,
+            offline: response.headers.get(OfflineHeader) === "1",
         };
     }
 
@@ -665,6 +675,10 @@
         try {
             core = await coreLoading;
             fields = JSON.parse(callCore("orderFields"));
+            limits = JSON.parse(callCore("orderLimits"));
+            // No more than the window's fields take, so that every order typed here opens there.
+            for (const field of textFields())
+                field.maxLength = limits.field;
             // A quote of an order without a price list says so; only a missing core stops them.
             $("CenyPodlePoctu").disabled = false;
             $("ZkopirovatKalkulaci").disabled = false;
@@ -677,8 +691,11 @@
             return;
         }
         let loaded;
+        let offline = false;
         try {
-            loaded = loadPriceList(await priceList);
+            const fetched = await priceList;
+            offline = fetched.offline;
+            loaded = loadPriceList(fetched);
             if (loaded.error !== undefined) {
                 throw new Error(`Ceník (soubor ${DataFile}) je poškozený a nelze ho přečíst `
                     + `(${loaded.error}).` + Unpriced);
@@ -693,6 +710,13 @@
             showPriceListMessage(`Ceník (soubor ${DataFile}) na serveru není celý.` + Unpriced);
             return;
         }
+        if (offline) {
+            const box = $("ZpravaOffline");
+            box.textContent = "Stránka je offline: server s ceníkem teď není dostupný. Ceny "
+                + `počítá podle ceníku ze dne ${loaded.date}, který si uložila naposledy. Až `
+                + "budete opět připojeni, načtěte stránku znovu, aby platil aktuální ceník.";
+            box.hidden = false;
+        }
         switchBoardType(false);
         started = true;
         readyHooks.forEach((hook) => hook());
@@ -700,6 +724,10 @@
 
     // Tests and measurements wait for this: the form is filled and priced, or the failure shown.
     start().finally(() => {
+        if (!started) {
+            unpriced = true;
+            unpricedHooks.forEach((hook) => hook());
+        }
         performance.mark("tessaroquint-ready");
         document.documentElement.dataset.ready = "1";
     });

@@ -113,7 +113,8 @@ void appendList(std::string &out, const BoardList &list)
 extern "C" {
 
 // Reads the price list from `size` bytes at `data`, last changed at `modifiedSeconds` (Unix time,
-// as the server says): {} when it was read whole, {"warning": text} when it lacks lines,
+// as the server says): {"date": "5. 1. 2027"} when it was read whole, with its date as the quote
+// names it, {"warning": text} when it lacks lines,
 // {"error": text} when the reader failed. A list that lacks lines or failed is dropped, leaving
 // the list empty as before any file was read, so that no price on the page comes from a
 // half-read list. Texts are the ones the programs show.
@@ -137,6 +138,8 @@ EMSCRIPTEN_KEEPALIVE const char *loadPriceList(const char *data, int size, doubl
             priceList() = PriceDataSet();
             priceListIdentity().reset();
             priceListLines() = 0;
+        } else {
+            appendNamedString(out, "date", CzechDate(LocalDate(priceListIdentity()->modified)));
         }
         out += '}';
     } catch (const std::exception &error) {
@@ -326,12 +329,9 @@ EMSCRIPTEN_KEEPALIVE const char *savedOrder(const char *orderLine)
 // position; or {"error": what is wrong in Czech, "field": the field at fault or ""}.
 EMSCRIPTEN_KEEPALIVE const char *readSavedOrder(const char *data, int size, int isFragment)
 {
-    std::string_view text(data, static_cast<std::size_t>(size));
-    // Editors on Windows like to start UTF-8 with a byte order mark.
-    if (!isFragment && text.starts_with(ByteOrderMark))
-        text.remove_prefix(ByteOrderMark.size());
+    const std::string_view text(data, static_cast<std::size_t>(size));
     const OrderFromLine read =
-        isFragment ? ReadOrderFragment(text, priceList()) : ReadOrderLine(text, priceList());
+        isFragment ? ReadOrderFragment(text, priceList()) : ReadSavedOrder(text, priceList());
     std::string &out = answer();
     if (!read.order) {
         out = "{";
@@ -361,6 +361,17 @@ EMSCRIPTEN_KEEPALIVE const char *readSavedOrder(const char *data, int size, int 
     for (const auto &entry : OrderInputs::listEntries())
         field(entry.name, std::to_string((order.*entry.member).index));
     out += "}}";
+    return out.c_str();
+}
+
+// The limits of an order that the window keeps too: {"field": the characters a text field holds,
+// "file": the bytes of a saved-order file, "fragment": the characters of a link's fragment}.
+EMSCRIPTEN_KEEPALIVE const char *orderLimits()
+{
+    std::string &out = answer();
+    out = "{\"field\": " + std::to_string(MaxFieldLength);
+    out += ", \"file\": " + std::to_string(SavedOrderSizeLimit);
+    out += ", \"fragment\": " + std::to_string(MaxOrderFragmentLength) + "}";
     return out.c_str();
 }
 

@@ -13,8 +13,6 @@
     // the order from before the last pause in typing.
     const ReloadKey = "tessaroquint.obnoveni";
     const FileName = "zakazka.tqz.json";
-    // As the desktop program: a saved order is one short line, anything much larger is not one.
-    const SizeLimit = 64 * 1024;
     // Typing settles before the address and the storage follow the form.
     const SaveDelay = 400;
 
@@ -83,6 +81,13 @@
         const fragment = location.hash.replace(/^#/, "");
         if (!fragment.startsWith("zakazka="))
             return false;
+        // Refused before it is decoded: the fields it would fill hold far less.
+        const limit = page.limits().fragment;
+        if (fragment.length > limit) {
+            showMessage(`Zakázku z odkazu nelze otevřít: odkaz je příliš dlouhý (${fragment.length} `
+                + `znaků, odkaz na zakázku jich má nejvýše ${limit}). Formulář zůstal beze změny.`);
+            return false;
+        }
         const read = page.applySavedOrder(fragment, true);
         if (read.error !== undefined) {
             showMessage("Zakázku z odkazu nelze otevřít: odkaz je neúplný nebo "
@@ -169,7 +174,7 @@
         if (!file)
             return;
         const cannot = `Zakázku ze souboru ${file.name} nelze otevřít. `;
-        if (file.size > SizeLimit) {
+        if (file.size > page.limits().file) {
             showMessage(cannot + "Soubor je na uloženou zakázku příliš velký.");
             return;
         }
@@ -189,6 +194,16 @@
         showMessage(`Zakázka je otevřena ze souboru ${file.name}.`);
     }
 
+    // Without a price list an order names materials and terms the page does not know.
+    page.whenUnpriced(() => {
+        const why = "Zakázku teď nelze sdílet, uložit ani otevřít: bez ceníku stránka nezná "
+            + "materiály a termíny, které zakázka uvádí (viz zpráva nahoře).";
+        showMessage(why);
+        for (const id of ["OdkazNaZakazku", "UlozitZakazku", "OtevritZakazku"]) {
+            $(id).title = why;
+            $(id).setAttribute("aria-describedby", "ZpravaZakazky");
+        }
+    });
     page.onChange(orderChanged);
     page.whenReady(() => {
         restore();

@@ -8,6 +8,8 @@
 const Version = "@SITE_VERSION@";
 const Files = [@SITE_FILES@];
 const DataFile = "Tessaroquint.DAT";
+// Marks the price list served from the last copy, so that the page can say it prices offline.
+const OfflineHeader = "Tessaroquint-Offline";
 
 // Named after the scope too: another copy of the site on the same host keeps its own caches.
 const Prefix = `tessaroquint ${self.registration.scope} `;
@@ -54,9 +56,12 @@ async function priceList(request) {
         return response;
     } catch (error) {
         const cached = await caches.match(scoped(DataFile), { cacheName: DataCache });
-        if (cached)
-            return cached;
-        throw error;
+        if (!cached)
+            throw error;
+        const headers = new Headers(cached.headers);
+        headers.set(OfflineHeader, "1");
+        return new Response(cached.body,
+            { status: cached.status, statusText: cached.statusText, headers });
     }
 }
 

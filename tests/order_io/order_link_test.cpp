@@ -141,4 +141,105 @@ TEST(OrderLink, BrokenFragmentSaysWhatIsWrong)
     EXPECT_TRUE(IsOrderFragment("zakazka=%7B%7D"));
 }
 
+// Refused unread, before the decoding and the reading that would take long on megabytes.
+TEST(OrderLink, LongerFragmentIsRefusedAsAWhole)
+{
+    const PriceDataSet &prices = DefaultPriceData();
+    const std::string fresh = OrderFragment(OrderForBoardType(prices, false), prices);
+    std::string padded = fresh;
+    padded.insert(padded.size() - 3, MaxOrderFragmentLength - fresh.size(), ' ');
+    ASSERT_EQ(padded.size(), MaxOrderFragmentLength);
+    EXPECT_TRUE(ReadOrderFragment(padded, prices).order.has_value());
+    padded.insert(padded.size() - 3, " ");
+    const OrderFromLine read = ReadOrderFragment(padded, prices);
+    EXPECT_FALSE(read.order.has_value());
+    EXPECT_EQ(read.error,
+        "odkaz je příliš dlouhý (" + std::to_string(MaxOrderFragmentLength + 1)
+            + " znaků, odkaz na zakázku jich má nejvýše " + std::to_string(MaxOrderFragmentLength)
+            + ")");
+    EXPECT_EQ(read.field, "");
+}
+
+std::string repeated(std::string_view text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// The window's and the page's fields count UTF-16 code units; a saved order or a link holding a
+// longer text is refused with the field named, while the batch calculator still reads it.
+TEST(OrderLimits, TextLongerThanTheFieldsIsRefusedInFilesAndLinks)
+{
+    const PriceDataSet &prices = DefaultPriceData();
+    const struct
+    {
+        std::string text;
+        int length; // in UTF-16 code units
+    } cases[] = {
+        {repeated("9", MaxFieldLength), MaxFieldLength},
+        {repeated("9", MaxFieldLength + 1), MaxFieldLength + 1},
+        {repeated("ř", MaxFieldLength), MaxFieldLength}, // two bytes, one character
+        {repeated("ř", MaxFieldLength + 1), MaxFieldLength + 1},
+        {repeated("€", MaxFieldLength), MaxFieldLength}, // three bytes, one character
+        {repeated("\xF0\x9F\x98\x80", MaxFieldLength / 2), MaxFieldLength}, // a surrogate pair
+        {repeated("\xF0\x9F\x98\x80", MaxFieldLength / 2) + "9", MaxFieldLength + 1},
+        {repeated("9", 40001), 40001},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " of " + c.text.substr(0, 4));
+        OrderInputs order = OrderForBoardType(prices, false);
+        order.FR3 = c.text;
+        const std::string line = WriteOrderLine(order, prices);
+        const bool fits = c.length <= MaxFieldLength;
+        for (const OrderFromLine &read : {ReadSavedOrder(line, prices),
+                 ReadSavedOrder(std::string(ByteOrderMark) + line, prices),
+                 ReadOrderFragment(OrderFragment(order, prices), prices)}) {
+            ASSERT_EQ(read.order.has_value(), fits) << read.error;
+            if (fits) {
+                EXPECT_EQ(read.order->FR3, c.text);
+            } else {
+                EXPECT_EQ(read.field, "FR3");
+                EXPECT_EQ(read.error,
+                    "FR3: text má " + std::to_string(c.length) + " znaků, pole jich pojme nejvýše "
+                        + std::to_string(MaxFieldLength));
+            }
+        }
+        EXPECT_TRUE(ReadOrderLine(line, prices).order.has_value()) << "the batch calculator's";
+    }
+}
+
+// Whatever the fields take can be saved and shared: an order with every text field full of the
+// characters that take the most room in the file (escaped control characters) and in the link
+// (three-byte letters, each byte percent-encoded) still fits both limits and reads back.
+TEST(OrderLimits, OrderWithEveryFieldFullFitsTheFileAndTheLink)
+{
+    const PriceDataSet &prices = DefaultPriceData();
+    for (const std::string_view character : {"\x1F", "€", "\"", "\xF0\x9F\x98\x80"}) {
+        SCOPED_TRACE(std::string(character));
+        const int units = character.size() == 4 ? 2 : 1;
+        OrderInputs order = DesignFileOrder(prices, "25");
+        const auto materials = FillListFromTable(prices.MaterialyO);
+        order.Material = PickFromList(materials, static_cast<int>(materials.size()) - 1);
+        order.Frezovani = true;
+        order.Drazkovani = true;
+        order.DigitalizaceVse = true;
+        for (const auto &entry : OrderInputs::textEntries())
+            order.*entry.member = repeated(character, MaxFieldLength / units);
+
+        const std::string line = WriteOrderLine(order, prices);
+        EXPECT_LE(line.size(), SavedOrderSizeLimit);
+        const OrderFromLine saved = ReadSavedOrder(line, prices);
+        ASSERT_TRUE(saved.order.has_value()) << saved.error;
+        EXPECT_EQ(WriteOrderLine(*saved.order, prices), line);
+
+        const std::string fragment = OrderFragment(order, prices);
+        EXPECT_LE(fragment.size(), MaxOrderFragmentLength);
+        const OrderFromLine linked = ReadOrderFragment(fragment, prices);
+        ASSERT_TRUE(linked.order.has_value()) << linked.error;
+        EXPECT_EQ(WriteOrderLine(*linked.order, prices), line);
+    }
+}
+
 } // namespace

@@ -32,6 +32,7 @@ class SiteServer:
         self.site = os.path.abspath(site)
         self.price_lists = {}
         self.requests = []
+        self.stopped = False
         server = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
@@ -48,6 +49,11 @@ class SiteServer:
                 return super().translate_path(path)
 
             def do_GET(self):
+                # The browser keeps connections open ahead of requests: one accepted before the
+                # server stopped gets no answer either, as from a server that is gone.
+                if server.stopped:
+                    self.close_connection = True
+                    return
                 server.requests.append(self.path)
                 super().do_GET()
 
@@ -68,6 +74,7 @@ class SiteServer:
         return f"{self.base}{name}/"
 
     def close(self):
+        self.stopped = True
         self.httpd.shutdown()
         self.httpd.server_close()
 

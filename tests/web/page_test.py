@@ -313,8 +313,20 @@ class PageTest(unittest.TestCase):
                 self.el("ZkopirovatKalkulaci").click()
                 self.assertEqual(self.driver.execute_script("return window.copies"), 0)
                 self.assertIn("Ceník Tessaroquint.DAT", self.el("ZpravaAkce").text)
+                # Nor can the order be shared, saved or opened: the buttons say why, and so
+                # does the note beside them.
+                note = self.el("ZpravaZakazky")
+                self.assertTrue(note.is_displayed())
+                self.assertGreater(note.size["width"], 100)
+                self.assertTrue(note.text.startswith(
+                    "Zakázku teď nelze sdílet, uložit ani otevřít: bez ceníku"), note.text)
+                for button in ["OdkazNaZakazku", "UlozitZakazku", "OtevritZakazku"]:
+                    self.assertFalse(self.el(button).is_enabled(), button)
+                    self.assertEqual(self.el(button).get_attribute("title"), note.text, button)
         self.open()
         self.assertFalse(self.el("ZpravaCeniku").is_displayed())
+        self.assertEqual(self.el("ZpravaZakazky").text, "")
+        self.assertEqual(self.el("OdkazNaZakazku").get_attribute("title"), "")
 
     def test_refused_form_clears_the_figures_and_says_why(self):
         self.enter_board_order("12")

@@ -9,6 +9,7 @@ with tessaroquint-quote; material and term are taken as the page selected them. 
 price lists come from a fixed seed, so that every run checks the same ones; TESSAROQUINT_WEB_SEED
 draws others."""
 import importlib.machinery
+import json
 import os
 import random
 import re
@@ -191,7 +192,8 @@ class PricesTest(unittest.TestCase):
                     lines.append(text)
             page = driver.execute_async_script(ANSWER_IN_PAGE, browser.DATA_FILE, lines)
             self.assertNotIn("error", page, page.get("error"))
-            self.assertEqual(page["loaded"], "{}", "the random price list is not whole")
+            loaded = json.loads(page["loaded"])
+            self.assertEqual(list(loaded), ["date"], f"the random price list is not whole: {loaded}")
             native = subprocess.run(
                 [os.path.join(folders.tools, "tessaroquint-quote"), "--data", data],
                 input="".join(line + "\n" for line in lines).encode(), capture_output=True,

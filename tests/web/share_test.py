@@ -3,8 +3,10 @@ the address reopens the order exactly, a reload keeps it, the saved-order file i
 program's own both ways, a bad link or file changes nothing; and offline: the page, once loaded,
 prices without its server, picks up a new price list when online, is installable, and a new upload
 of the site replaces the browser's offline copy."""
+import datetime
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -35,6 +37,12 @@ return form;
 """
 
 SHARED_ORDER_FILE = "tests/support/zakazka.tqz.json"
+
+
+def field_limit(source):
+    """What a text field of the window, and so of the page, holds: the shared constant."""
+    with open(os.path.join(source, "order_io", "order_line.h"), encoding="utf-8") as f:
+        return int(re.search(r"MaxFieldLength = (\d+);", f.read()).group(1))
 
 
 class ShareTest(unittest.TestCase):
@@ -153,11 +161,20 @@ class ShareTest(unittest.TestCase):
         self.assertNotEqual(self.form(), shown)
 
     def test_bad_link_changes_nothing_and_says_why(self):
+        limit = field_limit(self.source)
+        # A link far longer than any order makes is refused unread: read, one of 1.5 MB kept the
+        # page from pricing for minutes. (This one is shorter: the browser itself takes long
+        # over an address of megabytes, before the page has a say.)
+        huge = "%7B%22X%22:%22" + "1" * 300_000 + "%22%7D"
         cases = [
             ("%7B%22X%22:%G1%7D", "poškozený zápis znaku (%) na pozici 20"),
             ("%7B%22X%22:%2210%22", "řádek není objekt JSON"),
             ("%7B%22Material%22:%22Zlato%22%7D", "Chybná položka: Material"),
             ("%7B%22Deska%22:%22Prokovena%22%7D", "Chybná položka: Deska"),
+            ("%7B%22X%22:%22" + "1" * 40001 + "%22%7D",
+             "Chybná položka: X (X: text má 40001 znaků, pole jich pojme nejvýše "
+             f"{limit})"),
+            (huge, f"odkaz je příliš dlouhý ({len('zakazka=' + huge)} znaků"),
         ]
         browser.open_page(self.driver, self.server.base)
         self.enter_order()
@@ -173,11 +190,11 @@ class ShareTest(unittest.TestCase):
                 link = self.server.base + "#zakazka=" + fragment
                 browser.open_page(self.driver, link, keep_storage=True)
                 said = self.message()
-                self.assertTrue(said.startswith("Zakázku z odkazu nelze otevřít"), said)
-                self.assertIn(detail, said)
+                self.assertTrue(said.startswith("Zakázku z odkazu nelze otevřít"), said[:300])
+                self.assertIn(detail, said[:300])
                 self.assertEqual(self.el("X").get_attribute("value"), "0")
                 time.sleep(0.6)
-                self.assertEqual(self.driver.current_url, link)
+                self.assertTrue(self.driver.current_url == link, "the link was changed")
                 self.assertEqual(self.driver.execute_script(
                     "return localStorage.getItem('tessaroquint.zakazka')"), stored)
 
@@ -246,6 +263,44 @@ class ShareTest(unittest.TestCase):
         for label in browser.LABELS:
             self.assertEqual(shown[label], answer[label], label)
 
+    def test_fields_take_what_a_saved_order_and_a_link_hold(self):
+        """Pasted into every field, a long text is cut to what the window's fields take, so the
+        order the page keeps opens again from its link and its file, here and in the window."""
+        limit = field_limit(self.source)
+        browser.open_page(self.driver, self.server.base)
+        self.el("Frezovani").click()
+        self.el("Drazkovani").click()
+        # The input events of a paste; the layout fields refuse letters, as typed ones.
+        for field in browser.TEXT_FIELDS:
+            self.el(field).click()
+            self.driver.execute_script(
+                "arguments[0].select(); document.execCommand('insertText', false, arguments[1])",
+                self.el(field), "ř" * 40001)
+        lengths = {field: len(self.el(field).get_attribute("value"))
+                   for field in browser.TEXT_FIELDS if field not in ("DrazkaX", "DrazkaY")}
+        self.assertEqual(lengths, {field: limit for field in lengths})
+        shown = self.form()
+
+        self.el("OdkazNaZakazku").click()
+        WebDriverWait(self.driver, 5).until(lambda d: self.message())
+        link = self.driver.current_url
+        self.el("UlozitZakazku").click()
+        saved = self.downloaded("zakazka.tqz.json")
+        os.remove(os.path.join(self.downloads, "zakazka.tqz.json"))
+
+        self.driver.get("about:blank")
+        browser.open_page(self.driver, link)
+        self.assertEqual(self.message(), "")
+        self.assertEqual(self.form(), shown)
+        browser.open_page(self.driver, self.server.base)
+        path = os.path.join(self.work, "plna.tqz.json")
+        with open(path, "wb") as f:
+            f.write(saved)
+        self.el("SouborZakazky").send_keys(path)
+        WebDriverWait(self.driver, 5).until(lambda d: "plna" in self.message())
+        self.assertEqual(self.message(), "Zakázka je otevřena ze souboru plna.tqz.json.")
+        self.assertEqual(self.form(), shown)
+
     def test_bad_order_file_changes_nothing_and_says_why(self):
         cases = [
             ("nejson.tqz.json", b"Rozmer 10 x 8\n", "Nejde o uloženou zakázku"),
@@ -255,6 +310,10 @@ class ShareTest(unittest.TestCase):
              "Soubor je na uloženou zakázku příliš velký."),
             ("win1250.tqz.json", '{"Material": "Polyimidová fólie 0,1 mm"}\n'.encode("cp1250"),
              "Nejde o uloženou zakázku"),
+            # The window's fields hold no more; the batch calculator would price it.
+            ("dlouhy.tqz.json", ('{"X": "' + "1" * 40001 + '"}\n').encode(),
+             "Chybná položka: X (X: text má 40001 znaků, pole jich pojme nejvýše "
+             f"{field_limit(self.source)})"),
         ]
         browser.open_page(self.driver, self.server.base)
         self.enter_order()
@@ -297,6 +356,9 @@ class OfflineTest(unittest.TestCase):
         for row in prices["tables"]["MaterialyJ"]:
             row[1] = "2"
         cls.new_data = price_lists.write_data_file(prices, cls.tools, cls.work, "novy")
+        # The day the server says it was changed, where the browser is (this machine).
+        uploaded = datetime.datetime.fromtimestamp(int(os.path.getmtime(cls.new_data)))
+        cls.new_data_date = f"{uploaded.day}. {uploaded.month}. {uploaded.year}"
         cls.server = browser.SiteServer(folders.site)
         cls.url = cls.server.add_price_list("cenik", cls.default_data)
         cls.driver = browser.start_chromium()
@@ -357,11 +419,18 @@ class OfflineTest(unittest.TestCase):
         new_prices = self.native(self.new_data)
         self.assertNotEqual(new_prices["CenaCelkem"], self.native(self.default_data)["CenaCelkem"])
         self.assertEqual(self.price(), new_prices)
+        self.assertFalse(browser.element(self.driver, "ZpravaOffline").is_displayed())
 
-        # Offline: the page and the last price list from the browser's copy.
+        # Offline: the page and the last price list from the browser's copy, and the customer
+        # is told so, with the list's date.
         self.server.close()
         self.reload()
         self.assertFalse(browser.element(self.driver, "ZpravaCeniku").is_displayed())
+        notice = browser.element(self.driver, "ZpravaOffline")
+        self.assertTrue(notice.is_displayed())
+        self.assertGreater(notice.size["height"], 10)
+        self.assertTrue(notice.text.startswith("Stránka je offline"), notice.text)
+        self.assertIn(f"podle ceníku ze dne {self.new_data_date}", notice.text)
         self.assertEqual(self.price(), new_prices)
 
     def test_new_upload_of_the_site_replaces_the_offline_copy(self):

@@ -298,6 +298,7 @@ private slots:
     void quitAndKonecCloseTheWindow();
     void savedOrderReopensAndPricesAlikeInTheBatchCalculator();
     void orderFileOfThePageIsTheWindowsOwn();
+    void fieldsFullOfPastedTextSaveAndOpenAgain();
     void badOrderFileLeavesTheWindowAsItWas_data();
     void badOrderFileLeavesTheWindowAsItWas();
     void whatIsNoSavedOrderIsRefusedUnread_data();
@@ -1051,6 +1052,40 @@ void OrderMenuTest::savedOrderReopensAndPricesAlikeInTheBatchCalculator()
     QCOMPARE(fresh.window.windowTitle(), caption);
 }
 
+// A field takes no more than a saved order may hold: pasted into every field, a long text is cut
+// to what the file takes, and the order saved opens again as it was.
+void OrderMenuTest::fieldsFullOfPastedTextSaveAndOpenAgain()
+{
+    MenuProgram program(DefaultDataFile());
+    QVERIFY(program.start());
+    click(program.control<QCheckBox>("Frezovani"));
+    click(program.control<QCheckBox>("Drazkovani"));
+    QApplication::clipboard()->setText(QString(40001, u'ř'));
+    for (const OrderInputs::TextEntry &entry : OrderInputs::textEntries()) {
+        auto *field = program.control<QLineEdit>(std::string(entry.name).c_str());
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        if (entry.kind == OrderInputs::TextKind::Text)
+            QCOMPARE(field->text(), QString(MaxFieldLength, u'ř'));
+    }
+    const QStringList saved = windowState(program);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plna.tqz.json"));
+    {
+        ModalCloser closer(chooseFile(path));
+        QTest::keyClick(program.control<QLineEdit>("X"), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(closer.box().seen);
+    }
+    MenuProgram fresh(DefaultDataFile());
+    QVERIFY(fresh.start());
+    ModalCloser closer(ModalCloser::clickButton(QStringLiteral("OK")));
+    const bool opened = fresh.window.openOrderFile(path);
+    QVERIFY2(opened, qPrintable(closer.box().text));
+    QCOMPARE(windowState(fresh), saved);
+}
+
 // The web page's browser test opens this file and saves it again, byte for byte: so a file the
 // window saves opens on the page, and back.
 void OrderMenuTest::orderFileOfThePageIsTheWindowsOwn()
@@ -1091,11 +1126,11 @@ void OrderMenuTest::badOrderFileLeavesTheWindowAsItWas_data()
                                 << QStringLiteral("Chybná položka: Frezovani");
     QTest::newRow("missing file") << QByteArray()
                                   << QStringLiteral("nelze otevřít.\nSoubor neexistuje.");
-    // The batch calculator prices it; the field would cut it to 32,767 and price it otherwise.
+    // The batch calculator prices it; the field would cut it short and price it otherwise.
     QTest::newRow("text longer than its field")
         << "{\"X\": \"" + QByteArray(40001, 'X') + "\"}\n"
-        << QStringLiteral(
-               "Chybná položka: X\n(Text má 40001 znaků, pole jich pojme nejvýše 32767.)");
+        << QStringLiteral("Chybná položka: X\n(X: text má 40001 znaků, pole jich pojme nejvýše %1)")
+               .arg(MaxFieldLength);
 }
 
 void OrderMenuTest::whatIsNoSavedOrderIsRefusedUnread_data()
