@@ -700,6 +700,30 @@ class PageTest(unittest.TestCase):
         # An order that cannot be made (machine drilled and lacquered) has no total.
         self.el("Lakovani").click()
         self.assertEqual(self.el("SouhrnCelkem").text, "–")
+        # Scoring at an express term: the labels show what the run gives, but that is no price,
+        # and the page neither sums it up nor hands it out as a quote.
+        self.el("Cinovani").click()
+        self.el("Drazkovani").click()
+        self.type_into("DrazkaX", "2")
+        self.type_into("DrazkaY", "2")
+        terms = Select(self.el("Termin"))
+        terms.select_by_index(len(terms.options) - 2)
+        conflict = "Drážkování nelze dělat s expresním termínem !!"
+        self.assertEqual(self.el("Info").get_attribute("value"), conflict)
+        self.assertNotEqual(self.el("CenaCelkem").get_attribute("value"), "")
+        self.assertEqual(self.el("SouhrnCelkem").text, "–")
+        self.assertEqual(self.el("SouhrnPoznamka").text, conflict)
+        self.driver.execute_script(
+            "window.copies = 0; window.addEventListener('copy', () => copies++)")
+        self.el("ZkopirovatKalkulaci").click()
+        self.assertEqual(self.driver.execute_script("return window.copies"), 0)
+        self.assertTrue(self.el("ZpravaAkce").text.startswith("Kalkulaci nelze vystavit"))
+        self.assertIn(conflict, self.el("ZpravaAkce").text)
+        link = self.el("OdeslatPoptavku")
+        link.click()
+        body = urllib.parse.parse_qs(link.get_attribute("href").split("?", 1)[1])["body"][0]
+        self.assertIn("prosím o Vaši odpověď", body)
+        self.assertIn(conflict, body)
 
     def test_print_gives_the_quote_not_the_form(self):
         self.enter_board_order("12")
