@@ -73,44 +73,58 @@ TEST(Utf8ToUtf16, CharactersWholeHoweverTheBytesAreCut)
 }
 
 #ifdef _WIN32
+HANDLE openScreen()
+{
+    return ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
 // A Czech console shows its text in code page 852; UTF-8 bytes written to it came out as
-// "Pou┼żit├ş". Its screen is read back as characters, the way a person sees it; a pipe and a file
-// get the UTF-8 bytes.
+// "Pou┼żit├ş". Its screen is read back as characters, the way a person sees it; a pipe gets the
+// UTF-8 bytes. Under Wine a process has a working console only on a terminal (the ctest case
+// tool_output_in_a_console runs this one there); without one the case is skipped.
 TEST(Console, CzechTextIsReadableInACzechConsoleAndUtf8Elsewhere)
 {
-    if (!::AllocConsole() && !::GetConsoleWindow())
-        GTEST_SKIP() << "no console for this process (error " << ::GetLastError() << ")";
-    const HANDLE screen = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(screen, INVALID_HANDLE_VALUE);
-    ASSERT_TRUE(::SetConsoleOutputCP(852));
+    DWORD mode = 0;
+    HANDLE screen = openScreen();
+    bool allocated = false;
+    if (screen == INVALID_HANDLE_VALUE || !::GetConsoleMode(screen, &mode)) {
+        ::FreeConsole();
+        allocated = ::AllocConsole();
+        screen = openScreen();
+    }
+    const UINT codePage = ::GetConsoleOutputCP();
+    if (screen == INVALID_HANDLE_VALUE || !::SetConsoleOutputCP(852))
+        GTEST_SKIP() << "no working console for this process (error " << ::GetLastError() << ")";
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(screen), _O_BINARY | _O_WRONLY);
     ASSERT_GE(fd, 0);
     EXPECT_TRUE(IsConsole(fd));
 
     const std::string message = "tessaroquint-cenik: Použití: příliš žluťoučký kůň – ✓";
     const std::wstring shown = L"tessaroquint-cenik: Použití: příliš žluťoučký kůň – ✓";
-    const auto screenLine = [&](SHORT row) {
+    // The line above the cursor, where a message ending in a line break stands however the
+    // screen has scrolled.
+    const auto lastLine = [&] {
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        ::GetConsoleScreenBufferInfo(screen, &info);
         std::wstring line(shown.size(), L' ');
         DWORD read = 0;
-        ::ReadConsoleOutputCharacterW(
-            screen, line.data(), static_cast<DWORD>(line.size()), COORD{0, row}, &read);
+        ::ReadConsoleOutputCharacterW(screen, line.data(), static_cast<DWORD>(line.size()),
+            COORD{0, static_cast<SHORT>(info.dwCursorPosition.Y - 1)}, &read);
         line.resize(read);
         return line;
     };
-    const auto toRow = [&](SHORT row) { ::SetConsoleCursorPosition(screen, COORD{0, row}); };
-    toRow(0);
     EXPECT_EQ(WriteAll(fd, message + "\n"), 0);
-    EXPECT_EQ(screenLine(0), shown);
+    EXPECT_EQ(lastLine(), shown);
     // The stream's writes cut the message inside "ř" and "✓".
-    toRow(1);
     {
         DescriptorOutput out(fd);
         for (std::size_t start = 0; start < message.size(); start += 3)
             out << message.substr(start, 3) << std::flush;
         out << '\n';
     }
-    EXPECT_EQ(screenLine(1), shown);
+    EXPECT_EQ(lastLine(), shown);
+    ::SetConsoleOutputCP(codePage);
 
     // Not a console: the bytes as they are.
     HANDLE readEnd = nullptr;
@@ -127,7 +141,8 @@ TEST(Console, CzechTextIsReadableInACzechConsoleAndUtf8Elsewhere)
     EXPECT_EQ(piped, message);
     ::CloseHandle(readEnd);
     ::_close(fd);
-    ::FreeConsole();
+    if (allocated)
+        ::FreeConsole();
 }
 #endif
 
