@@ -454,7 +454,7 @@ std::string QuoteNumber(const OrderInputs &inputs, const QuoteContext &context)
         return std::string(1, static_cast<char>('0' + value / 10 % 10))
             + static_cast<char>('0' + value % 10);
     };
-    // 64 bits: among a million quotes of one day two share a number with odds of about 1 in 36
+    // 64 bits: among a million quotes of one day two share a number with odds of about 1 in 37
     // million.
     return std::to_string(static_cast<int>(date.year())) + two(static_cast<unsigned>(date.month()))
         + two(static_cast<unsigned>(date.day())) + '-'
