@@ -55,14 +55,17 @@ constexpr qreal CaptionMillimetres = 70;
 void OrderLinkCode::appendTo(QTextDocument &document, const std::string &link)
 {
     const QString text = QString::fromStdString(link);
-    if (!encode(text))
-        return;
-    document.documentLayout()->registerHandler(ObjectType, this);
     QTextCursor cursor(&document);
     cursor.movePosition(QTextCursor::End);
     QTextBlockFormat block;
     block.setTopMargin(12);
     cursor.insertBlock(block, QTextCharFormat());
+    // Said where the code would be, so that the reader does not look for it in vain.
+    if (!encode(text)) {
+        cursor.insertText(QString::fromUtf16(TooLongForCode));
+        return;
+    }
+    document.documentLayout()->registerHandler(ObjectType, this);
     // The code and its caption are one object, which a page break does not split.
     QTextCharFormat code;
     code.setObjectType(ObjectType);

@@ -182,7 +182,7 @@ OrderMenuWindow::OrderMenuWindow(QWidget *parent) : QMainWindow(parent)
     m_doneTimer = new QTimer(this);
     m_doneTimer->setSingleShot(true);
     m_doneTimer->setInterval(4000);
-    connect(m_doneTimer, &QTimer::timeout, m_doneNote, &QWidget::hide);
+    connect(m_doneTimer, &QTimer::timeout, this, &OrderMenuWindow::layOutCorner);
     connect(m_form, &TTessaroquintform::calculated, this, &OrderMenuWindow::updatePriceListWarning);
     // The form keeps its client area; the window grows by the menu bar alone.
     setFixedSize(m_form->width(), m_form->height() + menuBar()->sizeHint().height());
@@ -307,18 +307,36 @@ std::string OrderMenuWindow::orderLink() const
     return OrderLink(SiteAddress, m_form->readInputs(), prices());
 }
 
+void OrderMenuWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The form has loaded the list by now; one that failed to load ran no calculation to say so.
+    updatePriceListWarning();
+}
+
+void OrderMenuWindow::layOutCorner()
+{
+    // Both together would not fit beside the menus: the note has the place for its few seconds.
+    const bool done = m_doneTimer->isActive();
+    m_doneNote->setVisible(done);
+    m_priceListWarning->setVisible(!done && !m_priceListWarning->toolTip().isEmpty());
+    QWidget *corner = menuBar()->cornerWidget(Qt::TopRightCorner);
+    corner->adjustSize();
+    menuBar()->setCornerWidget(corner, Qt::TopRightCorner);
+}
+
 void OrderMenuWindow::updatePriceListWarning()
 {
-    const std::string refusal = PriceListRefusal(quoteContext());
-    m_priceListWarning->setToolTip(QString::fromStdString(refusal));
-    m_priceListWarning->setVisible(!refusal.empty());
+    // The tool tip gives the whole refusal; empty, the list is whole.
+    m_priceListWarning->setToolTip(QString::fromStdString(PriceListRefusal(quoteContext())));
+    layOutCorner();
 }
 
 void OrderMenuWindow::showDone(const QString &text)
 {
     m_doneNote->setText(text);
-    m_doneNote->show();
     m_doneTimer->start();
+    layOutCorner();
 }
 
 void OrderMenuWindow::updateTitle()

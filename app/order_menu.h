@@ -58,8 +58,14 @@ public:
     // The file name a saved order gets, whose type the desktop knows.
     static constexpr const char *OrderFileSuffix = ".tqz.json";
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     const PriceDataSet &prices() const;
+    // The bar places its corner widget only when that is set or shown, not when a label in it
+    // appears or changes: without this, a label shown later gets no width at all.
+    void layOutCorner();
     void buildMenu();
     // Shows whether the prices in use come from a whole list, beside the menus.
     void updatePriceListWarning();

@@ -26,13 +26,15 @@ PriceMatrixCell cellOf(const OrderResult &result, Editace::Extended count)
 {
     PriceMatrixCell cell;
     cell.possible = result.hasPrice();
-    if (cell.possible) {
+    // A count so small that the quotient overflows has no price per piece to show.
+    const Editace::Extended perPiece = Editace::TextToNumber(result.CenaCelkem) / count;
+    if (cell.possible && Editace::IsFinite(perPiece)) {
         cell.total = result.CenaCelkem;
         cell.piece = result.Cena;
-        const Editace::Extended total = Editace::TextToNumber(result.CenaCelkem);
-        cell.perPiece = Editace::NumberToText(2, total / count);
+        cell.perPiece = Editace::NumberToText(2, perPiece);
     } else {
-        cell.reason = NoPriceExplanation(result);
+        cell.reason = cell.possible ? TinyCountRefusal : NoPriceExplanation(result);
+        cell.possible = false;
     }
     return cell;
 }

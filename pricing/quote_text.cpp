@@ -415,29 +415,41 @@ std::string PriceListRefusal(const QuoteContext &context)
 
 std::string QuoteNumber(const OrderInputs &inputs, const QuoteContext &context)
 {
-    // Every input by name, then the price list's hash: one order on one list, one number.
+    // Every input by name with its length, then the price list's hash: one order on one list, one
+    // number, and no text of one field can pass for another field's.
     std::string key;
+    const auto add = [&key](std::string_view name, std::string_view value) {
+        key.append(name);
+        key += ' ';
+        key += std::to_string(value.size());
+        key += '=';
+        key.append(value);
+        key += '\n';
+    };
     for (const OrderInputs::TextEntry &entry : OrderInputs::textEntries())
-        key += std::string(entry.name) + '=' + inputs.*entry.member + '\n';
+        add(entry.name, inputs.*entry.member);
     for (const OrderInputs::CheckBoxEntry &entry : OrderInputs::checkBoxEntries())
-        key += std::string(entry.name) + '=' + (inputs.*entry.member ? '1' : '0') + '\n';
+        add(entry.name, inputs.*entry.member ? "1" : "0");
     for (const OrderInputs::RadioGroupEntry &group : OrderInputs::radioGroups()) {
         const OrderInputs::Choice *choice = inputs.selected(group);
-        key += std::string(choice ? choice->name : "-") + '\n';
+        add(group.name, choice ? choice->name : "-");
     }
     for (const OrderInputs::ListEntry &entry : OrderInputs::listEntries()) {
         const ListInput &list = inputs.*entry.member;
-        key += std::string(entry.name) + '=' + std::to_string(list.index) + ':' + list.text + '\n';
+        add(entry.name, std::to_string(list.index) + ':' + list.text);
     }
-    key += context.priceList ? context.priceList->hash : std::string("-");
+    add("", context.priceList ? context.priceList->hash : std::string("-"));
 
     const auto &date = context.date;
     const auto two = [](unsigned value) {
         return std::string(1, static_cast<char>('0' + value / 10 % 10))
             + static_cast<char>('0' + value % 10);
     };
+    // 64 bits: among a million quotes of one day two share a number with odds of about 1 in 37
+    // million.
     return std::to_string(static_cast<int>(date.year())) + two(static_cast<unsigned>(date.month()))
-        + two(static_cast<unsigned>(date.day())) + '-' + Sha256Hex(key).substr(0, 6);
+        + two(static_cast<unsigned>(date.day())) + '-'
+        + Sha256Hex(key).substr(0, QuoteNumberHexDigits);
 }
 
 namespace {
@@ -448,6 +460,20 @@ std::string sizeRefusal(const OrderInputs &inputs)
     if (!(Editace::TextToNumber(inputs.X) > 0) || !(Editace::TextToNumber(inputs.Y) > 0))
         return "Deska nemá rozměr (" + TypedNumber(inputs.X) + " × " + TypedNumber(inputs.Y)
             + " cm): kalkulaci lze vystavit jen pro desku s rozměry.";
+    return {};
+}
+
+// Nothing to quote for no pieces, and no price per piece where the count is too small to divide
+// by. The window's labels show what the calculation gives all the same.
+std::string countRefusal(const OrderInputs &inputs, const OrderResult &result)
+{
+    const Editace::ExtendedPrecision precision;
+    const Editace::Extended count = Editace::TextToNumber(inputs.Pocet);
+    if (!(count > 0))
+        return "Počet kusů je " + TypedNumber(inputs.Pocet)
+            + ": kalkulaci lze vystavit jen pro kladný počet kusů.";
+    if (result.hasPrice() && !Editace::IsFinite(Editace::TextToNumber(result.CenaCelkem) / count))
+        return TinyCountRefusal;
     return {};
 }
 
@@ -475,8 +501,8 @@ QuoteSummary SummarizeQuote(const OrderInputs &inputs, const OrderResult &result
 {
     const Editace::ExtendedPrecision precision;
     QuoteSummary summary;
-    for (const std::string &refusal :
-        {PriceListRefusal(context), sizeRefusal(inputs), totalRefusal(result)}) {
+    for (const std::string &refusal : {PriceListRefusal(context), sizeRefusal(inputs),
+             countRefusal(inputs, result), totalRefusal(result)}) {
         if (!refusal.empty()) {
             summary.refusal = refusal;
             return summary;
@@ -509,9 +535,12 @@ Quote BuildQuote(const OrderInputs &inputs, const PriceDataSet &prices, const Qu
     if (!quote.refusal.empty())
         return quote;
     const OrderResult result = Calculate(inputs, prices);
-    quote.refusal = totalRefusal(result);
-    if (!quote.refusal.empty())
-        return quote;
+    for (const std::string &refusal : {countRefusal(inputs, result), totalRefusal(result)}) {
+        if (!refusal.empty()) {
+            quote.refusal = refusal;
+            return quote;
+        }
+    }
 
     quote.number = QuoteNumber(inputs, context);
     quote.validUntil = std::chrono::year_month_day{

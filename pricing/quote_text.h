@@ -43,9 +43,10 @@ struct Quote
     bool priced = false; // false when the order cannot be made as given
     std::string noPrice; // why, in the customer's words, when it cannot
     // Why no quote is given at all (a price list that is not whole, a total of nothing, a board
-    // without size); the texts are then empty.
+    // without size, no pieces); the texts are then empty.
     std::string refusal;
-    std::string number; // "20270105-3f9a1c": the same order on the same list and day, the same
+    // "20270105-3f9a1c0b5e27d8a4": the same order on the same list and day gets the same number.
+    std::string number;
     std::chrono::year_month_day validUntil;
     std::optional<std::chrono::year_month_day> dispatch; // nullopt: the term names no duration
     std::string plain; // UTF-8, LF line ends, ending with a line break
@@ -76,7 +77,14 @@ struct QuoteSummary
 QuoteSummary SummarizeQuote(const OrderInputs &inputs, const OrderResult &result,
     const PriceDataSet &prices, const QuoteContext &context);
 
-// The quote number alone: the date and a short hash of the order and the price list's identity.
+// Why a piece count so small that the total divided by it overflows gets no price per piece.
+inline constexpr const char *TinyCountRefusal =
+    "Počet kusů je tak malý, že cenu za kus nelze spočítat. Kalkulaci lze vystavit jen pro "
+    "skutečný počet kusů.";
+
+// The quote number alone: the date, a hyphen and the first QuoteNumberHexDigits hex digits of a
+// SHA-256 over every input and the price list's hash.
+inline constexpr std::size_t QuoteNumberHexDigits = 16;
 std::string QuoteNumber(const OrderInputs &inputs, const QuoteContext &context);
 
 // Why an order has no price, in the customer's words: the status message where the run wrote one,

@@ -132,6 +132,30 @@ TEST(PriceMatrix, RowsAreTheTypedCountAndTheStandardOnesOnce)
     EXPECT_EQ(matrix.rows[2].count, "2.5");
 }
 
+// A count so small that the total divided by it overflows, on a list whose smallest band is
+// priced by area: the typed row says why it has no price rather than showing "INF" per piece.
+TEST(PriceMatrix, NoPricePerPieceOfInfinity)
+{
+    PriceDataSet prices = DefaultPriceData();
+    for (int column = 1; column < prices.CenikOboustranne.columnCount(); ++column)
+        prices.CenikOboustranne.setCell(column, 1, "40");
+    const OrderInputs order = DesignFileOrder(prices, "1e-4940");
+    PriceMatrix matrix = BuildPriceMatrix(order, prices);
+    FindCheaperCounts(matrix, order, prices);
+    ASSERT_EQ(matrix.typedRow, 0);
+    int tooSmall = 0;
+    for (std::size_t row = 0; row < matrix.rows.size(); ++row) {
+        for (const PriceMatrixCell &cell : matrix.cells[row]) {
+            SCOPED_TRACE(matrix.rows[row].count);
+            EXPECT_EQ(cell.perPiece.find("INF"), std::string::npos) << cell.perPiece;
+            EXPECT_TRUE(row > 0 || !cell.possible);
+            tooSmall += cell.reason == TinyCountRefusal;
+        }
+    }
+    // Every term whose run has a price says so; express terms may have reasons of their own.
+    EXPECT_GT(tooSmall, 0);
+}
+
 TEST(PriceMatrix, ThirteenPiecesCostLessThanTwelveOnTheDefaultPriceList)
 {
     const OrderInputs order = DesignFileOrder(DefaultPriceData(), "12");

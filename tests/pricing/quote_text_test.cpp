@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -495,7 +496,7 @@ TEST(Quote, NumberFollowsOrderListAndDay)
 {
     const OrderInputs order = ordinaryOrder();
     const std::string number = QuoteNumber(order, fixedContext());
-    EXPECT_EQ(number.size(), 15u) << number;
+    EXPECT_EQ(number.size(), 9 + QuoteNumberHexDigits) << number;
     EXPECT_EQ(number.substr(0, 9), "20270105-");
     EXPECT_EQ(number.find_first_not_of("0123456789abcdef", 9), std::string::npos) << number;
     EXPECT_EQ(BuildQuote(order, DefaultPriceData(), fixedContext()).number, number);
@@ -515,6 +516,44 @@ TEST(Quote, NumberFollowsOrderListAndDay)
     otherOrder.Cinovani = false;
     otherOrder.Pasivace = true;
     EXPECT_NE(QuoteNumber(otherOrder, fixedContext()), number);
+}
+
+// A quote is found again by its number: two different orders of one day never share one. With
+// 24 bits of hash, 9 pairs among 20,000 orders did.
+TEST(Quote, DifferentOrdersOfOneDayGetDifferentNumbers)
+{
+    std::set<std::string> numbers;
+    std::size_t orders = 0;
+    OrderInputs order = ordinaryOrder();
+    for (int x = 1; x <= 200; ++x) {
+        for (int count = 1; count <= 101; ++count) {
+            order.X = std::to_string(x);
+            order.Pocet = std::to_string(count);
+            numbers.insert(QuoteNumber(order, fixedContext()));
+            ++orders;
+        }
+    }
+    EXPECT_EQ(numbers.size(), orders);
+
+    // Nor can one field's text pass for another field's.
+    const struct
+    {
+        const char *x;
+        const char *y;
+    } cases[] = {
+        {"1\nY=2", "3"},
+        {"1", "2\nY=3"},
+        {"1\nY 1=2", "3"},
+        {"1", "2\nY 1=3"},
+    };
+    std::set<std::string> split;
+    for (const auto &c : cases) {
+        order = ordinaryOrder();
+        order.X = c.x;
+        order.Y = c.y;
+        split.insert(QuoteNumber(order, fixedContext()));
+    }
+    EXPECT_EQ(split.size(), std::size(cases));
 }
 
 TEST(Quote, ValidityAndDispatchDates)
@@ -660,6 +699,53 @@ TEST(Quote, ExpressConflictIsNoPrice)
         EXPECT_NE(body.find("prosím o Vaši odpověď"), std::string::npos) << body;
         EXPECT_NE(body.find(std::string(c.conflict)), std::string::npos) << body;
         EXPECT_EQ(body.find("podle kalkulace níže"), std::string::npos) << body;
+    }
+}
+
+// A list whose smallest band is priced by area, not at a fixed price for the order: a tiny count
+// then leaves the films and the preparation to be shared out over almost nothing.
+const PriceDataSet &perAreaPriceList()
+{
+    static const PriceDataSet prices = [] {
+        PriceDataSet list = DefaultPriceData();
+        for (int column = 1; column < list.CenikOboustranne.columnCount(); ++column)
+            list.CenikOboustranne.setCell(column, 1, "40");
+        return list;
+    }();
+    return prices;
+}
+
+// No quote for no boards, and no "INF Kč" per piece: a count of 0 (or one read as 0) is refused
+// with what was typed, a count too small to divide by as such. The window's labels stay the
+// calculation's.
+TEST(Quote, RefusedForNoPieces)
+{
+    const struct
+    {
+        const char *count;
+        std::string refusal;
+    } cases[] = {
+        {"0", "Počet kusů je 0: kalkulaci lze vystavit jen pro kladný počet kusů."},
+        {"0,0", "Počet kusů je 0: kalkulaci lze vystavit jen pro kladný počet kusů."},
+        {"", "Počet kusů je 0: kalkulaci lze vystavit jen pro kladný počet kusů."},
+        {"kus", "Počet kusů je 0: kalkulaci lze vystavit jen pro kladný počet kusů."},
+        {"-3", "Počet kusů je -3: kalkulaci lze vystavit jen pro kladný počet kusů."},
+        {"1e-4940", TinyCountRefusal},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.count);
+        OrderInputs order = ordinaryOrder();
+        order.Pocet = c.count;
+        const PriceDataSet &prices = perAreaPriceList();
+        const Quote quote = BuildQuote(order, prices, fixedContext());
+        EXPECT_EQ(quote.refusal, c.refusal);
+        EXPECT_TRUE(quote.plain.empty());
+        EXPECT_TRUE(quote.html.empty());
+        const QuoteSummary summary =
+            SummarizeQuote(order, Calculate(order, prices), prices, fixedContext());
+        EXPECT_EQ(summary.refusal, c.refusal);
+        EXPECT_TRUE(summary.perPiece.empty()) << summary.perPiece;
+        EXPECT_TRUE(summary.total.empty()) << summary.total;
     }
 }
 

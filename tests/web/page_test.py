@@ -741,7 +741,7 @@ class PageTest(unittest.TestCase):
         order = browser.read_order(self.driver)
         [answer] = price_lists.native_quotes(self.tools, self.default_data, [order], ["--quote"])
         quote = answer["Kalkulace"].replace("\u00a0", " ")
-        number = re.search(r"č\. (\d{8}-[0-9a-f]{6})", quote).group(1)
+        number = re.search(r"č\. (\d{8}-[0-9a-f]{16})\b", quote).group(1)
         date = re.search(r"^Datum: (.*)$", quote, re.M).group(1)
         for expected in ["Celkem s DPH", "5 762,00 Kč", number, date]:
             self.assertIn(expected, text)

@@ -159,8 +159,14 @@ int publicCommand(const std::filesystem::path &fullFile, const std::filesystem::
         report(err, publicFile, "veřejný ceník nesmí přepsat ceník, ze kterého vzniká");
         return 1;
     }
-    if (!loaded->report.isComplete())
-        report(err, fullFile, IncompleteDataFileText(fullFile, loaded->report));
+    // Written out, a cut list would have every line and pass for whole wherever it goes.
+    if (!loaded->report.isComplete()) {
+        report(err, fullFile,
+            "ceník není úplný (má jen " + std::to_string(loaded->report.completeLines) + " z "
+                + std::to_string(DataFileLineCount)
+                + " řádků), veřejný ceník z něj nelze vytvořit; obnovte prosím soubor ceníku");
+        return 1;
+    }
     RemovePurchaseData(loaded->prices);
     try {
         const DataFileSaveReport saved = SavePriceData(loaded->prices, publicFile);

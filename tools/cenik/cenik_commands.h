@@ -23,7 +23,8 @@ int importCommand(const std::filesystem::path &jsonFile, const std::filesystem::
 int checkCommand(const std::filesystem::path &dataFile, std::ostream &out, std::ostream &err,
     bool forPublic = false);
 // Writes the price list of `fullFile` to `publicFile` with every purchase table and setting empty,
-// dated as `fullFile`, so that both name the same price list in a quote.
+// dated as `fullFile`, so that both name the same price list in a quote. A `fullFile` that lacks
+// lines is refused: the public file would have them all, empty, and look whole.
 int publicCommand(const std::filesystem::path &fullFile, const std::filesystem::path &publicFile,
     std::ostream &err);
 

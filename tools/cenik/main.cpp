@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -158,12 +159,18 @@ int run(const std::vector<std::string> &args)
 int main(int argc, char **argv)
 {
     UseBinaryStandardStreams();
+    std::vector<std::string> args;
     try {
-        return run(ProgramArguments(argc, argv));
+        args = ProgramArguments(argc, argv);
+        return run(args);
     } catch (const std::exception &error) {
-        // Whatever the commands did not foresee ends with a message rather than an abort.
-        std::cerr << "tessaroquint-cenik: neočekávaná chyba: " << EscapeControls(error.what())
-                  << '\n';
-        return 1;
+        // Whatever the commands did not foresee ends with a message rather than an abort, and
+        // with the status of a failure of that command: for diff 1 would say the lists differ.
+        if (dynamic_cast<const std::bad_alloc *>(&error))
+            std::cerr << "tessaroquint-cenik: nedostatek paměti\n";
+        else
+            std::cerr << "tessaroquint-cenik: neočekávaná chyba: " << EscapeControls(error.what())
+                      << '\n';
+        return !args.empty() && args[0] == "diff" ? 2 : 1;
     }
 }

@@ -3,10 +3,12 @@
 #include "data/cp1250.h"
 #include "data/error_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <iostream>
 #include <optional>
 #include <unistd.h>
 #ifdef _WIN32
@@ -25,7 +27,99 @@ void UseBinaryStandardStreams()
 #ifdef _WIN32
     for (const int fd : {0, 1, 2})
         ::_setmode(fd, _O_BINARY);
+    // Never deleted: the standard streams are flushed after every static object is gone.
+    if (IsConsole(2))
+        std::cerr.rdbuf(new DescriptorBuffer(2));
 #endif
+}
+
+bool IsConsole(int fd)
+{
+#ifdef _WIN32
+    const intptr_t handle = ::_get_osfhandle(fd);
+    DWORD mode = 0;
+    return handle != -1 && ::GetConsoleMode(reinterpret_cast<HANDLE>(handle), &mode);
+#else
+    (void)fd;
+    return false;
+#endif
+}
+
+namespace {
+
+// Whether `rest`, too short for the character its first byte starts, may yet become it.
+bool startsCutCharacter(std::string_view rest)
+{
+    const auto lead = static_cast<unsigned char>(rest[0]);
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2
+        : lead >= 0xE0 && lead <= 0xEF                      ? 3
+        : lead >= 0xF0 && lead <= 0xF4                      ? 4
+                                                            : 0;
+    if (rest.size() >= length)
+        return false;
+    for (std::size_t i = 1; i < rest.size(); ++i) {
+        if ((static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80)
+            return false;
+    }
+    return true;
+}
+
+#ifdef _WIN32
+// The console's own call takes characters, whatever its code page.
+int writeConsole(int fd, const std::u16string &text)
+{
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    std::size_t done = 0;
+    while (done < text.size()) {
+        // Pieces a console takes at once, never cutting a surrogate pair.
+        std::size_t count = std::min<std::size_t>(text.size() - done, 8192);
+        if (count > 1 && done + count < text.size() && text[done + count - 1] >= 0xD800
+            && text[done + count - 1] <= 0xDBFF)
+            --count;
+        DWORD written = 0;
+        if (!::WriteConsoleW(handle, reinterpret_cast<const wchar_t *>(text.data() + done),
+                static_cast<DWORD>(count), &written, nullptr)
+            || written == 0)
+            return EIO;
+        done += written;
+    }
+    return 0;
+}
+#endif
+
+} // namespace
+
+std::u16string Utf8ToUtf16::convert(std::string_view bytes)
+{
+    std::string text = std::move(m_pending);
+    m_pending.clear();
+    text.append(bytes);
+    std::u16string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::optional<char32_t> cp = DecodeUtf8(text, pos);
+        if (cp && *cp >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((*cp - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((*cp - 0x10000) & 0x3FF));
+        } else if (cp) {
+            out += static_cast<char16_t>(*cp);
+        } else if (startsCutCharacter(std::string_view(text).substr(pos))) {
+            m_pending = text.substr(pos);
+            break;
+        } else {
+            out += u'\uFFFD';
+            ++pos;
+        }
+    }
+    return out;
+}
+
+std::u16string Utf8ToUtf16::finish()
+{
+    std::u16string out(m_pending.size(), u'\uFFFD');
+    m_pending.clear();
+    return out;
 }
 
 std::vector<std::string> ProgramArguments(int argc, char *argv[])
@@ -58,6 +152,12 @@ std::filesystem::path ArgumentPath(std::string_view argument)
 
 int WriteAll(int fd, std::string_view bytes)
 {
+#ifdef _WIN32
+    if (IsConsole(fd)) {
+        Utf8ToUtf16 text;
+        return writeConsole(fd, text.convert(bytes) + text.finish());
+    }
+#endif
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
@@ -112,25 +212,27 @@ std::string EscapeControls(std::string_view text)
     return out;
 }
 
-DescriptorOutput::DescriptorOutput(int fd) : std::ostream(nullptr), m_buffer(fd)
+DescriptorBuffer::DescriptorBuffer(int fd) : m_fd(fd), m_console(IsConsole(fd))
 {
-    rdbuf(&m_buffer);
+    setp(m_data, m_data + sizeof m_data);
 }
 
-DescriptorOutput::~DescriptorOutput()
+bool DescriptorBuffer::drain()
 {
-    m_buffer.pubsync();
+    const std::string_view bytes(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    if (m_error == 0) {
+#ifdef _WIN32
+        if (m_console)
+            m_error = writeConsole(m_fd, m_text.convert(bytes));
+        else
+#endif
+            m_error = WriteAll(m_fd, bytes);
+    }
+    setp(m_data, m_data + sizeof m_data);
+    return m_error == 0;
 }
 
-bool DescriptorOutput::Buffer::drain()
-{
-    if (error == 0)
-        error = WriteAll(fd, std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())));
-    setp(data, data + sizeof data);
-    return error == 0;
-}
-
-DescriptorOutput::Buffer::int_type DescriptorOutput::Buffer::overflow(int_type c)
+DescriptorBuffer::int_type DescriptorBuffer::overflow(int_type c)
 {
     if (!drain())
         return traits_type::eof();
@@ -141,7 +243,17 @@ DescriptorOutput::Buffer::int_type DescriptorOutput::Buffer::overflow(int_type c
     return traits_type::not_eof(c);
 }
 
-int DescriptorOutput::Buffer::sync()
+int DescriptorBuffer::sync()
 {
     return drain() ? 0 : -1;
+}
+
+DescriptorOutput::DescriptorOutput(int fd) : std::ostream(nullptr), m_buffer(fd)
+{
+    rdbuf(&m_buffer);
+}
+
+DescriptorOutput::~DescriptorOutput()
+{
+    m_buffer.pubsync();
 }

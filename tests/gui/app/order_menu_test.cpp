@@ -4,6 +4,7 @@
 
 #include "tests/gui/app/window_harness.h"
 
+#include "app/order_link_code.h"
 #include "app/order_menu.h"
 #include "app/price_matrix_dialog.h"
 #include "data/price_data_file.h"
@@ -15,6 +16,7 @@
 #include "pricing/quote_text.h"
 #include "tests/support/board_orders.h"
 #include "tests/support/qt/screenshot_path.h"
+#include "tests/support/scratch_folder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -170,6 +172,46 @@ QString screenshotPath(const char *name)
     return ScreenshotPath(QLatin1StringView(name));
 }
 
+// The part of `widget` a person sees, in the window's coordinates: its rectangle as each parent
+// up to the window clips it.
+QRect shownRect(const QWidget *widget)
+{
+    const QWidget *window = widget->window();
+    QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        shown &= QRect(parent->mapTo(window, QPoint(0, 0)), parent->size());
+        if (parent == window)
+            break;
+    }
+    return widget->isVisible() ? shown : QRect();
+}
+
+// A label beside the menus as a person reads it: its whole text inside the window, right of the
+// menu titles, as tall as the text.
+void expectBesideTheMenus(OrderMenuWindow &window, const QLabel *label, const QString &text)
+{
+    QVERIFY(label);
+    QCOMPARE(label->text(), text);
+    const QRect shown = shownRect(label);
+    const QRect content = label->contentsRect().translated(label->mapTo(&window, QPoint(0, 0)));
+    const QFontMetrics metrics(label->font());
+    QVERIFY2(shown.width() > 0, "not shown at all");
+    QVERIFY2(shown.contains(content) && content.width() >= metrics.horizontalAdvance(text)
+            && content.height() >= metrics.height(),
+        qPrintable(QStringLiteral("text %1 × %2 px in %3 × %4 px, shown %5 × %6")
+                       .arg(metrics.horizontalAdvance(text))
+                       .arg(metrics.height())
+                       .arg(content.width())
+                       .arg(content.height())
+                       .arg(shown.width())
+                       .arg(shown.height())));
+    QVERIFY(window.rect().contains(shown));
+    const QMenuBar *bar = window.menuBar();
+    const QRect lastMenu = bar->actionGeometry(bar->actions().constLast());
+    QVERIFY2(shown.left() >= bar->mapTo(&window, lastMenu.topRight()).x(),
+        qPrintable(QStringLiteral("starts at %1, over the menus").arg(shown.left())));
+}
+
 QString run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
@@ -293,7 +335,10 @@ private slots:
     void priceTableShowsHintsAndSetsTheChosenCell();
     void enterInThePriceTableAppliesTheSelectedCell();
     void cutPriceListRefusesEveryQuote();
+    void doneNoteIsReadBesideTheMenus();
+    void damagedPriceListIsMarkedAsACutOne();
     void pdfHoldsTheCzechTextWithFontsEmbedded();
+    void linkTooLongForACodeIsSaidOnThePage();
     void printDialogAndContactOpenFromTheKeyboard();
     void quitAndKonecCloseTheWindow();
     void savedOrderReopensAndPricesAlikeInTheBatchCalculator();
@@ -820,6 +865,64 @@ void OrderMenuTest::cutPriceListRefusesEveryQuote()
     QCOMPARE(program.label("CenaCelkem") + program.status(), labels);
 }
 
+// The note that copying and saving are done, for its few seconds: it was there, but no pixel wide.
+void OrderMenuTest::doneNoteIsReadBesideTheMenus()
+{
+    MenuProgram program(DefaultDataFile());
+    QVERIFY(program.start());
+    typeDesignFileOrder(program, QStringLiteral("12"));
+    pickFromMenu(program, Qt::Key_A, Qt::Key_Z);
+    auto *note = program.window.findChild<QLabel *>(QStringLiteral("DoneNote"));
+    expectBesideTheMenus(program.window, note, QStringLiteral("Kalkulace je ve schránce."));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(program.window.grab().save(screenshotPath("tessaroquint-done-note.png")));
+    // Gone after its time, with nothing left beside the menus.
+    QTRY_VERIFY_WITH_TIMEOUT(shownRect(note).isEmpty(), 10000);
+}
+
+// A list whose reading failed at a damaged line is as little whole as a short one: the window,
+// which still prices what was read, says so beside the menus from the start.
+void OrderMenuTest::damagedPriceListIsMarkedAsACutOne()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::filesystem::path file =
+        std::filesystem::path(dir.path().toStdString()) / DataFileName;
+    {
+        std::string bytes = readFile(DefaultDataFile());
+        std::size_t start = 0;
+        for (int line = 1; line < 8119; ++line)
+            start = bytes.find("\r\n", start) + 2;
+        bytes.replace(start, bytes.find("\r\n", start) - start, "abc");
+        writeFile(file, bytes);
+    }
+    MenuProgram program(file);
+    {
+        ModalCloser error(ModalCloser::clickButton(QStringLiteral("OK")));
+        QVERIFY(program.start());
+        QTRY_VERIFY(error.box().seen);
+        QVERIFY2(
+            error.box().text.contains(QStringLiteral("line 8119")), qPrintable(error.box().text));
+    }
+    program.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.window));
+    auto *warning = program.window.findChild<QLabel *>(QStringLiteral("PriceListWarning"));
+    const QString text = QStringLiteral("Ceník není úplný – kalkulace nelze vystavit");
+    expectBesideTheMenus(program.window, warning, text);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(warning->toolTip().contains(QStringLiteral("se nepodařilo načíst")),
+        qPrintable(warning->toolTip()));
+
+    // Typed in, the order is priced from what was read, and the mark stays.
+    retype(program.control<QLineEdit>("X"), QStringLiteral("10"));
+    retype(program.control<QLineEdit>("Y"), QStringLiteral("8"));
+    QVERIFY(program.label("CenaCelkem") != QStringLiteral("0.00"));
+    expectBesideTheMenus(program.window, warning, text);
+    QVERIFY(program.window.grab().save(screenshotPath("tessaroquint-damaged-list.png")));
+}
+
 void OrderMenuTest::pdfHoldsTheCzechTextWithFontsEmbedded()
 {
     MenuProgram program(DefaultDataFile());
@@ -909,6 +1012,58 @@ void OrderMenuTest::pdfHoldsTheCzechTextWithFontsEmbedded()
     QVERIFY2(read.order.has_value(), read.error.c_str());
     QCOMPARE(WriteOrderLine(*read.order, program.konfigurace.prices()),
         WriteOrderLine(program.window.form().readInputs(), program.konfigurace.prices()));
+}
+
+// The PDF of an order whose link no QR code holds (size, count and milling travel pasted with
+// trailing zeros to the fields' full length): the page says where the code would be that it is
+// missing, rather than leaving the reader to look.
+void OrderMenuTest::linkTooLongForACodeIsSaidOnThePage()
+{
+    MenuProgram program(DefaultDataFile());
+    QVERIFY(program.start());
+    typeDesignFileOrder(program, QStringLiteral("12"));
+    click(program.control<QCheckBox>("Frezovani"));
+    for (const char *name : {"X", "Y", "Pocet", "PocetMotivu", "FR1", "FR2", "FR3"}) {
+        QLineEdit *field = program.control<QLineEdit>(name);
+        const QString text = field->text() + QStringLiteral(",");
+        QApplication::clipboard()->setText(text + QString(MaxFieldLength - text.size(), u'0'));
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field->text().size(), MaxFieldLength);
+    }
+    const QString total = czech(program.label("CenaCelkem"));
+    QVERIFY(program.window.orderLink().size() > 3000);
+    QVERIFY2(program.window.currentQuote().refusal.empty(),
+        program.window.currentQuote().refusal.c_str());
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("kalkulace.pdf"));
+    {
+        ModalCloser closer([&](QWidget *box) {
+            auto *dialog = qobject_cast<QFileDialog *>(box);
+            if (!dialog) {
+                box->close();
+                return;
+            }
+            dialog->selectFile(pdf);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        pickFromMenu(program, Qt::Key_A, Qt::Key_I);
+        QTRY_VERIFY(closer.box().seen);
+        QCOMPARE(closer.box().className, QStringLiteral("QFileDialog"));
+    }
+    QVERIFY(QFile::exists(pdf));
+    const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+    QVERIFY2(text.contains(QStringLiteral("Celkem s DPH ")
+                 + QString(total).replace(QChar(0xA0), ' ') + QStringLiteral(" Kč")),
+        qPrintable(text));
+    QVERIFY2(text.contains(QString::fromUtf16(OrderLinkCode::TooLongForCode)), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("Zakázku otevřete v kalkulačce na webu")));
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+            QStringLiteral("-singlefile"), pdf, screenshotPath("tessaroquint-quote-without-code")});
+    QVERIFY(QFile::exists(screenshotPath("tessaroquint-quote-without-code.png")));
 }
 
 void OrderMenuTest::printDialogAndContactOpenFromTheKeyboard()

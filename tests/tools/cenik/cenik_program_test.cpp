@@ -3,6 +3,7 @@
 #include "tests/support/build_paths.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/scratch_folder.h"
+#include "tools/cenik/cenik_commands.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -144,6 +145,42 @@ TEST_F(CenikProgram, PublicFileKeepsAllButThePurchaseSide)
     const ProgramRun usage = run({"public", full});
     EXPECT_EQ(usage.exitCode, 2);
     EXPECT_NE(usage.err.find("příkaz public očekává SOUBOR.DAT -o VEREJNY.DAT"), std::string::npos);
+}
+
+// A cut list made public would have all its lines, the missing ones empty, and pass for whole
+// wherever it goes: it is refused, and nothing is written.
+TEST_F(CenikProgram, PublicRefusesAListThatIsNotWhole)
+{
+    const std::string whole = readFile(DefaultDataFile());
+    const auto linesEnd = [&whole](int lines) {
+        std::size_t end = 0;
+        for (int line = 0; line < lines; ++line)
+            end = whole.find("\r\n", end) + 2;
+        return end;
+    };
+    const struct
+    {
+        const char *name;
+        std::string bytes;
+        const char *lines;
+    } cases[] = {
+        {"cut in the purchase prices", whole.substr(0, linesEnd(8120)), "8120 z 8583"},
+        {"last line without its end", whole.substr(0, whole.size() - 2), "8582 z 8583"},
+        {"cut inside a line", whole.substr(0, linesEnd(3998) + 1), "3998 z 8583"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cut = path("oriznuty.DAT");
+        const std::string made = path("verejny.DAT");
+        writeFile(cut, c.bytes);
+        const ProgramRun refused = run({"public", cut, "-o", made});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err,
+            "tessaroquint-cenik: " + cut + ": ceník není úplný (má jen " + c.lines
+                + " řádků), veřejný ceník z něj nelze vytvořit; obnovte prosím soubor ceníku\n");
+        EXPECT_FALSE(std::filesystem::exists(made));
+    }
 }
 
 // Czech letters in file names: each name means its own file, on Windows as well, where the
@@ -349,6 +386,29 @@ TEST_F(CenikProgram, CheckReportsAShortFileAndOneResavedAsUtf8)
 }
 
 } // namespace
+
+// What no command foresees, here memory running out while a large orders file is read, ends as
+// any trouble of that command does: for diff with 2, since 1 would tell a script that the lists
+// differ.
+TEST_F(CenikProgram, UnforeseenFailureOfDiffIsTrouble)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "no address space limit for a child process here";
+#elif defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer runtime reserves more address space than the limit";
+#else
+    // Reading it grows a string to 64 MB while the 32 MB one is still held.
+    const std::string orders = path("zakazky.json");
+    writeFile(orders, std::string(MaxOrdersFileBytes - 1024 * 1024, ' '));
+    const std::string list = DefaultDataFile();
+    const ProgramRun outcome = runProgram("sh",
+        {"-c", "ulimit -v 81920 && exec \"$0\" \"$@\"", BuildProgram("tessaroquint-cenik"), "diff",
+            "--orders", orders, list, list});
+    EXPECT_EQ(outcome.exitCode, 2) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "tessaroquint-cenik: nedostatek paměti\n");
+#endif
+}
 
 TEST_F(CenikProgram, DiffExitsAsDiffAndSpeaksToScriptsInJson)
 {
