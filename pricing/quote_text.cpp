@@ -347,7 +347,8 @@ std::string renderHtml(const QuoteModel &model)
         html += "</p>\n";
     }
     html += "<h2>";
-    html += escapeHtml(std::string(Title) + " č. " + model.number);
+    // The number stays with its "č." when the heading wraps.
+    html += escapeHtml(std::string(Title)) + " č.&nbsp;" + escapeHtml(model.number);
     html += "</h2>\n<p>";
     for (std::size_t i = 0; i < model.heading.size(); ++i) {
         if (i > 0)
