@@ -406,8 +406,9 @@ TEST(OrderAnswer, ExpressConflictHasNoPriceInTheExtras)
     for (const json &row : table.at("Radky")) {
         for (std::size_t term = 0; term + 1 < terms; ++term)
             EXPECT_EQ(row.at("Ceny").at(term).count("CenaCelkem"), 0u) << row.dump();
-        if (row.at("Zadano") == true)
+        if (row.at("Zadano") == true) {
             EXPECT_EQ(row.at("Ceny").at(terms - 2).at("Chyba"), conflict);
+        }
     }
     for (const json &hint : table.at("Levneji"))
         EXPECT_EQ(hint.at("Termin"), table.at("Terminy").back()) << hint.dump();
