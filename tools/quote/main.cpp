@@ -1,3 +1,4 @@
+#include "board_data/board_json.h"
 #include "data/price_data_file.h"
 #include "data/price_list_identity.h"
 #include "order_io/answer.h"
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -33,6 +35,9 @@ std::string usage()
            "                 (\"CenyPodlePoctu\")\n"
            "  --explain      ke každé odpovědi kromě chyby přidá kroky výpočtu (\"Rozpis\")\n"
            "  --fields       vypíše položky zakázky a odpovědi jako JSON a skončí\n"
+           "  --board-data SOUBOR\n"
+           "                 přečte data desky (Gerber, vrtací soubory, ZIP), vypíše z nich\n"
+           "                 navržené položky zakázky jako JSON a skončí\n"
            "  -h, --help     vypíše tento návod a skončí\n"
            "  --version      vypíše verzi programu a skončí\n";
 }
@@ -59,9 +64,10 @@ void reloadOnHangUp()
 
 struct Arguments
 {
-    enum class Action { Serve, Help, Version, Fields };
+    enum class Action { Serve, Help, Version, Fields, BoardData };
     Action action = Action::Serve;
     std::optional<std::string> dataPath;
+    std::string boardDataPath;
     AnswerExtras extras;
     std::string error; // what was wrong with the command line, empty when nothing
 };
@@ -97,6 +103,16 @@ Arguments readArguments(const std::vector<std::string> &args)
         }
         if (argument == "--explain") {
             arguments.extras.explain = true;
+            continue;
+        }
+        if (argument == "--board-data" || argument.starts_with("--board-data=")) {
+            if (argument.size() > 13)
+                arguments.boardDataPath = std::string(argument.substr(13));
+            else if (i + 1 < args.size() && !args[i + 1].starts_with('-'))
+                arguments.boardDataPath = args[++i];
+            if (arguments.boardDataPath.empty())
+                return fail("volba --board-data očekává název souboru");
+            arguments.action = Arguments::Action::BoardData;
             continue;
         }
         std::optional<std::string> value;
@@ -171,6 +187,33 @@ bool load(PriceDataSet &prices, std::optional<PriceListIdentity> &identity, int 
     return true;
 }
 
+int printed(std::string_view text);
+
+// One JSON object: 0 when something was read, 1 when nothing in the data is usable, 2 when the
+// file could not be read at all (missing, broken, over a limit).
+int boardData(const std::string &argument)
+{
+    const std::filesystem::path path = ArgumentPath(argument);
+    BoardData::Findings findings;
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes;
+    if (file) {
+        // One byte over the limit is enough to refuse the file; the rest is never read.
+        bytes.resize(BoardData::MaxFileSize + 1);
+        file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(file.gcount()));
+    }
+    if (!file && !file.eof()) {
+        findings.error = "soubor " + PathText(path) + " nelze číst";
+        findings.trouble = true;
+    } else {
+        findings = BoardData::ReadBoardData({{PathText(path.filename()), std::move(bytes)}});
+    }
+    if (printed(BoardData::FindingsJson(findings) + "\n") != 0)
+        return 2;
+    return findings.trouble ? 2 : findings.usable() ? 0 : 1;
+}
+
 int printed(std::string_view text)
 {
     if (const int error = WriteAll(1, text)) {
@@ -200,6 +243,8 @@ int main(int argc, char *argv[])
         return printed(std::string(ProgramName) + " " + TessaroquintVersion + "\n");
     if (arguments.action == Arguments::Action::Fields)
         return printed(OrderFieldsJson());
+    if (arguments.action == Arguments::Action::BoardData)
+        return boardData(arguments.boardDataPath);
 
     const std::filesystem::path dataFile =
         arguments.dataPath ? ArgumentPath(*arguments.dataPath) : DefaultDataFilePath();
