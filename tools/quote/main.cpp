@@ -1,4 +1,6 @@
+#ifdef TESSAROQUINT_BOARD_DATA
 #include "board_data/board_json.h"
+#endif
 #include "data/price_data_file.h"
 #include "data/price_list_identity.h"
 #include "order_io/answer.h"
@@ -189,6 +191,7 @@ bool load(PriceDataSet &prices, std::optional<PriceListIdentity> &identity, int 
 
 int printed(std::string_view text);
 
+#ifdef TESSAROQUINT_BOARD_DATA
 // One JSON object: 0 when something was read, 1 when nothing in the data is usable, 2 when the
 // file could not be read at all (missing, broken, over a limit).
 int boardData(const std::string &argument)
@@ -213,6 +216,14 @@ int boardData(const std::string &argument)
         return 2;
     return findings.trouble ? 2 : findings.usable() ? 0 : 1;
 }
+#else
+int boardData(const std::string &)
+{
+    std::cerr << ProgramName
+              << ": volba --board-data není v tomto sestavení programu k dispozici\n";
+    return 2;
+}
+#endif
 
 int printed(std::string_view text)
 {

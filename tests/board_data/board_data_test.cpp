@@ -1,0 +1,173 @@
+#include "board_data/board_data.h"
+#include "board_data/board_json.h"
+#include "tests/board_data/board_fixtures.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace {
+
+using namespace BoardData;
+
+std::vector<InputFile> files(const std::vector<std::pair<std::string, std::string>> &entries)
+{
+    std::vector<InputFile> result;
+    for (const auto &[name, bytes] : entries)
+        result.push_back({name, bytes});
+    return result;
+}
+
+bool hasNote(const Findings &findings, const std::string &part)
+{
+    for (const std::string &note : findings.notes)
+        if (note.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(LayerNames, UsualNamesOfTheThreeFamilies)
+{
+    const struct
+    {
+        const char *name;
+        LayerKind kind;
+        Rule rule;
+    } cases[] = {
+        {"gerber/board-F_Cu.gbr", LayerKind::CopperTop, Rule::KiCadName},
+        {"board-B_Cu.gbl", LayerKind::CopperBottom, Rule::KiCadName},
+        {"board-In2_Cu.gbr", LayerKind::CopperInner, Rule::KiCadName},
+        {"board-Edge_Cuts.gbr", LayerKind::Outline, Rule::KiCadName},
+        {"board-F_SilkS.gbr", LayerKind::SilkTop, Rule::KiCadName},
+        {"BOARD.GTL", LayerKind::CopperTop, Rule::ProtelName},
+        {"board.gbs", LayerKind::MaskBottom, Rule::ProtelName},
+        {"board.gbo", LayerKind::SilkBottom, Rule::ProtelName},
+        {"board.gm1", LayerKind::Outline, Rule::ProtelName},
+        {"board.gko", LayerKind::Outline, Rule::ProtelName},
+        {"board.g2", LayerKind::CopperInner, Rule::ProtelName},
+        {"board.cmp", LayerKind::CopperTop, Rule::EagleName},
+        {"board.sol", LayerKind::CopperBottom, Rule::EagleName},
+        {"board.stc", LayerKind::MaskTop, Rule::EagleName},
+        {"board.pls", LayerKind::SilkBottom, Rule::EagleName},
+        {"board-NPTH.drl", LayerKind::DrillUnplated, Rule::DrillName},
+        {"board-PTH.drl", LayerKind::DrillPlated, Rule::DrillName},
+        {"readme.txt", LayerKind::Unknown, Rule::None},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [kind, rule] = IdentifyByName(c.name);
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_EQ(rule, c.rule);
+    }
+}
+
+TEST(LayerNames, FileFunctionComesBeforeTheName)
+{
+    // Named as top copper, but the attribute says it is the top legend.
+    const Findings findings =
+        ReadBoardData(files({{"board-F_Cu.gbr", BoardFixtures::layer("Legend,Top", true)}}));
+    ASSERT_EQ(findings.layers.size(), 1u);
+    EXPECT_EQ(findings.layers[0].kind, LayerKind::SilkTop);
+    EXPECT_EQ(findings.layers[0].rule, Rule::FileFunction);
+    EXPECT_STREQ(RuleText(findings.layers[0].rule), "atribut X2 .FileFunction");
+}
+
+TEST(Findings, TwoLayerBoardWithViasIsPlatedAndEachFieldNamesItsFile)
+{
+    const Findings findings = ReadBoardData(files(BoardFixtures::TwoLayerBoard()));
+    ASSERT_EQ(findings.error, "");
+    const auto value = [&](const char *field) { return findings.suggested.at(field).value; };
+    const auto source = [&](const char *field) { return findings.suggested.at(field).source; };
+    EXPECT_EQ(value("X"), "5");
+    EXPECT_EQ(value("Y"), "3.5");
+    EXPECT_EQ(source("X"), "board-Edge_Cuts.gbr");
+    EXPECT_EQ(value("MedeneVrstvy"), "2");
+    EXPECT_EQ(value("Prokovy"), "2");
+    EXPECT_EQ(source("Prokovy"), "board-PTH.drl");
+    EXPECT_EQ(value("Deska"), "Prokovena");
+    EXPECT_EQ(value("Otvory"), "3");
+    EXPECT_EQ(value("Obrysy"), "1");
+    EXPECT_EQ(value("Maska"), "Smaskou");
+    // Only layers that hold something count: the bottom silk is empty.
+    EXPECT_EQ(value("Potisk"), "JednostranyPotisk");
+    EXPECT_EQ(source("Potisk"), "board-F_Silkscreen.gbr");
+    EXPECT_EQ(value("TypVrtani"), "StrojneVrtana");
+    // The rounded corner: not a rectangle, so milling is offered with its travel.
+    EXPECT_EQ(value("Frezovani"), "1");
+    EXPECT_TRUE(hasNote(findings, "167.85 mm"));
+    EXPECT_TRUE(hasNote(findings, "na dotaz"));
+}
+
+TEST(Findings, ThroughHolePadsAloneKeepABoardDoubleSided)
+{
+    // Without the via attribute every plated hole is a component's: no vias, no plated board.
+    auto entries = BoardFixtures::TwoLayerBoard();
+    for (auto &[name, bytes] : entries) {
+        if (name == "board-PTH.drl")
+            bytes = "M48\n; #@! TF.FileFunction,Plated,1,2,PTH\nMETRIC\nT2C1.000\n%\nT2\n"
+                    "X130.0Y-60.0\nM30\n";
+        if (name.ends_with("_Cu.gbr"))
+            bytes = BoardFixtures::layer(
+                name == "board-F_Cu.gbr" ? "Copper,L1,Top" : "Copper,L2,Bot", true);
+    }
+    const Findings findings = ReadBoardData(files(entries));
+    EXPECT_EQ(findings.suggested.at("Deska").value, "Oboustranna");
+    EXPECT_EQ(findings.suggested.at("Prokovy").value, "0");
+    EXPECT_FALSE(hasNote(findings, "na dotaz"));
+}
+
+TEST(Findings, OutlineIsNeverGuessed)
+{
+    const std::string open = "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.1*%\nD10*\nX0Y0D02*\n"
+                             "X50000000Y0D01*\nX50000000Y30000000D01*\nM02*\n";
+    const std::string panel =
+        "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.1*%\nD10*\n"
+        "X0Y0D02*\nX10000000Y0D01*\nX10000000Y10000000D01*\nX0Y0D01*\n"
+        "X20000000Y0D02*\nX40000000Y0D01*\nX40000000Y10000000D01*\nX20000000Y0D01*\n"
+        "M02*\n";
+    const struct
+    {
+        const char *name;
+        std::vector<std::pair<std::string, std::string>> entries;
+        const char *note;
+        const char *outlines; // "Obrysy", empty when not suggested
+    } cases[] = {
+        {"no outline layer", {{"b-F_Cu.gbr", BoardFixtures::copper("Copper,L1,Top")}},
+            "data nemají vrstvu obrysu desky", ""},
+        {"open outline", {{"b-Edge_Cuts.gbr", open}}, "není uzavřený", ""},
+        {"panel of two sizes", {{"b-Edge_Cuts.gbr", panel}}, "obrysů desek (panel): 2", "2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Findings findings = ReadBoardData(files(c.entries));
+        EXPECT_TRUE(hasNote(findings, c.note));
+        EXPECT_FALSE(findings.suggested.contains("X"));
+        EXPECT_FALSE(findings.suggested.contains("Y"));
+        EXPECT_EQ(findings.suggested.contains("Obrysy") ? findings.suggested.at("Obrysy").value
+                                                        : std::string(),
+            c.outlines);
+    }
+}
+
+TEST(FindingsJson, ExactlyTheListedKeys)
+{
+    const nlohmann::json json =
+        nlohmann::json::parse(FindingsJson(ReadBoardData(files(BoardFixtures::TwoLayerBoard()))));
+    std::vector<std::string> keys;
+    for (const auto &item : json.items())
+        keys.push_back(item.key());
+    EXPECT_EQ(keys,
+        (std::vector<std::string>{"Deska", "MedeneVrstvy", "Obrysy", "Otvory", "Prokovy",
+            "Upozorneni", "X", "Y", "Zdroj"}));
+    EXPECT_EQ(json["X"], "5");
+    EXPECT_EQ(json["MedeneVrstvy"], 2);
+    EXPECT_EQ(json["Zdroj"]["Otvory"], "board-PTH.drl");
+    EXPECT_TRUE(json["Upozorneni"].is_array());
+
+    Findings broken;
+    broken.error = "archiv je poškozený";
+    EXPECT_EQ(FindingsJson(broken), "{\"error\":\"archiv je poškozený\"}");
+}
+
+} // namespace
