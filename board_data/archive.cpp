@@ -156,7 +156,7 @@ private:
                 continue;
             }
             InputFile file{prefix + path, {}};
-            if (!read(zip.get(), file))
+            if (!read(zip.get(), file, entry.uncompressed_size))
                 return;
             add(std::move(file), depth + 1);
             if (!result.error.empty())
@@ -165,12 +165,15 @@ private:
     }
 
     // Reads the current entry, stopping at the limit whatever the archive says its size is.
-    bool read(unzFile zip, InputFile &file)
+    bool read(unzFile zip, InputFile &file, ZPOS64_T size)
     {
         if (unzOpenCurrentFile(zip) != UNZ_OK) {
             result.error = "soubor " + file.name + " v archivu nelze rozbalit";
             return false;
         }
+        // Room for what the archive says, within the limit: no doubling on the way to 50 MB.
+        file.bytes.reserve(static_cast<std::size_t>(
+            std::min<ZPOS64_T>(size, static_cast<ZPOS64_T>(MaxFileSize) + 1)));
         char buffer[64 * 1024];
         for (;;) {
             const int count = unzReadCurrentFile(zip, buffer, sizeof buffer);

@@ -9,6 +9,7 @@
 #include "tools/common/tool_output.h"
 #include "tools/quote/serve.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <exception>
@@ -200,17 +201,25 @@ int boardData(const std::string &argument)
     BoardData::Findings findings;
     std::ifstream file(path, std::ios::binary);
     std::string bytes;
-    if (file) {
-        // One byte over the limit is enough to refuse the file; the rest is never read.
-        bytes.resize(BoardData::MaxFileSize + 1);
-        file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(file.gcount()));
+    // One byte over the limit is enough to refuse the file; the rest is never read.
+    std::error_code sizeUnknown;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeUnknown);
+    if (!sizeUnknown)
+        bytes.reserve(
+            static_cast<std::size_t>(std::min<std::uintmax_t>(size, BoardData::MaxFileSize + 1)));
+    char buffer[64 * 1024];
+    while (file && bytes.size() <= BoardData::MaxFileSize) {
+        file.read(buffer, sizeof buffer);
+        bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
     }
     if (!file && !file.eof()) {
         findings.error = "soubor " + PathText(path) + " nelze číst";
         findings.trouble = true;
     } else {
-        findings = BoardData::ReadBoardData({{PathText(path.filename()), std::move(bytes)}});
+        // Moved, not copied from a braced list: the file may be 50 MB.
+        std::vector<BoardData::InputFile> files(1);
+        files[0] = {PathText(path.filename()), std::move(bytes)};
+        findings = BoardData::ReadBoardData(std::move(files));
     }
     if (printed(BoardData::FindingsJson(findings) + "\n") != 0)
         return 2;
