@@ -225,6 +225,7 @@ Findings ReadBoardData(std::vector<InputFile> input)
             layer.notes = drill.notes;
             layer.hits = drill.hits;
             layer.viaHits = drill.viaHits;
+            layer.viasMarked = drill.toolsMarked;
             layer.slots = drill.slots;
             layer.hasFeatures = drill.hits + drill.slots > 0;
             const LayerKind byFunction = IdentifyByFileFunction(drill.fileFunction);
@@ -287,8 +288,7 @@ Findings ReadBoardData(std::vector<InputFile> input)
             viaHits += layer.viaHits;
             slots += layer.slots;
             platedHoles = platedHoles || (layer.kind != LayerKind::DrillUnplated && layer.hits > 0);
-            if (layer.rule == Rule::FileFunction && layer.kind == LayerKind::DrillPlated)
-                viasMarked = true;
+            viasMarked = viasMarked || layer.viasMarked;
             if (layer.viaHits > 0)
                 viaFiles.push_back(layer.file);
         }
@@ -352,7 +352,7 @@ Findings ReadBoardData(std::vector<InputFile> input)
             suggested["Y"] = {
                 CentimetresText(first.heightMm), file, "rozměr obrysu desky (osa čáry)"};
             if (!first.rectangular) {
-                suggested["Frezovani"] = {"1", file,
+                suggested["Frezovani"] = {"true", file,
                     "obrys není obdélník; dráha frézy " + millimetres(first.lengthMm) + " mm"};
                 findings.notes.push_back("obrys není obdélník: frézování, dráha frézy "
                     + millimetres(first.lengthMm) + " mm");
@@ -363,14 +363,17 @@ Findings ReadBoardData(std::vector<InputFile> input)
     // Vias: marked in the drill data, else by the copper's via pads.
     std::size_t vias = 0;
     std::string viaSource;
-    if (viasMarked || viaHits > 0) {
+    if (viaHits > 0) {
         vias = viaHits;
-        viaSource = viaFiles.empty() ? joined(drillFiles) : joined(viaFiles);
+        viaSource = joined(viaFiles);
         suggested["Prokovy"] = {std::to_string(vias), viaSource, "otvory označené ViaDrill"};
     } else if (viaPads > 0) {
+        // Older drill files mark no via tools; the copper's via pads still count them.
         vias = viaPads;
         viaSource = viaPadFile;
         suggested["Prokovy"] = {std::to_string(vias), viaSource, "plošky označené ViaPad"};
+    } else if (viasMarked) {
+        suggested["Prokovy"] = {"0", joined(drillFiles), "žádný otvor není označen ViaDrill"};
     } else if (platedHoles && copperFiles.size() <= 2) {
         findings.notes.push_back("data neuvádějí, které otvory jsou prokovy (chybí atributy X2); "
                                  "prokovy nejsou spočteny");

@@ -46,6 +46,7 @@ struct LayerFinding
     std::size_t viaPads = 0;
     std::size_t hits = 0;
     std::size_t viaHits = 0;
+    bool viasMarked = false; // the drill data mark via tools, so unmarked hits are no vias
     std::size_t slots = 0;
     std::vector<std::string> notes;
     std::string error; // Czech: the file could not be read
@@ -73,7 +74,8 @@ struct Findings
     std::vector<LayerFinding> layers;
     std::vector<OutlineFinding> outlines; // outer closed outlines; several make a panel
     std::string outlineFile;
-    // Keyed by the order's field names ("X", "Y", "Deska", "Maska", "Potisk", "TypVrtani") and by
+    // Keyed by the order's field names ("X", "Y", "Deska", "Maska", "Potisk", "TypVrtani",
+    // "Frezovani") and by
     // the data's own counts ("MedeneVrstvy", "Prokovy", "Otvory", "Obrysy").
     std::map<std::string, Suggestion> suggested;
     std::vector<std::string> notes; // Czech

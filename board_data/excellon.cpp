@@ -47,7 +47,7 @@ bool LooksLikeExcellon(std::string_view text)
             return true;
         tools += isToolLine(line);
         coordinates += isCoordinateLine(line);
-        if (line.starts_with('%') || line.find('*') != std::string_view::npos)
+        if ((line.starts_with('%') && line.size() > 1) || line.find('*') != std::string_view::npos)
             return false; // Gerber
     }
     return tools > 0 && coordinates > 0;
@@ -182,15 +182,20 @@ bool Reader::line(std::string_view raw)
     if (line.empty() || m_ended)
         return true;
     if (line.starts_with(';')) {
-        // KiCad: "; #@! TF.FileFunction,Plated,1,2,PTH", "; #@!
-        // TA.AperFunction,Plated,PTH,ViaDrill"
+        // KiCad: "; #@! TF.FileFunction,Plated,1,2,PTH",
+        // "; #@! TA.AperFunction,Plated,PTH,ViaDrill" before the tool it marks.
+        // Altium: ";TYPE=PLATED", ";TYPE=NON_PLATED"
+        if (line.starts_with(";TYPE=") && m_file.fileFunction.empty())
+            m_file.fileFunction = line.substr(6) == "NON_PLATED" ? "NonPlated" : "Plated";
         const std::size_t mark = line.find("#@! T");
         if (mark != std::string_view::npos) {
             const std::string_view attr = line.substr(mark + 5);
             if (attr.starts_with("F.FileFunction,"))
                 m_file.fileFunction = std::string(attr.substr(15));
-            else if (attr.starts_with("A.AperFunction,"))
+            else if (attr.starts_with("A.AperFunction,")) {
+                m_file.toolsMarked = true;
                 m_pendingVia = attr.find("ViaDrill") != std::string_view::npos;
+            }
         }
         return true;
     }

@@ -21,6 +21,7 @@ struct DrillFile
     bool unitsGiven = false; // METRIC/INCH, M71/M72 seen
     std::size_t hits = 0;
     std::size_t viaHits = 0; // hits of tools marked ViaDrill
+    bool toolsMarked = false; // the tools carry .AperFunction: a hit not marked ViaDrill is no via
     std::size_t slots = 0; // G85 slots and routed paths (M15 … M16, or G00 … G01)
     std::size_t tools = 0; // tools that drill at least once
     std::vector<std::string> notes;

@@ -34,7 +34,10 @@ bool LooksLikeGerber(std::string_view text)
         {"%FS", "%MO", "%TF", "%TA", "%AD", "%AM", "%IN", "%LP", "G04", "G4 ", "%IP", "%OF", "%SF"})
         if (text.starts_with(opening))
             return true;
-    return false;
+    // Some programs (Eagle) start with G codes: then a format block early on decides.
+    const std::string_view head = text.substr(0, 4096);
+    return (text.starts_with('G') || text.starts_with('%'))
+        && head.find("%FS") != std::string_view::npos && head.find('*') != std::string_view::npos;
 }
 
 namespace {

@@ -73,6 +73,32 @@ TEST(LayerNames, FileFunctionComesBeforeTheName)
     EXPECT_STREQ(RuleText(findings.layers[0].rule), "atribut X2 .FileFunction");
 }
 
+// Eagle's CAM output starts with a G code rather than a format or a comment, and an Altium drill
+// file says plated or not in a comment of its own.
+TEST(Findings, EagleLayersAndAnAltiumDrillFile)
+{
+    const std::string copper = "G75*\nG70*\n%OFA0B0*%\n%FSLAX25Y25*%\n%IPPOS*%\n%LPD*%\n"
+                               "%AMOC8*\n5,1,8,0,0,1.08239X$1,22.5*\n%\n%ADD10OC8,0.0600*%\n"
+                               "D10*\nX100000Y100000D03*\nM02*\n";
+    const std::string outline = "G75*\n%MOIN*%\n%FSLAX25Y25*%\n%ADD10C,0.0080*%\nD10*\n"
+                                "X0Y0D02*\nX200000Y0D01*\nX200000Y100000D01*\nX0Y100000D01*\n"
+                                "X0Y0D01*\nM02*\n";
+    const std::string drill = "M48\n;Layer_Color=9474304\n;FILE_FORMAT=2:4\nINCH,LZ\n"
+                              ";TYPE=NON_PLATED\nT1F00S00C0.1250\n%\nT01\nX010000Y010000\n"
+                              "X030000Y010000\nM30\n";
+    const Findings findings = ReadBoardData(files({{"board.cmp", copper}, {"board.sol", copper},
+        {"board.gko", outline}, {"board-RoundHoles.TXT", drill}}));
+    ASSERT_EQ(findings.layers.size(), 4u);
+    EXPECT_EQ(findings.layers[0].kind, LayerKind::CopperTop);
+    EXPECT_EQ(findings.layers[0].rule, Rule::EagleName);
+    EXPECT_EQ(findings.layers[3].kind, LayerKind::DrillUnplated);
+    EXPECT_EQ(findings.suggested.at("Deska").value, "Oboustranna");
+    EXPECT_EQ(findings.suggested.at("X").value, "5.08");
+    EXPECT_EQ(findings.suggested.at("Y").value, "2.54");
+    EXPECT_EQ(findings.suggested.at("Otvory").value, "2");
+    EXPECT_FALSE(findings.suggested.contains("Prokovy"));
+}
+
 TEST(Findings, TwoLayerBoardWithViasIsPlatedAndEachFieldNamesItsFile)
 {
     const Findings findings = ReadBoardData(files(BoardFixtures::TwoLayerBoard()));
@@ -94,7 +120,7 @@ TEST(Findings, TwoLayerBoardWithViasIsPlatedAndEachFieldNamesItsFile)
     EXPECT_EQ(source("Potisk"), "board-F_Silkscreen.gbr");
     EXPECT_EQ(value("TypVrtani"), "StrojneVrtana");
     // The rounded corner: not a rectangle, so milling is offered with its travel.
-    EXPECT_EQ(value("Frezovani"), "1");
+    EXPECT_EQ(value("Frezovani"), "true");
     EXPECT_TRUE(hasNote(findings, "167.85 mm"));
     EXPECT_TRUE(hasNote(findings, "na dotaz"));
 }
@@ -105,7 +131,8 @@ TEST(Findings, ThroughHolePadsAloneKeepABoardDoubleSided)
     auto entries = BoardFixtures::TwoLayerBoard();
     for (auto &[name, bytes] : entries) {
         if (name == "board-PTH.drl")
-            bytes = "M48\n; #@! TF.FileFunction,Plated,1,2,PTH\nMETRIC\nT2C1.000\n%\nT2\n"
+            bytes = "M48\n; #@! TF.FileFunction,Plated,1,2,PTH\nMETRIC\n"
+                    "; #@! TA.AperFunction,Plated,PTH,ComponentDrill\nT2C1.000\n%\nT2\n"
                     "X130.0Y-60.0\nM30\n";
         if (name.ends_with("_Cu.gbr"))
             bytes = BoardFixtures::layer(
@@ -115,6 +142,20 @@ TEST(Findings, ThroughHolePadsAloneKeepABoardDoubleSided)
     EXPECT_EQ(findings.suggested.at("Deska").value, "Oboustranna");
     EXPECT_EQ(findings.suggested.at("Prokovy").value, "0");
     EXPECT_FALSE(hasNote(findings, "na dotaz"));
+}
+
+TEST(Findings, ViaPadsCountWhereTheDrillFileMarksNoTools)
+{
+    // A drill file that says it is plated but not which tools drill vias, as older KiCad wrote.
+    auto entries = BoardFixtures::TwoLayerBoard();
+    for (auto &[name, bytes] : entries)
+        if (name == "board-PTH.drl")
+            bytes = "M48\n; #@! TF.FileFunction,Plated,1,2,PTH\nMETRIC\nT1C0.400\nT2C1.000\n%\n"
+                    "T1\nX110.0Y-60.0\nX120.0Y-60.0\nT2\nX130.0Y-60.0\nM30\n";
+    const Findings findings = ReadBoardData(files(entries));
+    EXPECT_EQ(findings.suggested.at("Prokovy").value, "2");
+    EXPECT_EQ(findings.suggested.at("Prokovy").source, "board-F_Cu.gbr");
+    EXPECT_EQ(findings.suggested.at("Deska").value, "Prokovena");
 }
 
 TEST(Findings, OutlineIsNeverGuessed)
