@@ -312,6 +312,8 @@ Findings ReadBoardData(std::vector<InputFile> input)
         const std::vector<Loop> outer = OuterLoops(search.closed);
         for (const Loop &loop : outer) {
             OutlineFinding outline;
+            outline.leftMm = loop.box.minX;
+            outline.bottomMm = loop.box.minY;
             outline.widthMm = loop.box.width();
             outline.heightMm = loop.box.height();
             outline.lengthMm = loop.length;
@@ -346,6 +348,26 @@ Findings ReadBoardData(std::vector<InputFile> input)
                 + std::to_string(findings.outlines.size())
                 + (alike ? "; rozměry jsou rozměry jedné desky"
                          : " různých rozměrů; rozměry je třeba zadat"));
+        // A full grid of equal boards is a panel for scoring: columns and rows as the layout.
+        if (alike && findings.outlines.size() > 1) {
+            std::vector<double> columns, rows;
+            const auto addOnce = [](std::vector<double> &values, double value) {
+                if (std::none_of(values.begin(), values.end(),
+                        [&](double v) { return std::abs(v - value) < 0.01; }))
+                    values.push_back(value);
+            };
+            for (const OutlineFinding &o : findings.outlines) {
+                addOnce(columns, o.leftMm);
+                addOnce(rows, o.bottomMm);
+            }
+            if (columns.size() * rows.size() == findings.outlines.size()) {
+                const std::string reason = "pravidelný panel " + std::to_string(columns.size())
+                    + " × " + std::to_string(rows.size()) + " desek";
+                suggested["Drazkovani"] = {"true", file, reason};
+                suggested["DrazkaX"] = {std::to_string(columns.size()), file, reason};
+                suggested["DrazkaY"] = {std::to_string(rows.size()), file, reason};
+            }
+        }
         if (alike) {
             suggested["X"] = {
                 CentimetresText(first.widthMm), file, "rozměr obrysu desky (osa čáry)"};

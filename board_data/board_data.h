@@ -54,6 +54,7 @@ struct LayerFinding
 
 struct OutlineFinding
 {
+    double leftMm = 0, bottomMm = 0; // where the outline starts, for a panel's grid
     double widthMm = 0; // extents of the centre line
     double heightMm = 0;
     double lengthMm = 0; // the milling travel
@@ -75,7 +76,7 @@ struct Findings
     std::vector<OutlineFinding> outlines; // outer closed outlines; several make a panel
     std::string outlineFile;
     // Keyed by the order's field names ("X", "Y", "Deska", "Maska", "Potisk", "TypVrtani",
-    // "Frezovani") and by
+    // "Frezovani", "Drazkovani", "DrazkaX", "DrazkaY") and by
     // the data's own counts ("MedeneVrstvy", "Prokovy", "Otvory", "Obrysy").
     std::map<std::string, Suggestion> suggested;
     std::vector<std::string> notes; // Czech

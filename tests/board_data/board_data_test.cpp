@@ -191,6 +191,28 @@ TEST(Findings, OutlineIsNeverGuessed)
     }
 }
 
+TEST(Findings, RegularPanelOffersTheScoringLayout)
+{
+    // Three by two boards of 25 × 15 mm by step and repeat; a fourth board off the grid spoils it.
+    const std::string panel = "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.1*%\n%SRX3Y2I30.0J20.0*%\nD10*\n"
+                              "X0Y0D02*\nX25000000Y0D01*\nX25000000Y15000000D01*\nX0Y15000000D01*\n"
+                              "X0Y0D01*\n%SR*%\n";
+    const std::string extra = "X200000000Y0D02*\nX225000000Y0D01*\nX225000000Y15000000D01*\n"
+                              "X200000000Y15000000D01*\nX200000000Y0D01*\n";
+    const Findings grid = ReadBoardData(files({{"p-Edge_Cuts.gbr", panel + "M02*\n"}}));
+    EXPECT_EQ(grid.suggested.at("X").value, "2.5");
+    EXPECT_EQ(grid.suggested.at("Y").value, "1.5");
+    EXPECT_EQ(grid.suggested.at("Obrysy").value, "6");
+    EXPECT_EQ(grid.suggested.at("DrazkaX").value, "3");
+    EXPECT_EQ(grid.suggested.at("DrazkaY").value, "2");
+    EXPECT_EQ(grid.suggested.at("Drazkovani").value, "true");
+
+    const Findings ragged = ReadBoardData(files({{"p-Edge_Cuts.gbr", panel + extra + "M02*\n"}}));
+    EXPECT_EQ(ragged.suggested.at("Obrysy").value, "7");
+    EXPECT_EQ(ragged.suggested.at("X").value, "2.5");
+    EXPECT_FALSE(ragged.suggested.contains("DrazkaX"));
+}
+
 TEST(FindingsJson, ExactlyTheListedKeys)
 {
     const nlohmann::json json =
