@@ -199,7 +199,7 @@ Findings ReadBoardData(std::vector<InputFile> input)
             continue;
         }
         if (LooksLikeGerber(file.bytes)) {
-            GerberLayer gerber = ReadGerber(file.bytes);
+            GerberLayer gerber = ReadGerber(file.bytes, nameKind == LayerKind::Outline);
             layer.error = gerber.error;
             layer.notes = gerber.notes;
             layer.hasFeatures = gerber.hasFeatures();
@@ -217,7 +217,7 @@ Findings ReadBoardData(std::vector<InputFile> input)
                 layer.viaHits = gerber.viaDrills;
                 layer.slots = gerber.draws;
             }
-            if (layer.kind == LayerKind::Outline)
+            if (layer.kind == LayerKind::Outline && gerber.error.empty())
                 outlineSegments[file.name] = std::move(gerber.segments);
         } else if (LooksLikeExcellon(file.bytes)) {
             const DrillFile drill = ReadExcellon(file.bytes);
@@ -303,6 +303,11 @@ Findings ReadBoardData(std::vector<InputFile> input)
                         + " není uzavřený; rozměry desky z něj nelze určit");
             continue;
         }
+        if (search.closed.size() > MaxOutlineLoops) {
+            findings.notes.push_back("obrys v souboru " + file + " má víc než "
+                + std::to_string(MaxOutlineLoops) + " uzavřených čar; rozměry z něj nelze určit");
+            continue;
+        }
         if (!findings.outlineFile.empty()) {
             findings.notes.push_back(
                 "obrys je i v souboru " + file + "; platí " + findings.outlineFile);
@@ -329,7 +334,9 @@ Findings ReadBoardData(std::vector<InputFile> input)
             findings.notes.push_back(
                 "obrys v souboru " + file + " má i čáry, které žádný obrys neuzavírají");
     }
-    if (outlineSegments.empty())
+    // An outline layer that could not be read has its own note already.
+    if (std::none_of(findings.layers.begin(), findings.layers.end(),
+            [](const LayerFinding &layer) { return layer.kind == LayerKind::Outline; }))
         findings.notes.push_back("data nemají vrstvu obrysu desky; rozměry desky je třeba zadat");
 
     auto &suggested = findings.suggested;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <cstdint>
 #include <numbers>
 #include <numeric>
 #include <utility>
@@ -72,30 +72,25 @@ double SegmentLength(const Segment &s)
 LoopSearch FindLoops(const std::vector<Segment> &segments, double tolerance)
 {
     // Ends are matched on a grid of the tolerance; an end also looks in the neighbouring cells, so
-    // two ends closer than the tolerance meet even across a cell border.
+    // two ends closer than the tolerance meet even across a cell border. A sorted list of cells
+    // rather than a map: a large outline layer stays within a few times its own size.
     std::vector<Point> ends;
     ends.reserve(2 * segments.size());
     for (const Segment &s : segments) {
         ends.push_back(s.start);
         ends.push_back(s.end);
     }
-    std::vector<std::size_t> parent(ends.size());
-    std::iota(parent.begin(), parent.end(), std::size_t{0});
-    const auto find = [&](std::size_t i) {
-        while (parent[i] != i)
-            i = parent[i] = parent[parent[i]];
-        return i;
-    };
-    const auto unite = [&](std::size_t a, std::size_t b) { parent[find(a)] = find(b); };
-
     using Cell = std::pair<long long, long long>;
     const auto cellOf = [&](Point p) {
         return Cell{static_cast<long long>(std::floor(p.x / tolerance)),
             static_cast<long long>(std::floor(p.y / tolerance))};
     };
-    std::map<Cell, std::vector<std::size_t>> grid;
+    std::vector<std::pair<Cell, std::size_t>> grid;
+    grid.reserve(ends.size());
     for (std::size_t i = 0; i < ends.size(); ++i)
-        grid[cellOf(ends[i])].push_back(i);
+        grid.push_back({cellOf(ends[i]), i});
+    std::sort(grid.begin(), grid.end());
+
     // Each end joins the first end it meets, which stands for the point; how many ends meet at a
     // point decides whether the chain through it closes.
     std::vector<std::size_t> point(ends.size());
@@ -104,48 +99,59 @@ LoopSearch FindLoops(const std::vector<Segment> &segments, double tolerance)
         const Cell c = cellOf(ends[i]);
         for (long long dx = -1; dx <= 1; ++dx)
             for (long long dy = -1; dy <= 1; ++dy) {
-                const auto cell = grid.find({c.first + dx, c.second + dy});
-                if (cell == grid.end())
-                    continue;
-                for (std::size_t j : cell->second)
-                    if (j < i && point[j] < point[i]
+                const Cell near{c.first + dx, c.second + dy};
+                for (auto it = std::lower_bound(
+                         grid.begin(), grid.end(), std::pair<Cell, std::size_t>{near, 0});
+                     it != grid.end() && it->first == near && it->second < i; ++it) {
+                    const std::size_t j = it->second;
+                    if (point[j] < point[i]
                         && std::hypot(ends[i].x - ends[j].x, ends[i].y - ends[j].y) <= tolerance)
                         point[i] = point[j];
+                }
             }
     }
+    std::vector<std::pair<Cell, std::size_t>>().swap(grid);
+
+    std::vector<std::size_t> parent(ends.size());
+    std::iota(parent.begin(), parent.end(), std::size_t{0});
+    const auto find = [&](std::size_t i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    const auto unite = [&](std::size_t a, std::size_t b) { parent[find(a)] = find(b); };
     for (std::size_t i = 0; i < segments.size(); ++i)
         unite(2 * i, 2 * i + 1);
     for (std::size_t i = 0; i < ends.size(); ++i)
         unite(i, point[i]);
 
-    std::map<std::size_t, std::size_t> degree; // by the point's first end
+    std::vector<std::uint32_t> degree(ends.size(), 0); // by the point's first end
     for (std::size_t i = 0; i < ends.size(); ++i)
         ++degree[point[i]];
-    std::map<std::size_t, bool> closed; // by group
-    for (std::size_t i = 0; i < ends.size(); ++i) {
-        auto [entry, added] = closed.emplace(find(i), true);
+    std::vector<char> open(ends.size(), 0); // by group
+    for (std::size_t i = 0; i < ends.size(); ++i)
         if (degree[point[i]] % 2 != 0)
-            entry->second = false;
-    }
+            open[find(i)] = 1;
 
     LoopSearch found;
-    std::map<std::size_t, Loop> loops;
+    std::vector<std::size_t> loopOf(ends.size(), SIZE_MAX); // by group
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const std::size_t group = find(2 * i);
-        if (!closed[group]) {
+        if (open[group]) {
             ++found.openSegments;
             continue;
         }
         const Box box = SegmentBox(segments[i]);
-        auto [entry, added] = loops.emplace(group, Loop{box, 0, 0});
-        Loop &loop = entry->second;
+        if (loopOf[group] == SIZE_MAX) {
+            loopOf[group] = found.closed.size();
+            found.closed.push_back(Loop{box, 0, 0});
+        }
+        Loop &loop = found.closed[loopOf[group]];
         include(loop.box, {box.minX, box.minY});
         include(loop.box, {box.maxX, box.maxY});
         loop.length += SegmentLength(segments[i]);
         ++loop.segments;
     }
-    for (auto &[group, loop] : loops)
-        found.closed.push_back(loop);
     // Left to right, bottom to top, so the report does not depend on the order of the drawing.
     std::sort(found.closed.begin(), found.closed.end(), [](const Loop &a, const Loop &b) {
         return std::pair(a.box.minX, a.box.minY) < std::pair(b.box.minX, b.box.minY);

@@ -39,6 +39,10 @@ struct Box
 Box SegmentBox(const Segment &segment);
 double SegmentLength(const Segment &segment);
 
+// Closed chains one outline layer may hold (a panel of boards with their cut-outs); telling which
+// lie inside which takes time by the square of their number.
+inline constexpr std::size_t MaxOutlineLoops = 10'000;
+
 struct Loop
 {
     Box box;

@@ -51,7 +51,7 @@ struct Aperture
 class Reader
 {
 public:
-    explicit Reader(GerberLayer &layer) : m_layer(layer) { }
+    Reader(GerberLayer &layer, bool outline) : m_layer(layer), m_outline(outline) { }
 
     // Returns false, with the layer's error set, at the first thing that stops the reading.
     bool read(std::string_view text);
@@ -71,6 +71,7 @@ private:
     void closeStepAndRepeat();
 
     GerberLayer &m_layer;
+    bool m_outline;
     // Format: digits after the point, whether leading zeros are left out (else trailing).
     int m_decimals = -1;
     int m_integers = 0;
@@ -292,6 +293,8 @@ std::optional<double> Reader::coordinate(std::string_view digits, bool)
 
 bool Reader::add(const Segment &segment)
 {
+    if (!m_outline && !m_layer.fileFunction.starts_with("Profile"))
+        return true;
     if (m_layer.segments.size() >= MaxGerberSegments)
         return fail("vrstva má víc než " + std::to_string(MaxGerberSegments) + " čar");
     m_layer.segments.push_back(segment);
@@ -496,14 +499,14 @@ void Reader::closeStepAndRepeat()
 
 } // namespace
 
-GerberLayer ReadGerber(std::string_view text)
+GerberLayer ReadGerber(std::string_view text, bool outline)
 {
     GerberLayer layer;
     if (!LooksLikeText(text)) {
         layer.error = "soubor obsahuje binární data, není to Gerber";
         return layer;
     }
-    Reader reader(layer);
+    Reader reader(layer, outline);
     if (!reader.read(text) || !layer.error.empty()) {
         layer.segments.clear();
         layer.segments.shrink_to_fit();

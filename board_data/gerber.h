@@ -15,8 +15,9 @@ namespace BoardData {
 
 // A block (the text up to its '*') longer than this is taken for a file that never ends one.
 inline constexpr std::size_t MaxGerberBlockLength = 64 * 1024;
-// Draws and contour pieces kept for the outline, step and repeat copies included.
-inline constexpr std::size_t MaxGerberSegments = 2'000'000;
+// Draws and contour pieces kept for the outline, step and repeat copies included: far more than any
+// board outline has, and what chaining them takes stays within some 100 MB and a second or two.
+inline constexpr std::size_t MaxGerberSegments = 500'000;
 
 struct GerberLayer
 {
@@ -37,7 +38,9 @@ struct GerberLayer
 // block), so that a file of another kind is not reported as a broken Gerber.
 bool LooksLikeGerber(std::string_view text);
 
-GerberLayer ReadGerber(std::string_view text);
+// The centre lines are kept only where they may make an outline: when `outline` is set (the name
+// says so) or the layer's .FileFunction is Profile.
+GerberLayer ReadGerber(std::string_view text, bool outline = true);
 
 // Whether the bytes are text at all: no NUL and few control characters.
 bool LooksLikeText(std::string_view bytes);

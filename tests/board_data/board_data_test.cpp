@@ -178,6 +178,13 @@ TEST(Findings, OutlineIsNeverGuessed)
             "data nemají vrstvu obrysu desky", ""},
         {"open outline", {{"b-Edge_Cuts.gbr", open}}, "není uzavřený", ""},
         {"panel of two sizes", {{"b-Edge_Cuts.gbr", panel}}, "obrysů desek (panel): 2", "2"},
+        // Which loop lies in which takes the square of their number: past the limit, none.
+        {"too many closed outlines",
+            {{"b-Edge_Cuts.gbr",
+                "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.1*%\n%SRX100Y51I4.0J2.0*%\nD10*\nG75*\n"
+                "G03*\nX1000000Y0D02*\nX1000000Y0I-1000000J0D01*\nX3000000Y0D02*\n"
+                "X3000000Y0I-1000000J0D01*\n%SR*%\nM02*\n"}},
+            "víc než 10000 uzavřených čar", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
