@@ -1,4 +1,5 @@
 #include "board_data/board_data.h"
+#include "board_data/decimal.h"
 
 #include "board_data/excellon.h"
 #include "board_data/gerber.h"
@@ -132,14 +133,7 @@ std::pair<LayerKind, Rule> IdentifyByName(const std::string &path)
 
 std::string CentimetresText(double millimetres)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", millimetres / 10);
-    std::string result = text;
-    while (result.ends_with('0'))
-        result.pop_back();
-    if (result.ends_with('.'))
-        result.pop_back();
-    return result;
+    return FormatDecimal(millimetres / 10, 3);
 }
 
 namespace {
@@ -166,9 +160,7 @@ std::string joined(const std::vector<std::string> &names)
 
 std::string millimetres(double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
+    return FormatDecimal(value, 2);
 }
 
 } // namespace

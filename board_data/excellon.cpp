@@ -1,4 +1,5 @@
 #include "board_data/excellon.h"
+#include "board_data/decimal.h"
 
 #include "board_data/gerber.h"
 
@@ -122,10 +123,10 @@ std::optional<double> Reader::number(std::string_view digits)
         return std::nullopt;
     double value = 0;
     if (text.find('.') != std::string::npos) {
-        char *end = nullptr;
-        value = std::strtod(text.c_str(), &end);
-        if (*end != '\0')
+        const std::optional<double> decimal = ParseDecimal(text);
+        if (!decimal)
             return std::nullopt;
+        value = *decimal;
     } else {
         const bool negative = text[0] == '-';
         if (text[0] == '-' || text[0] == '+')

@@ -1,4 +1,5 @@
 #include "board_data/gerber.h"
+#include "board_data/decimal.h"
 
 #include <algorithm>
 #include <cctype>
@@ -218,12 +219,11 @@ bool Reader::extended(std::string_view whole)
                 for (std::size_t p = 2; p < block.size();) {
                     const char letter = block[p++];
                     const std::size_t q = block.find_first_of("XYIJ", p);
-                    const std::string number(block.substr(p, q - p));
+                    const std::optional<double> parsed = ParseDecimal(block.substr(p, q - p));
                     p = q == std::string_view::npos ? block.size() : q;
-                    char *parsedEnd = nullptr;
-                    const double value = std::strtod(number.c_str(), &parsedEnd);
-                    if (number.empty() || *parsedEnd != '\0')
+                    if (!parsed)
                         return fail("neplatné opakování (%SR)");
+                    const double value = *parsed;
                     if (letter == 'X')
                         x = static_cast<int>(std::clamp(value, 0.0, 1e6));
                     else if (letter == 'Y')
@@ -270,10 +270,10 @@ std::optional<double> Reader::coordinate(std::string_view digits, bool)
         return std::nullopt;
     double value = 0;
     if (text.find('.') != std::string::npos) {
-        char *end = nullptr;
-        value = std::strtod(text.c_str(), &end);
-        if (*end != '\0')
+        const std::optional<double> decimal = ParseDecimal(text);
+        if (!decimal)
             return std::nullopt;
+        value = *decimal;
     } else {
         const bool negative = text[0] == '-';
         if (text[0] == '-' || text[0] == '+')

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <clocale>
 #include <string>
 
 namespace {
@@ -218,6 +219,30 @@ TEST(Findings, RegularPanelOffersTheScoringLayout)
     EXPECT_EQ(ragged.suggested.at("Obrysy").value, "7");
     EXPECT_EQ(ragged.suggested.at("X").value, "2.5");
     EXPECT_FALSE(ragged.suggested.contains("DrazkaX"));
+}
+
+// The window runs under the user's regional setting: a decimal comma must not change what is read
+// (decimal coordinates, step and repeat distances) nor how the sizes are written.
+TEST(Findings, IndependentOfLocale)
+{
+    const char *found = nullptr;
+    for (const char *name : {"cs_CZ.UTF-8", "cs_CZ.utf8", "de_DE.UTF-8", "de_DE.utf8"}) {
+        if (std::setlocale(LC_ALL, name)) {
+            found = name;
+            break;
+        }
+    }
+    if (!found)
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    const std::string panel = "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.1*%\n%SRX2Y1I30.5J0*%\nD10*\n"
+                              "X0Y0D02*\nX25250000Y0D01*\nX25250000Y15000000D01*\nX0Y15000000D01*\n"
+                              "X0Y0D01*\n%SR*%\nM02*\n";
+    const Findings findings = ReadBoardData(files({{"p-Edge_Cuts.gbr", panel}}));
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(findings.suggested.at("X").value, "2.525");
+    EXPECT_EQ(findings.suggested.at("DrazkaX").value, "2");
+    for (const std::string &note : findings.notes)
+        EXPECT_EQ(note.find(','), std::string::npos) << note;
 }
 
 TEST(FindingsJson, ExactlyTheListedKeys)

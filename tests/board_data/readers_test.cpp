@@ -1,3 +1,4 @@
+#include "board_data/decimal.h"
 #include "board_data/excellon.h"
 #include "board_data/geometry.h"
 #include "board_data/gerber.h"
@@ -186,6 +187,21 @@ TEST(ExcellonReader, BadInputIsNamedNotRead)
         EXPECT_NE(ReadExcellon(c.bytes).error.find(c.message), std::string::npos)
             << ReadExcellon(c.bytes).error;
     }
+}
+
+TEST(Decimal, PointOnlyAndNothingElse)
+{
+    EXPECT_EQ(ParseDecimal("-12.5"), -12.5);
+    EXPECT_EQ(ParseDecimal("+.25"), 0.25);
+    EXPECT_EQ(ParseDecimal("3."), 3.0);
+    // What strtod would take and a coordinate must not be: no exponent, infinity, NaN or comma.
+    for (const char *bad : {"", ".", "-", "1e5", "nan", "inf", "1,5", "1.2.3", "0x10"})
+        EXPECT_FALSE(ParseDecimal(bad).has_value()) << bad;
+    EXPECT_EQ(FormatDecimal(35.0, 3), "35");
+    EXPECT_EQ(FormatDecimal(2.5254, 3), "2.525");
+    EXPECT_EQ(FormatDecimal(0.0004, 3), "0");
+    EXPECT_EQ(FormatDecimal(-0.0004, 3), "0");
+    EXPECT_EQ(FormatDecimal(-1.5, 2), "-1.5");
 }
 
 } // namespace
