@@ -72,7 +72,7 @@ private:
     bool units(std::string_view line);
     bool coordinates(std::string_view text, double &x, double &y);
     std::optional<double> number(std::string_view digits);
-    void hit();
+    void hit(std::size_t count = 1);
 
     DrillFile &m_file;
     bool m_inHeader = false;
@@ -166,11 +166,11 @@ bool Reader::coordinates(std::string_view text, double &x, double &y)
     return true;
 }
 
-void Reader::hit()
+void Reader::hit(std::size_t count)
 {
-    ++m_file.hits;
+    m_file.hits += count;
     if (m_viaTools.contains(m_tool))
-        ++m_file.viaHits;
+        m_file.viaHits += count;
     m_usedTools.insert(m_tool);
 }
 
@@ -320,8 +320,10 @@ bool Reader::line(std::string_view raw)
         while (
             p < line.size() && std::isdigit(static_cast<unsigned char>(line[p])) && count < 100000)
             count = count * 10 + static_cast<std::size_t>(line[p++] - '0');
-        for (std::size_t k = 0; k < count; ++k)
-            hit();
+        // Counted at once: a file of repeat lines must not take time by the holes it claims.
+        if (m_tool < 0)
+            return fail("vrtá se bez zvoleného nástroje");
+        hit(count);
         return true;
     }
     if (line.starts_with('G') || line.starts_with('M'))
