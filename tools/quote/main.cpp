@@ -1,3 +1,6 @@
+#ifdef TESSAROQUINT_BOARD_DATA
+#include "board_data/board_json.h"
+#endif
 #include "data/price_data_file.h"
 #include "data/price_list_identity.h"
 #include "order_io/answer.h"
@@ -6,10 +9,12 @@
 #include "tools/common/tool_output.h"
 #include "tools/quote/serve.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -33,6 +38,9 @@ std::string usage()
            "                 (\"CenyPodlePoctu\")\n"
            "  --explain      ke každé odpovědi kromě chyby přidá kroky výpočtu (\"Rozpis\")\n"
            "  --fields       vypíše položky zakázky a odpovědi jako JSON a skončí\n"
+           "  --board-data SOUBOR\n"
+           "                 přečte data desky (Gerber, vrtací soubory, ZIP), vypíše z nich\n"
+           "                 navržené položky zakázky jako JSON a skončí\n"
            "  -h, --help     vypíše tento návod a skončí\n"
            "  --version      vypíše verzi programu a skončí\n";
 }
@@ -59,9 +67,10 @@ void reloadOnHangUp()
 
 struct Arguments
 {
-    enum class Action { Serve, Help, Version, Fields };
+    enum class Action { Serve, Help, Version, Fields, BoardData };
     Action action = Action::Serve;
     std::optional<std::string> dataPath;
+    std::string boardDataPath;
     AnswerExtras extras;
     std::string error; // what was wrong with the command line, empty when nothing
 };
@@ -97,6 +106,16 @@ Arguments readArguments(const std::vector<std::string> &args)
         }
         if (argument == "--explain") {
             arguments.extras.explain = true;
+            continue;
+        }
+        if (argument == "--board-data" || argument.starts_with("--board-data=")) {
+            if (argument.size() > 13)
+                arguments.boardDataPath = std::string(argument.substr(13));
+            else if (i + 1 < args.size() && !args[i + 1].starts_with('-'))
+                arguments.boardDataPath = args[++i];
+            if (arguments.boardDataPath.empty())
+                return fail("volba --board-data očekává název souboru");
+            arguments.action = Arguments::Action::BoardData;
             continue;
         }
         std::optional<std::string> value;
@@ -171,6 +190,50 @@ bool load(PriceDataSet &prices, std::optional<PriceListIdentity> &identity, int 
     return true;
 }
 
+int printed(std::string_view text);
+
+#ifdef TESSAROQUINT_BOARD_DATA
+// One JSON object: 0 when something was read, 1 when nothing in the data is usable, 2 when the
+// file could not be read at all (missing, broken, over a limit).
+int boardData(const std::string &argument)
+{
+    const std::filesystem::path path = ArgumentPath(argument);
+    BoardData::Findings findings;
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes;
+    // One byte over the limit is enough to refuse the file; the rest is never read.
+    std::error_code sizeUnknown;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeUnknown);
+    if (!sizeUnknown)
+        bytes.reserve(
+            static_cast<std::size_t>(std::min<std::uintmax_t>(size, BoardData::MaxFileSize + 1)));
+    char buffer[64 * 1024];
+    while (file && bytes.size() <= BoardData::MaxFileSize) {
+        file.read(buffer, sizeof buffer);
+        bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
+    }
+    if (!file && !file.eof()) {
+        findings.error = "soubor " + PathText(path) + " nelze číst";
+        findings.trouble = true;
+    } else {
+        // Moved, not copied from a braced list: the file may be 50 MB.
+        std::vector<BoardData::InputFile> files(1);
+        files[0] = {PathText(path.filename()), std::move(bytes)};
+        findings = BoardData::ReadBoardData(std::move(files));
+    }
+    if (printed(BoardData::FindingsJson(findings) + "\n") != 0)
+        return 2;
+    return findings.trouble ? 2 : findings.usable() ? 0 : 1;
+}
+#else
+int boardData(const std::string &)
+{
+    std::cerr << ProgramName
+              << ": volba --board-data není v tomto sestavení programu k dispozici\n";
+    return 2;
+}
+#endif
+
 int printed(std::string_view text)
 {
     if (const int error = WriteAll(1, text)) {
@@ -200,6 +263,8 @@ int main(int argc, char *argv[])
         return printed(std::string(ProgramName) + " " + TessaroquintVersion + "\n");
     if (arguments.action == Arguments::Action::Fields)
         return printed(OrderFieldsJson());
+    if (arguments.action == Arguments::Action::BoardData)
+        return boardData(arguments.boardDataPath);
 
     const std::filesystem::path dataFile =
         arguments.dataPath ? ArgumentPath(*arguments.dataPath) : DefaultDataFilePath();
