@@ -4,6 +4,7 @@
 #include "data/cp1250.h"
 #include "pricing/calculation_trace.h"
 #include "pricing/no_price_reason.h"
+#include "pricing/wording.h"
 
 #include <array>
 #include <optional>
@@ -138,22 +139,15 @@ enum Chain {
     FailChain,
 };
 
-// A number in the step texts: Czech decimal comma.
+// Numbers in the step texts, in the Czech form every face writes.
 std::string czech(Extended x, std::uint8_t decimals = 2)
 {
-    if (!Editace::IsFinite(x))
-        return "mimo rozsah";
-    std::string text = Editace::NumberToText(decimals, x);
-    for (char &c : text) {
-        if (c == '.')
-            c = ',';
-    }
-    return text;
+    return CzechNumber(x, decimals);
 }
 
 std::string czechWhole(long long x)
 {
-    return wholeNumberText(x);
+    return CzechNumber(wholeNumberText(x));
 }
 
 // Where the editor shows each table: its tab and frame, as it names them for a screen reader.

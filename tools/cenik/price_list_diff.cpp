@@ -7,6 +7,7 @@
 #include "pricing/calculation.h"
 #include "pricing/calculation_trace.h"
 #include "pricing/quote_text.h"
+#include "pricing/wording.h"
 #include "tools/common/tool_output.h"
 
 #include <algorithm>
@@ -317,11 +318,7 @@ std::string roundingText(const RoundingSetting &setting)
 // The order in a few words, as the window's controls say it.
 std::string describe(const OrderInputs &order)
 {
-    std::string words = order.Oboustranna ? "oboustranná"
-        : order.Prokovena                 ? "prokovená"
-                                          : "jednostranná";
-    words += " " + TypedNumber(order.X) + " × " + TypedNumber(order.Y) + " cm, "
-        + TypedNumber(order.Pocet) + " ks";
+    std::string words = BoardWords(order) + " " + SizeWords(order) + ", " + CountWords(order);
     if (order.Material.index >= 0)
         words += ", " + Cp1250ToUtf8(order.Material.text);
     if (order.Termin.index >= 0)
@@ -418,7 +415,7 @@ std::string changeWords(const OrderEffect &effect)
         return "nově nelze";
     if (!effect.percent)
         return "změna";
-    return PercentText(*effect.percent);
+    return CzechPercentChange(*effect.percent);
 }
 
 std::string jsonText(const std::string &text)
@@ -570,19 +567,6 @@ std::string EditorPlace(std::string_view tableOrSetting)
         if (setting.name == tableOrSetting)
             return "Ostatní › " + std::string(setting.caption);
     return {};
-}
-
-std::string PercentText(Extended percent)
-{
-    std::string text = Editace::NumberToText(1, percent);
-    if (text == "-0.0")
-        text = "0.0";
-    std::replace(text.begin(), text.end(), '.', ',');
-    if (text.starts_with('-'))
-        text.replace(0, 1, "−");
-    else if (text != "0,0")
-        text.insert(0, "+");
-    return text + " %";
 }
 
 std::string DiffText(const std::vector<PriceListChange> &changes, const OrderComparison &orders)

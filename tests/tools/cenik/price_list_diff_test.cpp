@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -222,15 +223,9 @@ TEST(PriceListDiff, OrdersComeLargestChangeFirstAndFormat)
                         "  +29,4 %: 10\u00a0202,00 Kč → 13\u00a0202,00 Kč\n"),
         std::string::npos)
         << text;
-}
-
-TEST(PriceListDiff, PercentText)
-{
-    using Editace::Extended;
-    EXPECT_EQ(PercentText(Extended(25) / Extended(2)), "+12,5 %");
-    EXPECT_EQ(PercentText(Extended(-3)), "−3,0 %");
-    EXPECT_EQ(PercentText(Extended(0)), "0,0 %");
-    EXPECT_EQ(PercentText(Extended(-1) / Extended(100)), "0,0 %");
+    // The steps' own texts write amounts in the same form as the lines around them.
+    EXPECT_NE(text.find("(dříve: 10\u00a0202,00)"), std::string::npos) << text;
+    EXPECT_FALSE(std::regex_search(text, std::regex("[0-9]{4},[0-9]"))) << text;
 }
 
 TEST(PriceListDiff, OrderThatNeitherListReadsIsAnErrorOrSkipped)
