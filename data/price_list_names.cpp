@@ -9,7 +9,7 @@ namespace {
 
 using Rows = TablePlace::Rows;
 
-constexpr std::array<std::string_view, BoardColumn::Count> BoardColumnWords = {
+constexpr std::array<std::string_view, BoardColumn::Count> BoardColumns = {
     "mez plochy zakázky (dm²)",
     "lakovaná, bez masky a potisku, nevrtaná",
     "pasivovaná, bez masky, nevrtaná",
@@ -115,12 +115,19 @@ std::string_view SettingCaption(std::string_view setting)
     return {};
 }
 
+std::string_view BoardColumnWords(int boardColumn)
+{
+    return boardColumn >= 0 && boardColumn < BoardColumn::Count
+        ? BoardColumns[static_cast<std::size_t>(boardColumn)]
+        : std::string_view();
+}
+
 std::string ColumnWords(const PriceTable &table, int column)
 {
     const std::string_view name = table.name();
     const auto pick = [column](std::initializer_list<std::string_view> words) -> std::string {
         if (column < 0 || column >= static_cast<int>(words.size()))
-            return "sloupec " + std::to_string(column + 1);
+            return "sloupec " + std::to_string(column);
         return std::string(words.begin()[column]);
     };
     if (name == "CenikFilmy")
@@ -138,20 +145,34 @@ std::string ColumnWords(const PriceTable &table, int column)
     if (name.starts_with("Materialy"))
         return pick({"název", "koeficient", "index ceníku"});
     const TablePlace *place = FindTablePlace(name);
+    if (place && place->rows == TablePlace::Rows::Counts) {
+        // The heading row holds the lower limits of the area of one motif.
+        if (column == 0)
+            return "mez počtu kusů";
+        std::string words = "sloupec " + std::to_string(column);
+        if (column > 0 && column < table.columnCount()) {
+            if (const std::string &area = table.cell(column, 0); !area.empty())
+                words += " (od " + Cp1250ToUtf8(area) + " dm²)";
+        }
+        return words;
+    }
     if (place && place->rows == TablePlace::Rows::Bands && column >= 0
         && column < table.columnCount())
         // The board price tables, selling and purchase alike.
-        return std::string(
-            BoardColumnWords[static_cast<std::size_t>(BoardColumnOf(table.columnCount(), column))]);
-    return "sloupec " + std::to_string(column + 1);
+        return std::string(BoardColumnWords(BoardColumnOf(table.columnCount(), column)));
+    return "sloupec " + std::to_string(column);
 }
 
 std::string RowWords(const PriceTable &table, int row)
 {
     std::string words = "řádek " + std::to_string(row);
-    if (row >= 0 && row < PriceTable::RowCount) {
-        if (const std::string &first = table.cell(0, row); !first.empty())
-            words += " „" + Cp1250ToUtf8(first) + "“";
-    }
-    return words;
+    if (row < 0 || row >= PriceTable::RowCount)
+        return words;
+    const std::string &first = table.cell(0, row);
+    if (first.empty())
+        return words;
+    const TablePlace *place = FindTablePlace(table.name());
+    if (place && place->rows == TablePlace::Rows::Counts)
+        return row == 0 ? words : words + " (od " + Cp1250ToUtf8(first) + " ks)";
+    return words + " „" + Cp1250ToUtf8(first) + "“";
 }

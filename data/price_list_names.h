@@ -46,10 +46,16 @@ extern const std::array<SettingPlace, 27> SettingPlaces;
 // The caption of a setting; empty for a name the data set does not have.
 std::string_view SettingCaption(std::string_view setting);
 
+// What a column of the board price tables holds ("cínovaná, s maskou, strojně vrtaná"), by its
+// BoardColumn index; empty for an index outside them.
+std::string_view BoardColumnWords(int boardColumn);
+
 // What a column of `table` holds ("cínovaná, s maskou, strojně vrtaná"), or "sloupec N", N
-// counted from 1 as the editor's columns stand, where the editor has no words for it.
+// counted from 0 as the data file counts, where the editor has no words for it. A column of the
+// recommended counts names the area limit at its head: "sloupec 3 (od 0,5 dm²)".
 std::string ColumnWords(const PriceTable &table, int column);
 
 // "řádek 3 „5“": the row's number as the grid counts it (the heading row is 0) and its first
-// cell, where it has one, in UTF-8.
+// cell, where it has one, in UTF-8; a row of the recommended counts says its piece count:
+// "řádek 5 (od 50 ks)".
 std::string RowWords(const PriceTable &table, int row);

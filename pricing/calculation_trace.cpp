@@ -9,7 +9,7 @@ std::string CalculationStepsHtml(const CalculationTrace &steps)
 {
     std::string html = "<h2 style=\"page-break-before: always\">Příloha: Proč tato cena?</h2>\n"
                        "<p>Kroky výpočtu po jednotlivých částkách. Buňka ceníku je pojmenovaná "
-                       "jako v editoru ceníku: karta, první buňka řádku, sloupec.</p>\n";
+                       "jako v editoru ceníku: karta, řádek, sloupec.</p>\n";
     for (const auto &[field, name] : CalculationFigures) {
         const CalculationStep *last = nullptr;
         for (const CalculationStep &step : steps) {

@@ -62,13 +62,7 @@ std::string cellPlace(const TablePlace &place, const PriceTable &oldTable,
             return words + ", sloupec " + std::to_string(column) + ", mez plochy motivu (dm²)";
         if (column == 0)
             return words + ", řádek " + std::to_string(row) + ", mez počtu kusů";
-        std::string at = words + ", řádek " + std::to_string(row);
-        if (const std::string &count = newTable.cell(0, row); !count.empty())
-            at += " (od " + shown(count) + " ks)";
-        at += ", sloupec " + std::to_string(column);
-        if (const std::string &area = newTable.cell(column, 0); !area.empty())
-            at += " (od " + shown(area) + " dm²)";
-        return at;
+        return words + ", " + RowWords(newTable, row) + ", " + ColumnWords(newTable, column);
     }
     // A changed first cell would name the row by either text; the number alone is plain.
     const bool firstChanged = oldTable.cell(0, row) != newTable.cell(0, row);
