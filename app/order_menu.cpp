@@ -13,6 +13,7 @@
 #include "order_io/order_link.h"
 #include "pricing/lists.h"
 #include "pricing/price_matrix.h"
+#include "pricing/wording.h"
 #include "site_address.h"
 #include "ui/windows.h"
 
@@ -62,11 +63,7 @@ QFont documentFont()
 
 QString orderSummary(const OrderInputs &order)
 {
-    const QString board = order.Prokovena ? QStringLiteral("prokovená")
-        : order.Oboustranna               ? QStringLiteral("oboustranná")
-                                          : QStringLiteral("jednostranná");
-    QString summary = QString::fromStdString(TypedNumber(order.X)) + QStringLiteral(" × ")
-        + QString::fromStdString(TypedNumber(order.Y)) + QStringLiteral(" cm, ") + board;
+    QString summary = QString::fromStdString(SizeWords(order) + ", " + BoardWords(order));
     if (order.Material.index >= 0)
         summary += QStringLiteral(", ") + QString::fromStdString(Cp1250ToUtf8(order.Material.text));
     return summary;

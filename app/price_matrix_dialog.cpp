@@ -1,6 +1,6 @@
 #include "app/price_matrix_dialog.h"
 
-#include "pricing/quote_text.h"
+#include "pricing/wording.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

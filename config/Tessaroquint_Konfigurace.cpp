@@ -1,10 +1,13 @@
 #include "config/Tessaroquint_Konfigurace.h"
 
+#include "data/price_list_names.h"
+
 #include "Editace/Editace.h"
 #include "config/price_grid.h"
 #include "data/cp1250.h"
 #include "data/error_text.h"
 #include "data/price_data_file.h"
+#include "data/price_list_names.h"
 #include "ui/windows.h"
 
 #include <QCloseEvent>
@@ -22,8 +25,10 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -56,7 +61,7 @@ struct GridEntry
 {
     PriceTable PriceDataSet::*table;
     Page page;
-    const char *frame; // caption of the frame around the grid; nullptr when it fills its page
+    bool framed; // in a frame captioned with the last part of its place; else it fills its page
     QRect place; // of the frame, or of the grid itself
     int columnWidth;
     bool fixedFirstColumn; // band limits: shown, but they change only through the file
@@ -72,50 +77,42 @@ constexpr int FrameHeight = 322;
 constexpr int TermFrameHeight = 286;
 
 constexpr GridEntry Grids[] = {
-    {&PriceDataSet::CenikJednostranne, ProdejJ, nullptr, WholeInnerPage, 64, true,
+    {&PriceDataSet::CenikJednostranne, ProdejJ, false, WholeInnerPage, 64, true, EnterRule::Prices},
+    {&PriceDataSet::CenikOboustranne, ProdejO, false, WholeInnerPage, 64, true, EnterRule::Prices},
+    {&PriceDataSet::CenikProkovene, ProdejP, false, WholeInnerPage, 64, true, EnterRule::Prices},
+    {&PriceDataSet::CenikFolioveJednostranne, ProdejF, true, LeftHalf, 64, true, EnterRule::Prices},
+    {&PriceDataSet::CenikFolioveOboustranne, ProdejF, true, RightHalf, 64, true, EnterRule::Prices},
+    {&PriceDataSet::NcenikJednostranne, NakupJ, false, WholeInnerPage, 64, true, EnterRule::Prices},
+    {&PriceDataSet::NcenikOboustranne, NakupO, false, WholeInnerPage, 64, true, EnterRule::Prices},
+    {&PriceDataSet::NcenikProkovene, NakupP, false, WholeInnerPage, 64, true, EnterRule::Prices},
+    {&PriceDataSet::NcenikFolioveJednostranne, NakupF, true, LeftHalf, 64, true, EnterRule::Prices},
+    {&PriceDataSet::NCenikFolioveOboustranne, NakupF, true, RightHalf, 64, true, EnterRule::Prices},
+    {&PriceDataSet::CenikFilmy, Filmy, true, {4, FrameTop, 252, FrameHeight}, 55, true,
         EnterRule::Prices},
-    {&PriceDataSet::CenikOboustranne, ProdejO, nullptr, WholeInnerPage, 64, true,
-        EnterRule::Prices},
-    {&PriceDataSet::CenikProkovene, ProdejP, nullptr, WholeInnerPage, 64, true, EnterRule::Prices},
-    {&PriceDataSet::CenikFolioveJednostranne, ProdejF, "Jednostranné", LeftHalf, 64, true,
-        EnterRule::Prices},
-    {&PriceDataSet::CenikFolioveOboustranne, ProdejF, "Oboustranné", RightHalf, 64, true,
-        EnterRule::Prices},
-    {&PriceDataSet::NcenikJednostranne, NakupJ, nullptr, WholeInnerPage, 64, true,
-        EnterRule::Prices},
-    {&PriceDataSet::NcenikOboustranne, NakupO, nullptr, WholeInnerPage, 64, true,
-        EnterRule::Prices},
-    {&PriceDataSet::NcenikProkovene, NakupP, nullptr, WholeInnerPage, 64, true, EnterRule::Prices},
-    {&PriceDataSet::NcenikFolioveJednostranne, NakupF, "Jednostranné", LeftHalf, 64, true,
-        EnterRule::Prices},
-    {&PriceDataSet::NCenikFolioveOboustranne, NakupF, "Oboustranné", RightHalf, 64, true,
-        EnterRule::Prices},
-    {&PriceDataSet::CenikFilmy, Filmy, "Ceník", {4, FrameTop, 252, FrameHeight}, 55, true,
-        EnterRule::Prices},
-    {&PriceDataSet::DoporucenePocty, Filmy, "Doporučené počty předloh",
-        {262, FrameTop, 343, FrameHeight}, 55, true, EnterRule::MoveOnly},
-    {&PriceDataSet::CenikDigitalizaceVrtacky, Digitalizace, "Digitalizace vrtacích dat",
-        {4, FrameTop, 190, FrameHeight}, 77, true, EnterRule::Prices},
-    {&PriceDataSet::CenikDigitalizace, Digitalizace, "Digitalizace celé desky",
-        {200, FrameTop, 404, FrameHeight}, 94, true, EnterRule::Prices},
-    {&PriceDataSet::ExJ, Terminy, "Jednostranné", {4, FrameTop, 132, TermFrameHeight}, 50, false,
+    {&PriceDataSet::DoporucenePocty, Filmy, true, {262, FrameTop, 343, FrameHeight}, 55, true,
         EnterRule::MoveOnly},
-    {&PriceDataSet::ExO, Terminy, "Oboustranné", {142, FrameTop, 132, TermFrameHeight}, 50, false,
+    {&PriceDataSet::CenikDigitalizaceVrtacky, Digitalizace, true, {4, FrameTop, 190, FrameHeight},
+        77, true, EnterRule::Prices},
+    {&PriceDataSet::CenikDigitalizace, Digitalizace, true, {200, FrameTop, 404, FrameHeight}, 94,
+        true, EnterRule::Prices},
+    {&PriceDataSet::ExJ, Terminy, true, {4, FrameTop, 132, TermFrameHeight}, 50, false,
         EnterRule::MoveOnly},
-    {&PriceDataSet::ExP, Terminy, "Prokovené", {280, FrameTop, 132, TermFrameHeight}, 50, false,
+    {&PriceDataSet::ExO, Terminy, true, {142, FrameTop, 132, TermFrameHeight}, 50, false,
         EnterRule::MoveOnly},
-    {&PriceDataSet::ExF, Terminy, "Filmové přelohy", {418, FrameTop, 182, TermFrameHeight}, 50,
-        false, EnterRule::MoveOnly},
-    {&PriceDataSet::MaterialyJ, Materialy, "Jednostranné", {4, FrameTop, 182, TermFrameHeight}, 50,
-        false, EnterRule::Materials},
-    {&PriceDataSet::MaterialyO, Materialy, "Oboustranné", {192, FrameTop, 182, TermFrameHeight}, 50,
-        false, EnterRule::Materials},
-    {&PriceDataSet::MaterialyP, Materialy, "Prokovené", {380, FrameTop, 182, TermFrameHeight}, 50,
-        false, EnterRule::Materials},
-    {&PriceDataSet::CenikDrazkovani, DrazkovaniFrezovani, "Drážkování",
-        {4, FrameTop, 190, FrameHeight}, 77, true, EnterRule::Prices},
-    {&PriceDataSet::CenikFrezovani, DrazkovaniFrezovani, "Frézování",
-        {200, FrameTop, 404, FrameHeight}, 94, true, EnterRule::Prices},
+    {&PriceDataSet::ExP, Terminy, true, {280, FrameTop, 132, TermFrameHeight}, 50, false,
+        EnterRule::MoveOnly},
+    {&PriceDataSet::ExF, Terminy, true, {418, FrameTop, 182, TermFrameHeight}, 50, false,
+        EnterRule::MoveOnly},
+    {&PriceDataSet::MaterialyJ, Materialy, true, {4, FrameTop, 182, TermFrameHeight}, 50, false,
+        EnterRule::Materials},
+    {&PriceDataSet::MaterialyO, Materialy, true, {192, FrameTop, 182, TermFrameHeight}, 50, false,
+        EnterRule::Materials},
+    {&PriceDataSet::MaterialyP, Materialy, true, {380, FrameTop, 182, TermFrameHeight}, 50, false,
+        EnterRule::Materials},
+    {&PriceDataSet::CenikDrazkovani, DrazkovaniFrezovani, true, {4, FrameTop, 190, FrameHeight}, 77,
+        true, EnterRule::Prices},
+    {&PriceDataSet::CenikFrezovani, DrazkovaniFrezovani, true, {200, FrameTop, 404, FrameHeight},
+        94, true, EnterRule::Prices},
 };
 
 constexpr int SettingHeight = 20;
@@ -139,6 +136,35 @@ public:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// One part of where a table stands: its tab, inner tab or frame.
+QString placePart(std::string_view table, std::size_t part)
+{
+    return fromUtf8(FindTablePlace(table)->parts[part]);
+}
+
+// The last part of a table's place: the frame around its grid.
+QString frameCaption(std::string_view table)
+{
+    const TablePlace &place = *FindTablePlace(table);
+    std::string_view frame;
+    for (const std::string_view part : place.parts)
+        frame = part.empty() ? frame : part;
+    return fromUtf8(frame);
+}
+
+// A setting's caption before its field; a unit after the field (" / směr") is not part of it.
+template <typename Member> QString settingCaption(Member member)
+{
+    std::string_view caption = SettingCaption(PriceDataSet::nameOf(member));
+    caption = caption.substr(0, caption.find(" / "));
+    return fromUtf8(caption) + QStringLiteral(" :");
+}
 
 QLabel *addLabel(QWidget *parent, const QString &text, const QRect &place)
 {
@@ -231,30 +257,33 @@ void TKonfiguraceForm::buildControls()
     m_pages->tabBar()->setStyle(compactTabs);
 
     std::array<QWidget *, PageCount> pages{};
-    auto boardPrices = [&](const QString &caption, Page first) {
+    // The captions are the price list's places, so that every message names them as shown here.
+    auto boardPrices = [&](std::string_view firstTable, Page first) {
         auto *page = new QWidget;
-        m_pages->addTab(page, caption);
+        m_pages->addTab(page, placePart(firstTable, 0));
         auto *inner = new QTabWidget(page);
         inner->setGeometry(4, 4, 597, 323);
-        const char *captions[] = {"Jednostranné", "Oboustranné", "Prokovené", "Fóliové"};
         for (int i = 0; i < 4; ++i) {
+            const auto onPage = [&](const GridEntry &entry) { return entry.page == first + i; };
+            const GridEntry &entry = *std::find_if(std::begin(Grids), std::end(Grids), onPage);
             pages[std::size_t(first + i)] = new QWidget;
-            inner->addTab(pages[std::size_t(first + i)], QString::fromUtf8(captions[i]));
+            inner->addTab(
+                pages[std::size_t(first + i)], placePart((m_prices.*entry.table).name(), 1));
         }
     };
-    auto plainPage = [&](const QString &caption, Page slot) {
+    auto plainPage = [&](QString caption, Page slot) {
         pages[slot] = new QWidget;
         m_pages->addTab(pages[slot], caption);
     };
 
-    boardPrices(QStringLiteral("Prodejní ceny"), ProdejJ);
-    boardPrices(QStringLiteral("Nákupní ceny"), NakupJ);
-    plainPage(QStringLiteral("Filmové předlohy"), Filmy);
-    plainPage(QStringLiteral("Digitalizace"), Digitalizace);
-    plainPage(QStringLiteral("Termíny"), Terminy);
-    plainPage(QStringLiteral("Materiály"), Materialy);
-    plainPage(QStringLiteral("Drážkování/Frézování"), DrazkovaniFrezovani);
-    plainPage(QStringLiteral("Ostatní"), Ostatni);
+    boardPrices("CenikJednostranne", ProdejJ);
+    boardPrices("NcenikJednostranne", NakupJ);
+    plainPage(placePart("CenikFilmy", 0), Filmy);
+    plainPage(placePart("CenikDigitalizace", 0), Digitalizace);
+    plainPage(placePart("ExJ", 0), Terminy);
+    plainPage(placePart("MaterialyJ", 0), Materialy);
+    plainPage(placePart("CenikDrazkovani", 0), DrazkovaniFrezovani);
+    plainPage(fromUtf8(SettingsTab), Ostatni);
 
     buildGrids(pages);
     buildNotes(pages);
@@ -281,8 +310,8 @@ void TKonfiguraceForm::buildGrids(std::span<QWidget *const> pages)
     for (const GridEntry &entry : Grids) {
         QWidget *parent = pages[entry.page];
         QRect place = entry.place;
-        if (entry.frame) {
-            auto *frame = new QGroupBox(QString::fromUtf8(entry.frame), parent);
+        if (entry.framed) {
+            auto *frame = new QGroupBox(frameCaption((m_prices.*entry.table).name()), parent);
             frame->setGeometry(entry.place);
             parent = frame;
             place = QRect(6, 18, entry.place.width() - 12, entry.place.height() - 24);
@@ -355,25 +384,23 @@ void TKonfiguraceForm::buildSettings(QWidget *page)
     constexpr int RightCaption = 216;
     constexpr int RightRoundingCaption = 200;
     constexpr int Field = 50;
-    addTextSetting(page, &PriceDataSet::MinCenaLak, QStringLiteral("Minimální cena lakované DPS :"),
-        4, lineY(0, 0), LeftCaption, Field);
-    addTextSetting(page, &PriceDataSet::CenaRucnihoVrtani, QStringLiteral("Cena ručního vrtání :"),
-        RightHalfX, lineY(0, 0), RightCaption, Field);
-    addTextSetting(page, &PriceDataSet::MinCenaFilmu,
-        QStringLiteral("Minimální cena filmové předlohy :"), 4, lineY(1, 0), LeftCaption, Field);
-    addTextSetting(page, &PriceDataSet::TechPripDraz,
-        QStringLiteral("Cena technologické přípravy drážkování :"), 4, lineY(2, 0), LeftCaption,
+    addTextSetting(page, &PriceDataSet::MinCenaLak, settingCaption(&PriceDataSet::MinCenaLak), 4,
+        lineY(0, 0), LeftCaption, Field);
+    addTextSetting(page, &PriceDataSet::CenaRucnihoVrtani,
+        settingCaption(&PriceDataSet::CenaRucnihoVrtani), RightHalfX, lineY(0, 0), RightCaption,
         Field);
+    addTextSetting(page, &PriceDataSet::MinCenaFilmu, settingCaption(&PriceDataSet::MinCenaFilmu),
+        4, lineY(1, 0), LeftCaption, Field);
+    addTextSetting(page, &PriceDataSet::TechPripDraz, settingCaption(&PriceDataSet::TechPripDraz),
+        4, lineY(2, 0), LeftCaption, Field);
     addLabel(page, QStringLiteral("/ směr"),
         QRect(4 + LeftCaption + Field + 4, lineY(2, 0), 36, SettingHeight));
-    addTextSetting(page, &PriceDataSet::TechPripFrez,
-        QStringLiteral("Cena technologické přípravy frézování :"), RightHalfX, lineY(2, 0),
-        RightCaption, Field);
-    addRoundingSetting(page, &PriceDataSet::ZaokrDrazka,
-        QStringLiteral("Cenu drážkování zaokrouhlovat na :"), 4, lineY(3, 0), LeftCaption - 32);
-    addRoundingSetting(page, &PriceDataSet::ZaokrFreza,
-        QStringLiteral("Cenu frézování zaokrouhlovat na :"), RightHalfX, lineY(3, 0),
-        RightRoundingCaption);
+    addTextSetting(page, &PriceDataSet::TechPripFrez, settingCaption(&PriceDataSet::TechPripFrez),
+        RightHalfX, lineY(2, 0), RightCaption, Field);
+    addRoundingSetting(page, &PriceDataSet::ZaokrDrazka, settingCaption(&PriceDataSet::ZaokrDrazka),
+        4, lineY(3, 0), LeftCaption - 32);
+    addRoundingSetting(page, &PriceDataSet::ZaokrFreza, settingCaption(&PriceDataSet::ZaokrFreza),
+        RightHalfX, lineY(3, 0), RightRoundingCaption);
 
     constexpr int SurchargeGap = 6;
     struct Surcharge
@@ -381,15 +408,11 @@ void TKonfiguraceForm::buildSettings(QWidget *page)
         std::string PriceDataSet::*limit;
         std::string PriceDataSet::*amount;
         std::string PriceDataSet::*index;
-        const char *indexCaption;
     };
     const Surcharge surcharges[] = {
-        {&PriceDataSet::Pri1, &PriceDataSet::Plus1, &PriceDataSet::IndexJ,
-            "Defaultní index materiálu jednostranného :"},
-        {&PriceDataSet::Pri2, &PriceDataSet::Plus2, &PriceDataSet::IndexO,
-            "Defaultní index materiálu oboustranného :"},
-        {&PriceDataSet::Pri3, &PriceDataSet::Plus3, &PriceDataSet::IndexP,
-            "Defaultní index materiálu prokoveného :"},
+        {&PriceDataSet::Pri1, &PriceDataSet::Plus1, &PriceDataSet::IndexJ},
+        {&PriceDataSet::Pri2, &PriceDataSet::Plus2, &PriceDataSet::IndexO},
+        {&PriceDataSet::Pri3, &PriceDataSet::Plus3, &PriceDataSet::IndexP},
     };
     for (int i = 0; i < 3; ++i) {
         const int y = lineY(4 + i, SurchargeGap);
@@ -399,8 +422,8 @@ void TKonfiguraceForm::buildSettings(QWidget *page)
             y, 62, 44);
         addLabel(page, QStringLiteral("kč"),
             QRect(4 + 124 + 44 + 4 + 62 + 44 + 4, y, 20, SettingHeight));
-        addTextSetting(page, surcharges[i].index, QString::fromUtf8(surcharges[i].indexCaption),
-            RightHalfX, y, RightCaption, 36);
+        addTextSetting(page, surcharges[i].index, settingCaption(surcharges[i].index), RightHalfX,
+            y, RightCaption, 36);
     }
     QLabel *sumNote = addLabel(page, QStringLiteral("Přirážky se sčítají !!!"),
         QRect(4, lineY(7, SurchargeGap), 200, SettingHeight));
@@ -410,37 +433,28 @@ void TKonfiguraceForm::buildSettings(QWidget *page)
     struct Vat
     {
         std::string PriceDataSet::*rate;
-        const char *rateCaption;
         RoundingSetting PriceDataSet::*rounding;
-        const char *roundingCaption;
     };
     const Vat vats[] = {
-        {&PriceDataSet::SazbaDigit, "Sazba DPH pro digitalizace :", &PriceDataSet::ZaokrDig,
-            "Cena digitalizace se zaokrouhluje :"},
-        {&PriceDataSet::SazbaFilm, "Sazba DPH pro filmové předlohy :", &PriceDataSet::ZaokrFilmu,
-            "Cena filmové předlohy se zaokrouhluje : "},
-        {&PriceDataSet::SazbaTech, "Sazba DPH pro technol.přípravu :", &PriceDataSet::ZaokrTech,
-            "Cena tech.přípravy se zaokrouhluje :"},
-        {&PriceDataSet::SazbaDPS, "Sazba DPH pro plošné spoje :", &PriceDataSet::ZaokrDesky,
-            "Cena desky se zaokrouhluje :"},
+        {&PriceDataSet::SazbaDigit, &PriceDataSet::ZaokrDig},
+        {&PriceDataSet::SazbaFilm, &PriceDataSet::ZaokrFilmu},
+        {&PriceDataSet::SazbaTech, &PriceDataSet::ZaokrTech},
+        {&PriceDataSet::SazbaDPS, &PriceDataSet::ZaokrDesky},
     };
     for (int i = 0; i < 4; ++i) {
         const int y = lineY(8 + i, VatGap);
-        addTextSetting(
-            page, vats[i].rate, QString::fromUtf8(vats[i].rateCaption), 4, y, LeftCaption, Field);
-        addRoundingSetting(page, vats[i].rounding, QString::fromUtf8(vats[i].roundingCaption),
-            RightHalfX, y, RightRoundingCaption);
+        addTextSetting(page, vats[i].rate, settingCaption(vats[i].rate), 4, y, LeftCaption, Field);
+        addRoundingSetting(page, vats[i].rounding, settingCaption(vats[i].rounding), RightHalfX, y,
+            RightRoundingCaption);
     }
 
     constexpr int PurchaseGap = VatGap + 4;
-    addTextSetting(page, &PriceDataSet::NMinCenaLak,
-        QStringLiteral("Mininimální nákupní cena lakované desky :"), 4, lineY(12, PurchaseGap),
-        LeftCaption, Field);
-    addRoundingSetting(page, &PriceDataSet::NZaokrDesky,
-        QStringLiteral("Nákupní cenu zaokrouhlovat :"), RightHalfX, lineY(12, PurchaseGap),
-        RightRoundingCaption);
+    addTextSetting(page, &PriceDataSet::NMinCenaLak, settingCaption(&PriceDataSet::NMinCenaLak), 4,
+        lineY(12, PurchaseGap), LeftCaption, Field);
+    addRoundingSetting(page, &PriceDataSet::NZaokrDesky, settingCaption(&PriceDataSet::NZaokrDesky),
+        RightHalfX, lineY(12, PurchaseGap), RightRoundingCaption);
     addTextSetting(page, &PriceDataSet::NCenaRucnihoVrtani,
-        QStringLiteral("Nákupní cena ručního vrtání :"), 4, lineY(13, PurchaseGap), LeftCaption,
+        settingCaption(&PriceDataSet::NCenaRucnihoVrtani), 4, lineY(13, PurchaseGap), LeftCaption,
         Field);
 }
 

@@ -6,6 +6,7 @@
 #include "pricing/calculation.h"
 #include "pricing/no_price_reason.h"
 #include "pricing/price_matrix.h"
+#include "pricing/wording.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,17 +1,10 @@
 #include "order_io/order_link.h"
 
+#include "pricing/wording.h"
+
 #include <optional>
 
 namespace {
-
-// Left as they are: letters, digits and the few marks that no mail program or chat takes as the
-// end of a link. Everything else, the JSON quotes and braces and every byte of a Czech letter
-// included, is percent-encoded.
-bool keptInFragment(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
-        || c == '.' || c == '_' || c == '~' || c == ':' || c == ',';
-}
 
 std::optional<int> hexDigit(char c)
 {
@@ -28,19 +21,11 @@ std::optional<int> hexDigit(char c)
 
 std::string OrderFragment(const OrderInputs &order, const PriceDataSet &prices)
 {
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string fragment(OrderFragmentKey);
-    for (const char c : WriteOrderObject(order, prices, true)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (keptInFragment(byte)) {
-            fragment += c;
-        } else {
-            fragment += '%';
-            fragment += Hex[byte >> 4];
-            fragment += Hex[byte & 0xF];
-        }
-    }
-    return fragment;
+    // Letters, digits and the few marks that no mail program or chat takes as the end of a link
+    // stay as they are; everything else, the JSON quotes and braces and every byte of a Czech
+    // letter included, is percent-encoded.
+    return std::string(OrderFragmentKey)
+        + PercentEncode(WriteOrderObject(order, prices, true), ":,");
 }
 
 std::string OrderLink(std::string_view site, const OrderInputs &order, const PriceDataSet &prices)

@@ -2,8 +2,10 @@
 
 #include "Editace/Editace.h"
 #include "data/cp1250.h"
+#include "data/price_list_names.h"
 #include "pricing/calculation_trace.h"
 #include "pricing/no_price_reason.h"
+#include "pricing/wording.h"
 
 #include <array>
 #include <optional>
@@ -138,56 +140,22 @@ enum Chain {
     FailChain,
 };
 
-// A number in the step texts: Czech decimal comma.
+// Numbers in the step texts, in the Czech form every face writes.
 std::string czech(Extended x, std::uint8_t decimals = 2)
 {
-    if (!Editace::IsFinite(x))
-        return "mimo rozsah";
-    std::string text = Editace::NumberToText(decimals, x);
-    for (char &c : text) {
-        if (c == '.')
-            c = ',';
-    }
-    return text;
+    return CzechNumber(x, decimals);
 }
 
 std::string czechWhole(long long x)
 {
-    return wholeNumberText(x);
+    return CzechNumber(wholeNumberText(x));
 }
 
-// Where the editor shows each table: its tab and frame, as it names them for a screen reader.
+// Where the editor shows a table, as it names it for a screen reader.
 std::string editorPlace(const PriceTable &table)
 {
-    static const std::array<std::pair<std::string_view, std::string_view>, 18> places = {{
-        {"CenikJednostranne", "Prodejní ceny, Jednostranné"},
-        {"CenikOboustranne", "Prodejní ceny, Oboustranné"},
-        {"CenikProkovene", "Prodejní ceny, Prokovené"},
-        {"CenikFolioveJednostranne", "Prodejní ceny, Fóliové, Jednostranné"},
-        {"CenikFolioveOboustranne", "Prodejní ceny, Fóliové, Oboustranné"},
-        {"CenikFilmy", "Filmové předlohy, Ceník"},
-        {"DoporucenePocty", "Filmové předlohy, Doporučené počty předloh"},
-        {"CenikDigitalizaceVrtacky", "Digitalizace, Digitalizace vrtacích dat"},
-        {"CenikDigitalizace", "Digitalizace, Digitalizace celé desky"},
-        {"ExJ", "Termíny, Jednostranné"},
-        {"ExO", "Termíny, Oboustranné"},
-        {"ExP", "Termíny, Prokovené"},
-        {"ExF", "Termíny, Filmové přelohy"},
-        {"MaterialyJ", "Materiály, Jednostranné"},
-        {"MaterialyO", "Materiály, Oboustranné"},
-        {"MaterialyP", "Materiály, Prokovené"},
-        {"CenikDrazkovani", "Drážkování/Frézování, Drážkování"},
-        {"CenikFrezovani", "Drážkování/Frézování, Frézování"},
-    }};
-    for (const auto &[name, place] : places) {
-        if (name == table.name())
-            return std::string(place);
-    }
-    return table.name();
+    return TablePlaceText(table.name(), ", ");
 }
-
-// The settings' captions on the editor's "Ostatní" tab.
-constexpr std::string_view OtherTab = "Ostatní";
 
 std::string roundingText(const RoundingSetting &rounding)
 {
@@ -230,33 +198,26 @@ public:
     static void cell(CalculationStep &s, const PriceTable &table, int column, long long row)
     {
         s.table = editorPlace(table);
+        s.column = ColumnWords(table, column);
         if (row >= 0 && row < PriceTable::RowCount) {
-            const int r = static_cast<int>(row);
-            const std::string &first = table.cell(ListNameColumn, r);
-            s.row = first.empty() ? "řádek " + std::to_string(r) : Cp1250ToUtf8(first);
-            // The heading row is empty in most tables; the editor then shows the columns
-            // unnamed, and they go by their place.
-            const std::string &heading = table.cell(column, 0);
-            s.column =
-                heading.empty() ? "sloupec " + std::to_string(column + 1) : Cp1250ToUtf8(heading);
-            s.read = Cp1250ToUtf8(table.cell(column, r));
+            s.row = RowWords(table, static_cast<int>(row));
+            s.read = Cp1250ToUtf8(table.cell(column, static_cast<int>(row)));
         } else {
             s.row = "řádek " + std::to_string(row) + " (mimo tabulku)";
-            s.column = "sloupec " + std::to_string(column + 1);
         }
     }
 
-    static void setting(CalculationStep &s, std::string_view caption, const std::string &text)
+    static void setting(CalculationStep &s, std::string_view name, const std::string &text)
     {
-        s.table = OtherTab;
-        s.row = caption;
+        s.table = SettingsTab;
+        s.row = SettingCaption(name);
         s.read = Cp1250ToUtf8(text);
     }
 
-    static void rounding(CalculationStep &s, std::string_view caption, const RoundingSetting &r)
+    static void rounding(CalculationStep &s, std::string_view name, const RoundingSetting &r)
     {
-        s.table = OtherTab;
-        s.row = caption;
+        s.table = SettingsTab;
+        s.row = SettingCaption(name);
         s.read = roundingText(r);
     }
 
@@ -271,33 +232,6 @@ private:
     CalculationTrace &m_steps;
     std::array<int, FailChain + 1> m_last{};
 };
-
-// The words for the board price column the run reads.
-std::string_view boardColumnWords(int column)
-{
-    switch (column) {
-    case BoardColumn::Lacquered:
-        return "lakovaná, bez masky a potisku";
-    case BoardColumn::Passivated:
-        return "pasivovaná, bez masky";
-    case BoardColumn::Tinned:
-        return "cínovaná, bez masky";
-    case BoardColumn::PassivatedMasked:
-        return "pasivovaná, s maskou";
-    case BoardColumn::TinnedMasked:
-        return "cínovaná, s maskou";
-    case BoardColumn::DrilledPassivated:
-        return "strojně vrtaná, pasivovaná, bez masky";
-    case BoardColumn::DrilledTinned:
-        return "strojně vrtaná, cínovaná, bez masky";
-    case BoardColumn::DrilledPassivatedMasked:
-        return "strojně vrtaná, pasivovaná, s maskou";
-    case BoardColumn::DrilledTinnedMasked:
-        return "strojně vrtaná, cínovaná, s maskou";
-    default:
-        return "";
-    }
-}
 
 // The figure with VAT, rounded, and the figure without VAT derived back from the rounded one.
 struct Shown
@@ -343,8 +277,8 @@ private:
         Chain chain;
         std::string_view netField;
         Chain netChain;
-        std::string_view vatCaption;
-        std::string_view roundingCaption;
+        std::string_view vatSetting; // the settings' names in the data set
+        std::string_view roundingSetting;
     };
     Shown show(Extended net, const std::string &rateSetting, const RoundingSetting &rounding,
         const FigureNames &names);
@@ -548,7 +482,7 @@ bool CalculationRun::boardUnitPrice()
             s.text = "žádná sazba pro tuto povrchovou úpravu, masku a vrtání";
         } else {
             traceBoardCell(s, rateColumn, priceRow);
-            s.text = "sazba za dm2 (" + std::string(boardColumnWords(rateColumn))
+            s.text = "sazba za dm2 (" + std::string(BoardColumnWords(rateColumn))
                 + "): " + czech(rate) + " Kč";
             if (fixedForSmallExpress)
                 s.text = "expresní zakázka do 1 dm2 platí celý dm2: sazba " + czech(-rate)
@@ -638,7 +572,7 @@ bool CalculationRun::boardUnitPrice()
         if (m_tracer) {
             CalculationStep &s = m_tracer->step("Cena", BoardChain,
                 raised ? TraceOp::Set : TraceOp::Check, price, raised ? minimum : Extended(0));
-            Tracer::setting(s, "Minimální cena lakované DPS", m_prices.MinCenaLak);
+            Tracer::setting(s, "MinCenaLak", m_prices.MinCenaLak);
             s.text = "minimální cena lakované DPS " + czech(minimum) + " Kč"
                 + (raised ? std::string(": cena zvýšena na minimum")
                           : std::string(": neuplatní se"));
@@ -652,7 +586,7 @@ bool CalculationRun::boardUnitPrice()
         if (m_tracer) {
             CalculationStep &s =
                 m_tracer->step("Cena", BoardChain, TraceOp::AddProduct, price, holes, perHole);
-            Tracer::setting(s, "Cena ručního vrtání", m_prices.CenaRucnihoVrtani);
+            Tracer::setting(s, "CenaRucnihoVrtani", m_prices.CenaRucnihoVrtani);
             s.text = "+ ruční vrtání: počet otvorů " + czech(holes, 0) + " × " + czech(perHole)
                 + " Kč = " + czech(price) + " Kč";
         }
@@ -710,7 +644,7 @@ bool CalculationRun::scoring()
         const Extended perDirection = TextToNumber(m_prices.TechPripDraz);
         CalculationStep &s = m_tracer->step(
             "CenaPriprava", PreparationChain, TraceOp::Product, m_preparation, perDirection, 2);
-        Tracer::setting(s, "Cena technologické přípravy drážkování", m_prices.TechPripDraz);
+        Tracer::setting(s, "TechPripDraz", m_prices.TechPripDraz);
         s.text = "technologická příprava drážkování " + czech(perDirection)
             + " Kč × 2 směry = " + czech(m_preparation) + " Kč";
     }
@@ -812,7 +746,7 @@ bool CalculationRun::scoring()
             + " Kč za kus";
         CalculationStep &round = t.step("Cena", ScoringPriceChain, TraceOp::Round, price,
             Extended(m_prices.ZaokrDrazka.index()));
-        Tracer::rounding(round, "Cenu drážkování zaokrouhlovat na", m_prices.ZaokrDrazka);
+        Tracer::rounding(round, "ZaokrDrazka", m_prices.ZaokrDrazka);
         round.text = "zaokrouhleno na " + std::string(roundingWords(m_prices.ZaokrDrazka.index()))
             + ": " + czech(price) + " Kč";
         CalculationStep &add = t.step("Cena", BoardChain, TraceOp::Add, m_board, price);
@@ -832,7 +766,7 @@ void CalculationRun::milling()
         const Extended amount = TextToNumber(m_prices.TechPripFrez);
         CalculationStep &s =
             m_tracer->step("CenaPriprava", PreparationChain, TraceOp::Add, m_preparation, amount);
-        Tracer::setting(s, "Cena technologické přípravy frézování", m_prices.TechPripFrez);
+        Tracer::setting(s, "TechPripFrez", m_prices.TechPripFrez);
         s.text = "+ technologická příprava frézování " + czech(amount)
             + " Kč = " + czech(m_preparation) + " Kč";
     }
@@ -878,7 +812,7 @@ void CalculationRun::milling()
         Tracer &t = *m_tracer;
         CalculationStep &round = t.step(
             "Cena", MillingChain, TraceOp::Round, price, Extended(m_prices.ZaokrFreza.index()));
-        Tracer::rounding(round, "Cenu frézování zaokrouhlovat na", m_prices.ZaokrFreza);
+        Tracer::rounding(round, "ZaokrFreza", m_prices.ZaokrFreza);
         round.text = "frézování zaokrouhleno na "
             + std::string(roundingWords(m_prices.ZaokrFreza.index())) + ": " + czech(price) + " Kč";
         CalculationStep &add = t.step("Cena", BoardChain, TraceOp::Add, m_board, price);
@@ -1031,10 +965,7 @@ void CalculationRun::smallAreaSurcharges()
             if (m_tracer) {
                 CalculationStep &s = m_tracer->step(
                     "Cena", BoardChain, TraceOp::Add, m_board, TextToNumber(*amount));
-                Tracer::setting(s,
-                    "Při ploše DPS menší než " + Cp1250ToUtf8(*limit) + " dm2 přičíst (řádek "
-                        + std::to_string(line) + ")",
-                    *amount);
+                Tracer::setting(s, "Plus" + std::to_string(line), *amount);
                 s.text = "+ příplatek za malou desku (pod " + czech(TextToNumber(*limit)) + " dm2) "
                     + czech(TextToNumber(*amount)) + " Kč = " + czech(m_board) + " Kč";
             }
@@ -1119,12 +1050,12 @@ Shown CalculationRun::show(Extended net, const std::string &rateSetting,
     if (m_tracer) {
         Tracer &t = *m_tracer;
         CalculationStep &v = t.step(names.field, names.chain, TraceOp::Gross, withVat, rate);
-        Tracer::setting(v, names.vatCaption, rateSetting);
+        Tracer::setting(v, names.vatSetting, rateSetting);
         v.text = "s DPH " + std::to_string(rate) + " %: " + czech(net, 4) + " Kč → "
             + czech(withVat, 4) + " Kč";
         CalculationStep &r =
             t.step(names.field, names.chain, TraceOp::Round, gross, Extended(rounding.index()));
-        Tracer::rounding(r, names.roundingCaption, rounding);
+        Tracer::rounding(r, names.roundingSetting, rounding);
         r.text = "zaokrouhleno na " + std::string(roundingWords(rounding.index())) + ": "
             + czech(gross) + " Kč";
         const int grossStep = t.last(names.chain);
@@ -1148,14 +1079,13 @@ void CalculationRun::result()
     }
 
     Shown board = show(m_board, m_prices.SazbaDPS, m_prices.ZaokrDesky,
-        {"Cena", BoardChain, "CenaBD", BoardNetChain, "Sazba DPH pro plošné spoje",
-            "Cena desky se zaokrouhluje"});
+        {"Cena", BoardChain, "CenaBD", BoardNetChain, "SazbaDPS", "ZaokrDesky"});
     Shown preparation = show(m_preparation, m_prices.SazbaTech, m_prices.ZaokrTech,
-        {"CenaPriprava", PreparationChain, "CenaPripravaBD", PreparationNetChain,
-            "Sazba DPH pro technol.přípravu", "Cena tech.přípravy se zaokrouhluje"});
+        {"CenaPriprava", PreparationChain, "CenaPripravaBD", PreparationNetChain, "SazbaTech",
+            "ZaokrTech"});
     Shown digitization = show(m_digitization, m_prices.SazbaDigit, m_prices.ZaokrDig,
-        {"CenaDigit", DigitizationChain, "CenaDigitBD", DigitizationNetChain,
-            "Sazba DPH pro digitalizace", "Cena digitalizace se zaokrouhluje"});
+        {"CenaDigit", DigitizationChain, "CenaDigitBD", DigitizationNetChain, "SazbaDigit",
+            "ZaokrDig"});
 
     const Extended motifs = TextToNumber(m_in.PocetMotivu);
     const Extended minimum = TextToNumber(m_prices.MinCenaFilmu);
@@ -1165,7 +1095,7 @@ void CalculationRun::result()
     if (m_tracer) {
         CalculationStep &s = m_tracer->step("CenaFilm", FilmChain,
             raised ? TraceOp::Set : TraceOp::Check, m_film, raised ? minimum : Extended(0));
-        Tracer::setting(s, "Minimální cena filmové předlohy", m_prices.MinCenaFilmu);
+        Tracer::setting(s, "MinCenaFilmu", m_prices.MinCenaFilmu);
         s.text = "minimální cena filmové předlohy " + czech(minimum) + " Kč"
             + (raised ? std::string(": cena zvýšena na minimum") : std::string(": neuplatní se"));
     }
@@ -1177,8 +1107,7 @@ void CalculationRun::result()
                 : "deska bez plochy nebo bez motivů: filmy se neplatí";
     }
     Shown film = show(m_film, m_prices.SazbaFilm, m_prices.ZaokrFilmu,
-        {"CenaFilm", FilmChain, "CenaFilmBD", FilmNetChain, "Sazba DPH pro filmové předlohy",
-            "Cena filmové předlohy se zaokrouhluje"});
+        {"CenaFilm", FilmChain, "CenaFilmBD", FilmNetChain, "SazbaFilm", "ZaokrFilmu"});
 
     const Extended boards = count * board.gross;
     const Extended withPreparation = boards + preparation.gross;

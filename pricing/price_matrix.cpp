@@ -6,6 +6,7 @@
 #include "pricing/dispatch_date.h"
 #include "pricing/lists.h"
 #include "pricing/quote_text.h"
+#include "pricing/wording.h"
 
 #include <algorithm>
 #include <array>

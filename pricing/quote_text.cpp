@@ -5,6 +5,7 @@
 #include "pricing/calculation.h"
 #include "pricing/dispatch_date.h"
 #include "pricing/no_price_reason.h"
+#include "pricing/wording.h"
 
 #include <map>
 #include <vector>
@@ -108,9 +109,9 @@ std::vector<Entry> inputsInWords(
     const auto add = [&lines](std::string label, std::string value) {
         lines.push_back({std::move(label), std::move(value)});
     };
-    add("Rozměr", TypedNumber(in.X) + " × " + TypedNumber(in.Y) + " cm");
+    add("Rozměr", SizeWords(in));
     add("Počet kusů", TypedNumber(in.Pocet));
-    add("Deska", in.Prokovena ? "prokovená" : in.Oboustranna ? "oboustranná" : "jednostranná");
+    add("Deska", BoardWords(in));
     add("Materiál", listItem(in.Material));
     std::string term = listItem(in.Termin);
     if (dispatch)
@@ -305,36 +306,11 @@ std::string renderPlain(const QuoteModel &model)
     return text;
 }
 
-std::string escapeHtml(std::string_view text)
-{
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
 std::string renderHtml(const QuoteModel &model)
 {
     std::string html =
         "<!DOCTYPE html>\n<html lang=\"cs\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
-    html += escapeHtml(Title);
+    html += EscapeHtml(Title);
     html += "</title>\n</head>\n<body>\n";
 
     if (!model.firm.empty()) {
@@ -342,23 +318,23 @@ std::string renderHtml(const QuoteModel &model)
         for (std::size_t i = 0; i < model.firm.size(); ++i) {
             if (i > 0)
                 html += "<br>\n";
-            html += i == 0 ? "<b>" + escapeHtml(model.firm[i]) + "</b>" : escapeHtml(model.firm[i]);
+            html += i == 0 ? "<b>" + EscapeHtml(model.firm[i]) + "</b>" : EscapeHtml(model.firm[i]);
         }
         html += "</p>\n";
     }
     html += "<h2>";
     // The number stays with its "č." when the heading wraps.
-    html += escapeHtml(std::string(Title)) + " č.&nbsp;" + escapeHtml(model.number);
+    html += EscapeHtml(std::string(Title)) + " č.&nbsp;" + EscapeHtml(model.number);
     html += "</h2>\n<p>";
     for (std::size_t i = 0; i < model.heading.size(); ++i) {
         if (i > 0)
             html += "<br>\n";
-        html += escapeHtml(model.heading[i].label) + ": " + escapeHtml(model.heading[i].value);
+        html += EscapeHtml(model.heading[i].label) + ": " + EscapeHtml(model.heading[i].value);
     }
     html += "</p>\n<h3>Zadání</h3>\n<table cellspacing=\"0\" cellpadding=\"2\">\n";
     for (const Entry &input : model.inputs) {
-        html += "<tr><th align=\"left\">" + escapeHtml(input.label) + ":</th><td>"
-            + escapeHtml(input.value) + "</td></tr>\n";
+        html += "<tr><th align=\"left\">" + EscapeHtml(input.label) + ":</th><td>"
+            + EscapeHtml(input.value) + "</td></tr>\n";
     }
     html += "</table>\n<h3>Cena</h3>\n";
 
@@ -367,14 +343,14 @@ std::string renderHtml(const QuoteModel &model)
                 "<tr><th align=\"left\">Položka</th><th align=\"right\">Množství × cena</th>"
                 "<th align=\"right\">Cena s DPH</th></tr>\n";
         for (const PriceRow &row : model.prices) {
-            html += "<tr><td>" + escapeHtml(row.label) + "</td><td align=\"right\">"
-                + escapeHtml(row.quantity) + "</td><td align=\"right\">" + escapeHtml(row.amount)
+            html += "<tr><td>" + EscapeHtml(row.label) + "</td><td align=\"right\">"
+                + EscapeHtml(row.quantity) + "</td><td align=\"right\">" + EscapeHtml(row.amount)
                 + "</td></tr>\n";
         }
         const auto sumRow = [&html](std::string_view label, std::string_view amount, bool bold) {
             const std::string cell = bold ? "th" : "td";
-            html += "<tr><" + cell + " align=\"left\" colspan=\"2\">" + escapeHtml(label) + "</"
-                + cell + "><" + cell + " align=\"right\">" + escapeHtml(amount) + "</" + cell
+            html += "<tr><" + cell + " align=\"left\" colspan=\"2\">" + EscapeHtml(label) + "</"
+                + cell + "><" + cell + " align=\"right\">" + EscapeHtml(amount) + "</" + cell
                 + "></tr>\n";
         };
         sumRow("Celkem bez DPH", model.net, false);
@@ -382,12 +358,12 @@ std::string renderHtml(const QuoteModel &model)
             sumRow(vatLabel(vat), vat.amount, false);
         sumRow("Celkem s DPH", model.total, true);
         html += "</table>\n";
-        html += "<p>Doporučený počet předloh (orientační): " + escapeHtml(model.masters) + "<br>\n";
+        html += "<p>Doporučený počet předloh (orientační): " + EscapeHtml(model.masters) + "<br>\n";
     } else {
-        html += "<p><b>" + escapeHtml(model.failure) + "</b></p>\n<p>";
+        html += "<p><b>" + EscapeHtml(model.failure) + "</b></p>\n<p>";
     }
-    html += "Plocha: " + escapeHtml(model.area) + "</p>\n";
-    html += "<p><i>" + escapeHtml(Notice) + "</i></p>\n</body>\n</html>\n";
+    html += "Plocha: " + EscapeHtml(model.area) + "</p>\n";
+    html += "<p><i>" + EscapeHtml(Notice) + "</i></p>\n</body>\n</html>\n";
     return html;
 }
 
@@ -556,81 +532,9 @@ Quote BuildQuote(const OrderInputs &inputs, const PriceDataSet &prices, const Qu
     return quote;
 }
 
-std::string CzechDate(std::chrono::year_month_day date)
-{
-    return std::to_string(static_cast<unsigned>(date.day())) + ". "
-        + std::to_string(static_cast<unsigned>(date.month())) + ". "
-        + std::to_string(static_cast<int>(date.year()));
-}
-
-std::string CzechNumber(std::string_view figure)
-{
-    const std::size_t digitsStart = !figure.empty() && figure.front() == '-' ? 1 : 0;
-    const std::size_t point = figure.find('.');
-    const std::size_t integerEnd = point == std::string_view::npos ? figure.size() : point;
-    const auto digitsOnly = [](std::string_view part) {
-        return part.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    if (integerEnd == digitsStart
-        || !digitsOnly(figure.substr(digitsStart, integerEnd - digitsStart))
-        || (point != std::string_view::npos && !digitsOnly(figure.substr(point + 1))))
-        return std::string(figure);
-
-    constexpr std::string_view NoBreakSpace = "\u00A0";
-    std::string czech(figure.substr(0, digitsStart));
-    for (std::size_t i = digitsStart; i < integerEnd; ++i) {
-        if (i > digitsStart && (integerEnd - i) % 3 == 0)
-            czech += NoBreakSpace;
-        czech += figure[i];
-    }
-    if (point != std::string_view::npos) {
-        czech += ',';
-        czech += figure.substr(point + 1);
-    }
-    return czech;
-}
-
-std::string TypedNumber(std::string_view text)
-{
-    std::string number = Editace::NumberToText(6, Editace::TextToNumber(text));
-    const std::size_t point = number.find('.');
-    if (point != std::string::npos) {
-        number.erase(number.find_last_not_of('0') + 1);
-        if (number.back() == '.')
-            number.pop_back();
-        else
-            number[point] = ',';
-    }
-    if (number == "-0")
-        number = "0";
-    return number;
-}
-
-std::string PercentEncode(std::string_view text)
-{
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string encoded;
-    encoded.reserve(text.size() * 3);
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')
-            || (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_'
-            || byte == '~';
-        if (unreserved) {
-            encoded += c;
-        } else {
-            encoded += '%';
-            encoded += hex[byte >> 4];
-            encoded += hex[byte & 0xF];
-        }
-    }
-    return encoded;
-}
-
 std::string InquirySubject(const OrderInputs &order)
 {
-    std::string subject = "Poptávka DPS " + TypedNumber(order.X) + " × " + TypedNumber(order.Y)
-        + " cm, " + TypedNumber(order.Pocet) + " ks";
+    std::string subject = "Poptávka DPS " + SizeWords(order) + ", " + CountWords(order);
     if (order.Termin.index >= 0)
         subject += ", " + Cp1250ToUtf8(order.Termin.text);
     return subject;

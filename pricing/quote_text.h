@@ -91,17 +91,6 @@ std::string QuoteNumber(const OrderInputs &inputs, const QuoteContext &context);
 // else the reason the run gave.
 std::string NoPriceExplanation(const OrderResult &result);
 
-// "5. 1. 2027", as dates are written in Czech.
-std::string CzechDate(std::chrono::year_month_day date);
-
-// A figure as the calculation writes it ("9127.00") in Czech form: "9 127,00", the thousands
-// separated by a no-break space (U+00A0). Anything but a plain decimal number is left as it is.
-std::string CzechNumber(std::string_view figure);
-
-// A typed number as the calculation reads it, written with a decimal comma and no trailing zeros:
-// "10.50" gives "10,5", "abc" gives "0".
-std::string TypedNumber(std::string_view text);
-
 // Mail programs cut longer links.
 inline constexpr std::size_t MailLinkLimit = 2000;
 
@@ -122,6 +111,3 @@ struct InquiryMail
 // a note saying that it is on the clipboard; the caller puts it there.
 InquiryMail BuildInquiryMail(std::string_view address, const OrderInputs &order,
     std::string_view noPrice, std::string_view quote, std::string_view orderLine);
-
-// Every byte but the unreserved characters of URIs as %XX.
-std::string PercentEncode(std::string_view text);

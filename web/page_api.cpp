@@ -18,6 +18,7 @@
 #include "pricing/layout_field.h"
 #include "pricing/lists.h"
 #include "pricing/quote_text.h"
+#include "pricing/wording.h"
 
 #include <emscripten/emscripten.h>
 

@@ -168,30 +168,31 @@ TEST(ExplainedSteps, EndAtWhatLeavesTheOrderWithoutAPrice)
 TEST(CalculationTrace, CellsAreNamedAsTheEditorNamesThem)
 {
     PriceDataSet prices = DefaultPriceData();
-    // A heading row that holds a name shows it, in UTF-8; an empty one leaves the column its
-    // place.
-    prices.CenikOboustranne.setCell(BoardColumn::DrilledTinnedMasked, 0,
-        "c\xED"
-        "n+maska");
+    // What the editor's column holds names it, whatever its heading cell says.
+    prices.CenikOboustranne.setCell(BoardColumn::DrilledTinnedMasked, 0, "x");
     const CalculationTrace steps = TraceCalculation(DesignFileOrder(prices, "12"), prices);
-    bool rate = false;
-    bool coefficient = false;
+    int named = 0;
     for (const CalculationStep &step : steps) {
         if (step.text.starts_with("sazba za dm2")) {
-            rate = true;
+            ++named;
+            EXPECT_EQ(step.text, "sazba za dm2 (cínovaná, s maskou, strojně vrtaná): 461,00 Kč");
             EXPECT_EQ(step.table, "Prodejní ceny, Oboustranné");
-            EXPECT_EQ(step.row, "5");
-            EXPECT_EQ(step.column, "cín+maska");
+            EXPECT_EQ(step.row, "řádek 3 „5“");
+            EXPECT_EQ(step.column, "cínovaná, s maskou, strojně vrtaná");
         }
         if (step.text.starts_with("× koeficient materiálu")) {
-            coefficient = true;
+            ++named;
             EXPECT_EQ(step.table, "Materiály, Oboustranné");
-            EXPECT_EQ(step.row, "FR4 1,5 mm");
-            EXPECT_EQ(step.column, "sloupec 2");
+            EXPECT_EQ(step.row, "řádek 1 „FR4 1,5 mm“");
+            EXPECT_EQ(step.column, "koeficient");
+        }
+        if (step.text.starts_with("s DPH") && step.field == "Cena") {
+            ++named;
+            EXPECT_EQ(step.table, "Ostatní");
+            EXPECT_EQ(step.row, "Sazba DPH pro plošné spoje");
         }
     }
-    EXPECT_TRUE(rate);
-    EXPECT_TRUE(coefficient);
+    EXPECT_EQ(named, 3);
 }
 
 } // namespace

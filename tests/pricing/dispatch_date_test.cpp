@@ -1,6 +1,6 @@
 #include "pricing/dispatch_date.h"
 
-#include "pricing/quote_text.h"
+#include "pricing/wording.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "pricing/calculation.h"
 #include "pricing/lists.h"
 #include "pricing/no_price_reason.h"
+#include "pricing/wording.h"
 #include "tests/pricing/fixture.h"
 #include "tests/support/board_orders.h"
 #include "tests/support/build_paths.h"
@@ -219,29 +220,6 @@ TEST(Quote, UnreadablePriceListAndMarkupInDataAreSaidPlainly)
     EXPECT_NE(quote.plain.find("Materiál: <b>A&B</b>\n"), std::string::npos);
     EXPECT_NE(quote.html.find("&lt;b&gt;A&amp;B&lt;/b&gt;"), std::string::npos);
     EXPECT_EQ(quote.html.find("<b>A&B"), std::string::npos);
-}
-
-TEST(Quote, TypedNumbersReadAsTheCalculationReadsThem)
-{
-    const struct
-    {
-        const char *typed;
-        const char *shown;
-    } cases[] = {
-        {"10,5", "10,5"},
-        {"10.50", "10,5"},
-        {"12", "12"},
-        {"0,25", "0,25"},
-        {"abc", "0"},
-        {"", "0"},
-        {"-3", "-3"},
-        {"1e3", "1000"},
-        {" 7 ", "0"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_EQ(TypedNumber(c.typed), c.shown);
-    }
 }
 
 std::string percentDecode(std::string_view encoded)
@@ -468,28 +446,6 @@ TEST(Quote, ZeroRowsAreLeftOut)
     EXPECT_EQ(quote.plain.find("Tech. příprava"), std::string::npos);
     EXPECT_EQ(quote.plain.find("Digitalizace:"), std::string::npos);
     EXPECT_NE(quote.plain.find("Filmová předloha: "), std::string::npos);
-}
-
-TEST(Quote, FiguresInCzechForm)
-{
-    const struct
-    {
-        const char *figure;
-        const char *czech;
-    } cases[] = {
-        {"9127.00", "9\u00A0127,00"},
-        {"0.84", "0,84"},
-        {"743.00", "743,00"},
-        {"1000", "1\u00A0000"},
-        {"-1234567.5", "-1\u00A0234\u00A0567,5"},
-        {"100000.00", "100\u00A0000,00"},
-        {"INF", "INF"},
-        {"Chyba!", "Chyba!"},
-        {"", ""},
-        {"1.2.3", "1.2.3"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(CzechNumber(c.figure), c.czech) << c.figure;
 }
 
 TEST(Quote, NumberFollowsOrderListAndDay)

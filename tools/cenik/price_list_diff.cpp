@@ -2,11 +2,13 @@
 
 #include "Editace/Editace.h"
 #include "data/cp1250.h"
+#include "data/price_list_names.h"
 #include "order_io/json_string.h"
 #include "order_io/order_line.h"
 #include "pricing/calculation.h"
 #include "pricing/calculation_trace.h"
 #include "pricing/quote_text.h"
+#include "pricing/wording.h"
 #include "tools/common/tool_output.h"
 
 #include <algorithm>
@@ -17,125 +19,18 @@ namespace {
 
 using Editace::Extended;
 
-// What a column of a table holds, in the words of the editor's legends and of the window.
-struct TablePlace
+// Places as the editor shows them, its tabs and frames parted by "›".
+constexpr std::string_view PlaceSeparator = " › ";
+
+std::string placeText(const TablePlace &place)
 {
-    std::string_view table;
-    std::string_view place; // tab, inner tab and frame, outermost first
-    enum class Rows { Bands, Named, Counts } rows;
-};
-
-// In the order of the editor's tabs.
-constexpr std::array<TablePlace, 23> TablePlaces = {{
-    {"CenikJednostranne", "Prodejní ceny › Jednostranné", TablePlace::Rows::Bands},
-    {"CenikOboustranne", "Prodejní ceny › Oboustranné", TablePlace::Rows::Bands},
-    {"CenikProkovene", "Prodejní ceny › Prokovené", TablePlace::Rows::Bands},
-    {"CenikFolioveJednostranne", "Prodejní ceny › Fóliové › Jednostranné", TablePlace::Rows::Bands},
-    {"CenikFolioveOboustranne", "Prodejní ceny › Fóliové › Oboustranné", TablePlace::Rows::Bands},
-    {"NcenikJednostranne", "Nákupní ceny › Jednostranné", TablePlace::Rows::Bands},
-    {"NcenikOboustranne", "Nákupní ceny › Oboustranné", TablePlace::Rows::Bands},
-    {"NcenikProkovene", "Nákupní ceny › Prokovené", TablePlace::Rows::Bands},
-    {"NcenikFolioveJednostranne", "Nákupní ceny › Fóliové › Jednostranné", TablePlace::Rows::Bands},
-    {"NCenikFolioveOboustranne", "Nákupní ceny › Fóliové › Oboustranné", TablePlace::Rows::Bands},
-    {"CenikFilmy", "Filmové předlohy › Ceník", TablePlace::Rows::Bands},
-    {"DoporucenePocty", "Filmové předlohy › Doporučené počty předloh", TablePlace::Rows::Counts},
-    {"CenikDigitalizaceVrtacky", "Digitalizace › Digitalizace vrtacích dat",
-        TablePlace::Rows::Bands},
-    {"CenikDigitalizace", "Digitalizace › Digitalizace celé desky", TablePlace::Rows::Bands},
-    // The editor's own spelling of the film frame.
-    {"ExJ", "Termíny › Jednostranné", TablePlace::Rows::Named},
-    {"ExO", "Termíny › Oboustranné", TablePlace::Rows::Named},
-    {"ExP", "Termíny › Prokovené", TablePlace::Rows::Named},
-    {"ExF", "Termíny › Filmové přelohy", TablePlace::Rows::Named},
-    {"MaterialyJ", "Materiály › Jednostranné", TablePlace::Rows::Named},
-    {"MaterialyO", "Materiály › Oboustranné", TablePlace::Rows::Named},
-    {"MaterialyP", "Materiály › Prokovené", TablePlace::Rows::Named},
-    {"CenikDrazkovani", "Drážkování/Frézování › Drážkování", TablePlace::Rows::Bands},
-    {"CenikFrezovani", "Drážkování/Frézování › Frézování", TablePlace::Rows::Bands},
-}};
-
-constexpr std::array<std::string_view, BoardColumn::Count> BoardColumnWords = {
-    "mez plochy zakázky (dm²)",
-    "lakovaná, bez masky a potisku, nevrtaná",
-    "pasivovaná, bez masky, nevrtaná",
-    "cínovaná, bez masky, nevrtaná",
-    "přirážka za jednostranný potisk",
-    "přirážka za oboustranný potisk",
-    "pasivovaná, s maskou, nevrtaná",
-    "cínovaná, s maskou, nevrtaná",
-    "pasivovaná, bez masky, strojně vrtaná",
-    "cínovaná, bez masky, strojně vrtaná",
-    "pasivovaná, s maskou, strojně vrtaná",
-    "cínovaná, s maskou, strojně vrtaná",
-};
-
-std::string columnWords(const PriceTable &table, int column)
-{
-    const std::string_view name = table.name();
-    const auto pick = [column](std::initializer_list<std::string_view> words) -> std::string {
-        if (column < 0 || column >= static_cast<int>(words.size()))
-            return "sloupec " + std::to_string(column);
-        return std::string(words.begin()[column]);
-    };
-    if (name == "CenikFilmy")
-        return pick({"mez plochy předloh (dm²)", "jiný elektronický formát", "na papíře", "EAGLE"});
-    if (name == "CenikDigitalizaceVrtacky")
-        return pick({"mez počtu vývodů", "cena za vývod"});
-    if (name == "CenikDigitalizace")
-        return pick({"mez počtu vývodů", "cena za vývod"});
-    if (name == "CenikDrazkovani")
-        return pick({"mez délky drážek (m)", "cena za metr"});
-    if (name == "CenikFrezovani")
-        return pick({"mez dráhy frézy (m)", "fréza 1 mm", "fréza 2 mm", "fréza 3 mm"});
-    if (name == "ExF")
-        return pick({"název", "přirážka (%)", "pevná částka"});
-    if (name.starts_with("Ex"))
-        return pick({"název", "přirážka (%)"});
-    if (name.starts_with("Materialy"))
-        return pick({"název", "koeficient", "index ceníku"});
-    // The board price tables, selling and purchase alike.
-    if (column >= 0 && column < table.columnCount())
-        return std::string(
-            BoardColumnWords[static_cast<std::size_t>(BoardColumnOf(table.columnCount(), column))]);
-    return "sloupec " + std::to_string(column);
+    return TablePlaceText(place.table, PlaceSeparator);
 }
 
-// Captions as the "Ostatní" tab shows them, top to bottom, left half first.
-struct SettingPlace
+std::string settingPlace(const SettingPlace &setting)
 {
-    std::string_view name;
-    std::string_view caption;
-};
-
-constexpr std::array<SettingPlace, 27> SettingPlaces = {{
-    {"MinCenaLak", "Minimální cena lakované DPS"},
-    {"CenaRucnihoVrtani", "Cena ručního vrtání"},
-    {"MinCenaFilmu", "Minimální cena filmové předlohy"},
-    {"TechPripDraz", "Cena technologické přípravy drážkování / směr"},
-    {"TechPripFrez", "Cena technologické přípravy frézování"},
-    {"ZaokrDrazka", "Cenu drážkování zaokrouhlovat na"},
-    {"ZaokrFreza", "Cenu frézování zaokrouhlovat na"},
-    {"Pri1", "1. přirážka: Při ploše DPS menší než (dm2)"},
-    {"Plus1", "1. přirážka: přičíst (kč)"},
-    {"IndexJ", "Defaultní index materiálu jednostranného"},
-    {"Pri2", "2. přirážka: Při ploše DPS menší než (dm2)"},
-    {"Plus2", "2. přirážka: přičíst (kč)"},
-    {"IndexO", "Defaultní index materiálu oboustranného"},
-    {"Pri3", "3. přirážka: Při ploše DPS menší než (dm2)"},
-    {"Plus3", "3. přirážka: přičíst (kč)"},
-    {"IndexP", "Defaultní index materiálu prokoveného"},
-    {"SazbaDigit", "Sazba DPH pro digitalizace"},
-    {"ZaokrDig", "Cena digitalizace se zaokrouhluje"},
-    {"SazbaFilm", "Sazba DPH pro filmové předlohy"},
-    {"ZaokrFilmu", "Cena filmové předlohy se zaokrouhluje"},
-    {"SazbaTech", "Sazba DPH pro technol.přípravu"},
-    {"ZaokrTech", "Cena tech.přípravy se zaokrouhluje"},
-    {"SazbaDPS", "Sazba DPH pro plošné spoje"},
-    {"ZaokrDesky", "Cena desky se zaokrouhluje"},
-    {"NMinCenaLak", "Mininimální nákupní cena lakované desky"},
-    {"NZaokrDesky", "Nákupní cenu zaokrouhlovat"},
-    {"NCenaRucnihoVrtani", "Nákupní cena ručního vrtání"},
-}};
+    return std::string(SettingsTab) + std::string(PlaceSeparator) + std::string(setting.caption);
+}
 
 std::string quoted(const std::string &utf8)
 {
@@ -155,20 +50,10 @@ bool rowIsEmpty(const PriceTable &table, int row)
     return true;
 }
 
-// "řádek 3 „5“": the row's number as the grid counts it and its first cell, where it has one.
-std::string rowWords(const PriceTable &table, int row)
-{
-    std::string words = "řádek " + std::to_string(row);
-    const std::string &first = table.cell(0, row);
-    if (!first.empty())
-        words += " " + quoted(shown(first));
-    return words;
-}
-
 std::string cellPlace(const TablePlace &place, const PriceTable &oldTable,
     const PriceTable &newTable, int column, int row)
 {
-    std::string words(place.place);
+    std::string words = placeText(place);
     if (place.rows == TablePlace::Rows::Counts) {
         // The heading row holds the area limits of one motif, the first column the piece counts.
         if (row == 0 && column == 0)
@@ -177,18 +62,12 @@ std::string cellPlace(const TablePlace &place, const PriceTable &oldTable,
             return words + ", sloupec " + std::to_string(column) + ", mez plochy motivu (dm²)";
         if (column == 0)
             return words + ", řádek " + std::to_string(row) + ", mez počtu kusů";
-        std::string at = words + ", řádek " + std::to_string(row);
-        if (const std::string &count = newTable.cell(0, row); !count.empty())
-            at += " (od " + shown(count) + " ks)";
-        at += ", sloupec " + std::to_string(column);
-        if (const std::string &area = newTable.cell(column, 0); !area.empty())
-            at += " (od " + shown(area) + " dm²)";
-        return at;
+        return words + ", " + RowWords(newTable, row) + ", " + ColumnWords(newTable, column);
     }
     // A changed first cell would name the row by either text; the number alone is plain.
     const bool firstChanged = oldTable.cell(0, row) != newTable.cell(0, row);
-    words += ", " + (firstChanged ? "řádek " + std::to_string(row) : rowWords(newTable, row));
-    return words + ", " + columnWords(newTable, column);
+    words += ", " + (firstChanged ? "řádek " + std::to_string(row) : RowWords(newTable, row));
+    return words + ", " + ColumnWords(newTable, column);
 }
 
 void compareCells(std::vector<PriceListChange> &changes, const TablePlace &place,
@@ -205,12 +84,12 @@ void compareCells(std::vector<PriceListChange> &changes, const TablePlace &place
         change.row = newRow;
         change.column = column;
         if (place.rows == TablePlace::Rows::Named) {
-            std::string at(place.place);
+            std::string at = placeText(place);
             at += ", ";
             at += column == ListNameColumn || oldTable.cell(0, oldRow) != newTable.cell(0, newRow)
                 ? "řádek " + std::to_string(newRow)
-                : rowWords(newTable, newRow);
-            change.place = at + ", " + columnWords(newTable, column);
+                : RowWords(newTable, newRow);
+            change.place = at + ", " + ColumnWords(newTable, column);
         } else {
             change.place = cellPlace(place, oldTable, newTable, column, newRow);
         }
@@ -242,7 +121,7 @@ PriceListChange rowChange(
     change.kind = kind;
     change.name = table.name();
     change.row = row;
-    change.place = std::string(place.place) + ", " + rowWords(table, row);
+    change.place = placeText(place) + ", " + RowWords(table, row);
     (kind == PriceListChange::Kind::RowAdded ? change.newText : change.oldText) =
         rowText(table, row);
     return change;
@@ -317,11 +196,7 @@ std::string roundingText(const RoundingSetting &setting)
 // The order in a few words, as the window's controls say it.
 std::string describe(const OrderInputs &order)
 {
-    std::string words = order.Oboustranna ? "oboustranná"
-        : order.Prokovena                 ? "prokovená"
-                                          : "jednostranná";
-    words += " " + TypedNumber(order.X) + " × " + TypedNumber(order.Y) + " cm, "
-        + TypedNumber(order.Pocet) + " ks";
+    std::string words = BoardWords(order) + " " + SizeWords(order) + ", " + CountWords(order);
     if (order.Material.index >= 0)
         words += ", " + Cp1250ToUtf8(order.Material.text);
     if (order.Termin.index >= 0)
@@ -418,7 +293,7 @@ std::string changeWords(const OrderEffect &effect)
         return "nově nelze";
     if (!effect.percent)
         return "změna";
-    return PercentText(*effect.percent);
+    return CzechPercentChange(*effect.percent);
 }
 
 std::string jsonText(const std::string &text)
@@ -456,7 +331,7 @@ std::vector<PriceListChange> ComparePriceLists(
         PriceListChange change;
         change.kind = PriceListChange::Kind::Setting;
         change.name = setting.name;
-        change.place = "Ostatní › " + std::string(setting.caption);
+        change.place = settingPlace(setting);
         if (const std::string *oldText = oldPrices.findText(setting.name)) {
             const std::string &newText = *newPrices.findText(setting.name);
             if (*oldText == newText)
@@ -565,24 +440,11 @@ std::string EditorPlace(std::string_view tableOrSetting)
 {
     for (const TablePlace &place : TablePlaces)
         if (place.table == tableOrSetting)
-            return std::string(place.place);
+            return placeText(place);
     for (const SettingPlace &setting : SettingPlaces)
         if (setting.name == tableOrSetting)
-            return "Ostatní › " + std::string(setting.caption);
+            return settingPlace(setting);
     return {};
-}
-
-std::string PercentText(Extended percent)
-{
-    std::string text = Editace::NumberToText(1, percent);
-    if (text == "-0.0")
-        text = "0.0";
-    std::replace(text.begin(), text.end(), '.', ',');
-    if (text.starts_with('-'))
-        text.replace(0, 1, "−");
-    else if (text != "0,0")
-        text.insert(0, "+");
-    return text + " %";
 }
 
 std::string DiffText(const std::vector<PriceListChange> &changes, const OrderComparison &orders)

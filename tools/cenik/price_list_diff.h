@@ -93,9 +93,6 @@ const std::vector<std::string> &RepresentativeOrders();
 // › Minimální cena lakované DPS"); empty for a name the data set does not have.
 std::string EditorPlace(std::string_view tableOrSetting);
 
-// "+12,5 %", "−3,0 %" with a plain minus, "0,0 %".
-std::string PercentText(Editace::Extended percent);
-
 // The whole report for people: the changes, then the orders. Ends with a line break.
 std::string DiffText(const std::vector<PriceListChange> &changes, const OrderComparison &orders);
 // The same as one JSON document for scripts (keys in English, texts as in DiffText); ends with a

@@ -99,8 +99,8 @@ void ExplainDialogTest::stepsFollowTheOrderAsItIsTyped()
         QTreeWidgetItem *step = board->child(i);
         if (step->text(0).startsWith(QStringLiteral("sazba za dm2")))
             rateCell = step->text(2) == QStringLiteral("Prodejní ceny, Jednostranné")
-                && !step->text(3).isEmpty() && step->text(4).startsWith(QStringLiteral("sloupec"))
-                && !step->text(5).isEmpty();
+                && step->text(3).startsWith(QStringLiteral("řádek "))
+                && step->text(4).endsWith(QStringLiteral("nevrtaná")) && !step->text(5).isEmpty();
     }
     QVERIFY(rateCell);
     QVERIFY(dialog->grab().save(ScreenshotPath(QStringLiteral("tessaroquint-explain.png"))));

@@ -14,6 +14,7 @@
 #include "pricing/calculation.h"
 #include "pricing/firm_contact.h"
 #include "pricing/quote_text.h"
+#include "pricing/wording.h"
 #include "tests/support/board_orders.h"
 #include "tests/support/qt/screenshot_path.h"
 #include "tests/support/scratch_folder.h"

@@ -2,12 +2,15 @@
 #include "data/price_data_file.h"
 #include "order_io/order_line.h"
 #include "pricing/calculation.h"
+#include "pricing/calculation_trace.h"
 #include "tests/support/build_paths.h"
 #include "tools/cenik/price_list_diff.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -222,15 +225,45 @@ TEST(PriceListDiff, OrdersComeLargestChangeFirstAndFormat)
                         "  +29,4 %: 10\u00a0202,00 Kč → 13\u00a0202,00 Kč\n"),
         std::string::npos)
         << text;
+    // The steps' own texts write amounts in the same form as the lines around them.
+    EXPECT_NE(text.find("(dříve: 10\u00a0202,00)"), std::string::npos) << text;
+    EXPECT_FALSE(std::regex_search(text, std::regex("[0-9]{4},[0-9]"))) << text;
 }
 
-TEST(PriceListDiff, PercentText)
+// The comparison and the steps of a calculation name a place of the price list in the same
+// words, each face with its own separator between the tabs and frames.
+TEST(PriceListDiff, PlacesAreNamedAsTheCalculationStepsNameThem)
 {
-    using Editace::Extended;
-    EXPECT_EQ(PercentText(Extended(25) / Extended(2)), "+12,5 %");
-    EXPECT_EQ(PercentText(Extended(-3)), "−3,0 %");
-    EXPECT_EQ(PercentText(Extended(0)), "0,0 %");
-    EXPECT_EQ(PercentText(Extended(-1) / Extended(100)), "0,0 %");
+    const PriceDataSet before = defaultPrices();
+    // Order 13 reads each of these places in the step that starts with `step`.
+    const struct
+    {
+        const char *step;
+        std::function<void(PriceDataSet &)> edit;
+    } cases[] = {
+        {"sazba za dm2", [](PriceDataSet &p) { p.CenikOboustranne.setCell(11, 3, "500"); }},
+        {"× koeficient materiálu", [](PriceDataSet &p) { p.MaterialyO.setCell(1, 1, "1,1"); }},
+        {"pásmo od", [](PriceDataSet &p) { p.CenikOboustranne.setCell(0, 3, "4"); }},
+        {"s DPH", [](PriceDataSet &p) { p.SazbaDPS = "20"; }},
+    };
+    const OrderInputs order = *ReadOrderLine(RepresentativeOrders()[12], before).order;
+    const CalculationTrace steps = TraceCalculation(order, before);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.step);
+        PriceDataSet after = before;
+        c.edit(after);
+        const std::vector<PriceListChange> changes = ComparePriceLists(before, after);
+        ASSERT_EQ(changes.size(), 1u);
+        const auto step = std::find_if(steps.begin(), steps.end(),
+            [&](const CalculationStep &s) { return s.text.starts_with(c.step); });
+        ASSERT_NE(step, steps.end());
+        std::string place = std::regex_replace(step->table, std::regex(", "), " › ");
+        place += step->column.empty() ? " › " + step->row : ", " + step->row + ", " + step->column;
+        // A changed first cell names its row by number alone, since either text would do.
+        if (changes[0].kind == PriceListChange::Kind::Cell && changes[0].column == 0)
+            place = std::regex_replace(place, std::regex(" „[^“]*“"), "");
+        EXPECT_EQ(changes[0].place, place);
+    }
 }
 
 TEST(PriceListDiff, OrderThatNeitherListReadsIsAnErrorOrSkipped)

@@ -5,6 +5,7 @@
 #include "pricing/lists.h"
 #include "pricing/order.h"
 #include "pricing/quote_text.h"
+#include "pricing/wording.h"
 #include "tests/support/board_orders.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/program_runner.h"
