@@ -3,10 +3,10 @@
 
 #include "board_data/gerber.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 
 namespace BoardData {
@@ -106,12 +106,18 @@ bool Reader::units(std::string_view line)
         m_leadingZerosKept = true;
     else if (line.find("TZ") != std::string_view::npos)
         m_leadingZerosKept = false;
-    // An explicit format such as ",000.000".
-    static const std::regex format(R"(,(0+)\.(0+))");
-    std::match_results<std::string_view::const_iterator> match;
-    if (std::regex_search(line.begin(), line.end(), match, format)) {
-        m_integers = static_cast<int>(match[1].length());
-        m_decimals = static_cast<int>(match[2].length());
+    // An explicit format such as ",000.000": the first comma followed by zeros, a point and zeros.
+    for (std::size_t comma = line.find(','); comma != std::string_view::npos;
+         comma = line.find(',', comma + 1)) {
+        const std::size_t point = line.find_first_not_of('0', comma + 1);
+        if (point == comma + 1 || point == std::string_view::npos || line[point] != '.')
+            continue;
+        const std::size_t end = std::min(line.find_first_not_of('0', point + 1), line.size());
+        if (end == point + 1)
+            continue;
+        m_integers = static_cast<int>(point - comma - 1);
+        m_decimals = static_cast<int>(end - point - 1);
+        break;
     }
     return true;
 }
