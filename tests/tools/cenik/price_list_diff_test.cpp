@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -185,6 +184,40 @@ TEST(PriceListDiff, BuiltInOrdersArePricedOnTheDefaultList)
     EXPECT_LE(RepresentativeOrders().size(), 25u);
 }
 
+// Four digits in a row before a decimal comma: an amount written without its thousands grouped.
+// (std::regex is avoided: GCC 12 warns of its code under the sanitizers.)
+bool hasUngroupedAmount(std::string_view text)
+{
+    int digits = 0;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (text[i] == ',' && digits >= 4 && text[i + 1] >= '0' && text[i + 1] <= '9')
+            return true;
+        digits = digit ? digits + 1 : 0;
+    }
+    return false;
+}
+
+std::string replaced(std::string text, std::string_view from, std::string_view to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// `text` without its quoted parts (" „…“").
+std::string withoutQuoted(std::string text)
+{
+    for (std::size_t at = text.find(" „"); at != std::string::npos; at = text.find(" „", at)) {
+        const std::size_t end = text.find("“", at);
+        if (end == std::string::npos)
+            break;
+        text.erase(at, end + std::string_view("“").size() - at);
+    }
+    return text;
+}
+
 TEST(PriceListDiff, OrdersComeLargestChangeFirstAndFormat)
 {
     const PriceDataSet before = defaultPrices();
@@ -227,7 +260,7 @@ TEST(PriceListDiff, OrdersComeLargestChangeFirstAndFormat)
         << text;
     // The steps' own texts write amounts in the same form as the lines around them.
     EXPECT_NE(text.find("(dříve: 10\u00a0202,00)"), std::string::npos) << text;
-    EXPECT_FALSE(std::regex_search(text, std::regex("[0-9]{4},[0-9]"))) << text;
+    EXPECT_FALSE(hasUngroupedAmount(text)) << text;
 }
 
 // The comparison and the steps of a calculation name a place of the price list in the same
@@ -257,11 +290,11 @@ TEST(PriceListDiff, PlacesAreNamedAsTheCalculationStepsNameThem)
         const auto step = std::find_if(steps.begin(), steps.end(),
             [&](const CalculationStep &s) { return s.text.starts_with(c.step); });
         ASSERT_NE(step, steps.end());
-        std::string place = std::regex_replace(step->table, std::regex(", "), " › ");
+        std::string place = replaced(step->table, ", ", " › ");
         place += step->column.empty() ? " › " + step->row : ", " + step->row + ", " + step->column;
         // A changed first cell names its row by number alone, since either text would do.
         if (changes[0].kind == PriceListChange::Kind::Cell && changes[0].column == 0)
-            place = std::regex_replace(place, std::regex(" „[^“]*“"), "");
+            place = withoutQuoted(place);
         EXPECT_EQ(changes[0].place, place);
     }
 }
