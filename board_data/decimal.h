@@ -40,6 +40,30 @@ inline std::optional<double> ParseDecimal(std::string_view text)
     return negative ? -value : value;
 }
 
+// A number of the drawing files: with a point a plain decimal; without one, `integers` and
+// `decimals` digits of a fixed format, the missing trailing zeros supplied where `padTrailing` (the
+// leading zeros are the ones kept).
+inline std::optional<double> ParseFixedDecimal(
+    std::string_view digits, int integers, int decimals, bool padTrailing)
+{
+    if (digits.empty())
+        return std::nullopt;
+    if (digits.find('.') != std::string_view::npos)
+        return ParseDecimal(digits);
+    std::string text(digits);
+    const bool negative = text[0] == '-';
+    if (text[0] == '-' || text[0] == '+')
+        text.erase(0, 1);
+    if (text.empty() || text.size() > 18
+        || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    if (padTrailing)
+        while (static_cast<int>(text.size()) < integers + decimals)
+            text += '0';
+    const double value = static_cast<double>(std::stoll(text)) / std::pow(10.0, decimals);
+    return negative ? -value : value;
+}
+
 // The value rounded to `decimals` places, trailing zeros and a bare point left out.
 inline std::string FormatDecimal(double value, int decimals)
 {

@@ -124,32 +124,7 @@ bool Reader::units(std::string_view line)
 
 std::optional<double> Reader::number(std::string_view digits)
 {
-    std::string text(digits);
-    if (text.empty())
-        return std::nullopt;
-    double value = 0;
-    if (text.find('.') != std::string::npos) {
-        const std::optional<double> decimal = ParseDecimal(text);
-        if (!decimal)
-            return std::nullopt;
-        value = *decimal;
-    } else {
-        const bool negative = text[0] == '-';
-        if (text[0] == '-' || text[0] == '+')
-            text.erase(0, 1);
-        if (text.empty() || text.size() > 18
-            || text.find_first_not_of("0123456789") != std::string::npos)
-            return std::nullopt;
-        if (m_leadingZerosKept)
-            while (static_cast<int>(text.size()) < m_integers + m_decimals)
-                text += '0';
-        value = static_cast<double>(std::stoll(text));
-        for (int k = 0; k < m_decimals; ++k)
-            value /= 10;
-        if (negative)
-            value = -value;
-    }
-    return value;
+    return ParseFixedDecimal(digits, m_integers, m_decimals, m_leadingZerosKept);
 }
 
 bool Reader::coordinates(std::string_view text, double &x, double &y)

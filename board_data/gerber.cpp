@@ -265,30 +265,11 @@ bool Reader::extended(std::string_view whole)
 
 std::optional<double> Reader::coordinate(std::string_view digits, bool)
 {
-    std::string text(digits);
-    if (text.empty())
+    const std::optional<double> value =
+        ParseFixedDecimal(digits, m_integers, m_decimals, !m_omitLeading);
+    if (!value)
         return std::nullopt;
-    double value = 0;
-    if (text.find('.') != std::string::npos) {
-        const std::optional<double> decimal = ParseDecimal(text);
-        if (!decimal)
-            return std::nullopt;
-        value = *decimal;
-    } else {
-        const bool negative = text[0] == '-';
-        if (text[0] == '-' || text[0] == '+')
-            text.erase(0, 1);
-        if (text.empty() || text.size() > 18
-            || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return std::nullopt;
-        if (!m_omitLeading)
-            while (static_cast<int>(text.size()) < m_integers + m_decimals)
-                text += '0';
-        value = static_cast<double>(std::stoll(text)) / std::pow(10.0, m_decimals);
-        if (negative)
-            value = -value;
-    }
-    return value * m_unit;
+    return *value * m_unit;
 }
 
 bool Reader::add(const Segment &segment)
