@@ -13,8 +13,16 @@
 
 namespace BoardData {
 
+std::string_view WithoutPadding(std::string_view bytes)
+{
+    while (!bytes.empty() && (bytes.back() == '\0' || bytes.back() == '\x1a'))
+        bytes.remove_suffix(1);
+    return bytes;
+}
+
 bool LooksLikeText(std::string_view bytes)
 {
+    bytes = WithoutPadding(bytes);
     std::size_t control = 0;
     for (unsigned char c : bytes) {
         if (c == 0)
@@ -27,7 +35,8 @@ bool LooksLikeText(std::string_view bytes)
 
 bool LooksLikeGerber(std::string_view text)
 {
-    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    // Some programs (Mentor, OrCAD) open with an empty block.
+    const std::size_t start = text.find_first_not_of(" \t\r\n*");
     if (start == std::string_view::npos)
         return false;
     text = text.substr(start);
@@ -70,6 +79,15 @@ private:
     bool interpolate(Point to, std::optional<double> i, std::optional<double> j);
     bool add(const Segment &segment);
     void closeStepAndRepeat();
+    double unit()
+    {
+        if (m_unit == 0) {
+            // The older standard made the inch the default; files of that time leave MO out.
+            m_unit = 25.4;
+            m_layer.notes.push_back("soubor neuvádí jednotky (%MO); čte se v palcích");
+        }
+        return m_unit;
+    }
 
     GerberLayer &m_layer;
     bool m_outline;
@@ -238,8 +256,8 @@ bool Reader::extended(std::string_view whole)
                 m_repeat = true;
                 m_repeatX = x;
                 m_repeatY = y;
-                m_repeatI = i * (m_unit == 0 ? 1 : m_unit);
-                m_repeatJ = j * (m_unit == 0 ? 1 : m_unit);
+                m_repeatI = i * unit();
+                m_repeatJ = j * unit();
                 m_repeatSegments = m_layer.segments.size();
                 m_repeatCounts = GerberLayer{};
                 m_repeatCounts.draws = m_layer.draws;
@@ -269,7 +287,7 @@ std::optional<double> Reader::coordinate(std::string_view digits, bool)
         ParseFixedDecimal(digits, m_integers, m_decimals, !m_omitLeading);
     if (!value)
         return std::nullopt;
-    return *value * m_unit;
+    return *value * unit();
 }
 
 bool Reader::add(const Segment &segment)
@@ -400,8 +418,6 @@ bool Reader::word(std::string_view block)
         case 'J': {
             if (m_decimals < 0)
                 return fail("souřadnice před určením jejich formátu (%FS)");
-            if (m_unit == 0)
-                return fail("souřadnice před určením jednotek (%MO)");
             const std::optional<double> value = coordinate(number, letter == 'X');
             if (!value)
                 return fail("neplatná souřadnice " + std::string(1, letter) + std::string(number));
@@ -488,7 +504,7 @@ GerberLayer ReadGerber(std::string_view text, bool outline)
         return layer;
     }
     Reader reader(layer, outline);
-    if (!reader.read(text) || !layer.error.empty()) {
+    if (!reader.read(WithoutPadding(text)) || !layer.error.empty()) {
         layer.segments.clear();
         layer.segments.shrink_to_fit();
     }

@@ -42,7 +42,11 @@ bool LooksLikeGerber(std::string_view text);
 // says so) or the layer's .FileFunction is Profile.
 GerberLayer ReadGerber(std::string_view text, bool outline = true);
 
-// Whether the bytes are text at all: no NUL and few control characters.
+// Whether the bytes are text at all: no NUL and few control characters, NUL and end-of-file bytes
+// that pad the file after its end aside.
 bool LooksLikeText(std::string_view bytes);
+
+// The bytes without that padding, which older systems added up to a whole disk block.
+std::string_view WithoutPadding(std::string_view bytes);
 
 } // namespace BoardData
