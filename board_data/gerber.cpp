@@ -312,6 +312,11 @@ bool Reader::interpolate(Point to, std::optional<double> i, std::optional<double
         if (m_multiQuadrant) {
             segment.centre = {m_point.x + di, m_point.y + dj};
             segment.fullCircle = std::hypot(to.x - m_point.x, to.y - m_point.y) < 1e-9;
+            // An end on the centre gives no direction: the angle there would be rounding noise.
+            if (std::min(std::hypot(di, dj),
+                    std::hypot(to.x - segment.centre.x, to.y - segment.centre.y))
+                < 1e-6)
+                segment.arc = segment.fullCircle = false;
         } else {
             // Single quadrant: the offsets are unsigned; the centre is the one of four that
             // lies as far from both ends and turns at most a quarter.

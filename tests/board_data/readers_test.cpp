@@ -103,6 +103,20 @@ TEST(GerberReader, AttributesNameTheLayerAndMarkVias)
     EXPECT_EQ(layer.draws, 1u);
 }
 
+// An arc whose end lies on its own centre (seen in a Mentor layer) has no direction at that end:
+// read as the straight line it is, not as whatever turn the rounding of the centre suggests.
+TEST(GerberReader, ArcEndingOnItsCentreIsALine)
+{
+    const GerberLayer layer = ReadGerber("%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.005*%\nD10*\nG75*\n"
+                                         "X56225Y31952D02*\nG03X56250Y31950I25J-2D01*\nM02*\n");
+    ASSERT_EQ(layer.error, "");
+    ASSERT_EQ(layer.segments.size(), 1u);
+    const Box box = SegmentBox(layer.segments[0]);
+    EXPECT_NEAR(box.maxY, 3.1952 * 25.4, 1e-9);
+    EXPECT_NEAR(box.minY, 3.1950 * 25.4, 1e-9);
+    EXPECT_NEAR(box.minX, 5.6225 * 25.4, 1e-9);
+}
+
 // Files of older programs that other readers take: an empty block first (Mentor, OrCAD), NUL
 // bytes padding the file after its end, no units (the inch of the older standard).
 TEST(GerberReader, OlderFilesAreRead)
