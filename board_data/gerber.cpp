@@ -103,6 +103,7 @@ private:
     int m_interpolation = 1; // 1 linear, 2 clockwise, 3 counter-clockwise
     bool m_multiQuadrant = false;
     bool m_region = false;
+    bool m_contour = false; // inside a region, a contour is being drawn
     int m_lastOperation = 0;
     int m_blockApertureDepth = 0; // inside %AB …%: drawn where flashed, not here
     Point m_point;
@@ -390,7 +391,7 @@ bool Reader::word(std::string_view block)
                 m_multiQuadrant = true;
             else if (code == 36) {
                 m_region = true;
-                ++m_layer.regions;
+                m_contour = false;
             } else if (code == 37)
                 m_region = false;
             else if (code == 70)
@@ -450,9 +451,15 @@ bool Reader::word(std::string_view block)
             if (m_current < 0)
                 return fail("kreslí se bez zvolené clony");
             ++m_layer.draws;
+        } else if (!m_contour) {
+            // Each contour of a region statement is a region of its own.
+            m_contour = true;
+            ++m_layer.regions;
         }
         if (!interpolate(to, i, j))
             return false;
+    } else if (operation == 2) {
+        m_contour = false;
     } else if (operation == 3) {
         if (m_current < 0)
             return fail("bliká se bez zvolené clony");

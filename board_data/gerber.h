@@ -24,7 +24,7 @@ struct GerberLayer
     std::string fileFunction; // the X2 .FileFunction value, e.g. "Copper,L1,Top"; empty without
     std::size_t draws = 0; // D01 strokes outside regions
     std::size_t flashes = 0; // D03
-    std::size_t regions = 0; // G36 … G37
+    std::size_t regions = 0; // contours of G36 … G37
     std::size_t viaPads = 0; // flashes of apertures whose .AperFunction is ViaPad
     std::size_t viaDrills = 0; // flashes of ViaDrill apertures (a drill layer written as Gerber)
     std::vector<Segment> segments; // centre lines in mm, step and repeat applied

@@ -103,6 +103,19 @@ TEST(GerberReader, AttributesNameTheLayerAndMarkVias)
     EXPECT_EQ(layer.draws, 1u);
 }
 
+// One region statement may hold several contours, each a region of its own; an empty one draws
+// nothing.
+TEST(GerberReader, RegionsAreTheirContours)
+{
+    const GerberLayer layer = ReadGerber(metricGerber(
+        "G36*\nX0Y0D02*\nX1000000Y0D01*\nY1000000D01*\nX0Y0D01*\n"
+        "X5000000Y0D02*\nX6000000Y0D01*\nY1000000D01*\nX5000000Y0D01*\n"
+        "X8000000Y0D02*\nX9000000Y0D01*\nY1000000D01*\nX8000000Y0D01*\nG37*\nG36*\nG37*\n"));
+    ASSERT_EQ(layer.error, "");
+    EXPECT_EQ(layer.regions, 3u);
+    EXPECT_EQ(layer.draws, 0u);
+}
+
 // An arc whose end lies on its own centre (seen in a Mentor layer) has no direction at that end:
 // read as the straight line it is, not as whatever turn the rounding of the centre suggests.
 TEST(GerberReader, ArcEndingOnItsCentreIsALine)
