@@ -207,8 +207,12 @@ def zip_folder(folder, path, subfolder=""):
 
 def generate(out, demos=DEMOS, variants=VARIANTS):
     """Writes the zips and truth.json into out; returns the truth."""
-    pcbnew = import_pcbnew()
     os.makedirs(out, exist_ok=True)
+    # KiCad's settings and caches in the corpus's folder, not the user's.
+    os.environ["KICAD_CONFIG_HOME"] = os.path.join(out, "kicad-config")
+    os.environ["XDG_CACHE_HOME"] = os.path.join(out, "cache")
+    os.environ["XDG_CONFIG_HOME"] = os.path.join(out, "config")
+    pcbnew = import_pcbnew()
     result = {}
     for path in boards(demos):
         board = pcbnew.LoadBoard(path)
