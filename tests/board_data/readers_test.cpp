@@ -227,6 +227,9 @@ TEST(ExcellonReader, HitsViasAndSlots)
         {"no header, tools in the body", "T1C0.8\nX1.0Y1.0\nX2.0Y1.0\nT2C1.2\nX3.0Y3.0\nM30\n", 3,
             0, 0, false},
         {"repeat", "M48\nMETRIC\nT1C1.0\n%\nT1\nX1.0Y1.0\nR4X1.0\nM30\n", 5, 0, 0, true},
+        {"explicit format of more digits than a 64-bit integer holds",
+            "M48\nMETRIC,LZ,000000000000.0000000000\nT1C1.0\n%\nT1\nX1Y1\nX2Y2\nM30\n", 2, 0, 0,
+            true},
     };
     for (const DrillCase &c : cases) {
         SCOPED_TRACE(c.name);
