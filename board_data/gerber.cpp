@@ -152,12 +152,17 @@ bool Reader::read(std::string_view text)
                 + " kB; soubor asi není Gerber nebo je poškozený");
         if (star == std::string_view::npos)
             return fail("poslední blok nekončí znakem *; soubor je asi neúplný");
-        block.clear();
-        for (char b : text.substr(pos, end - pos))
-            if (b != '\r' && b != '\n')
-                block += b;
+        // Line breaks inside a block are rare: most blocks are read where they lie.
+        std::string_view words = text.substr(pos, end - pos);
+        if (words.find_first_of("\r\n") != std::string_view::npos) {
+            block.clear();
+            for (char b : words)
+                if (b != '\r' && b != '\n')
+                    block += b;
+            words = block;
+        }
         pos = star + 1;
-        if (!word(block))
+        if (!word(words))
             return false;
     }
     closeStepAndRepeat();
