@@ -1,7 +1,7 @@
 """KiCad's demonstration boards exported as customers export them, with each board's own truth.
 
 Runs under Debian's /usr/bin/python3, whose pcbnew module (package kicad) loads the boards of the
-package kicad-demos. Every board gives three zips:
+package kicad-demos. Every board gives five zips:
 
   NAME-x2.zip        KiCad's default plot: X2 attributes, KiCad file names, the job file, and the
                      drill files (Excellon, plated and unplated apart) beside the layers
@@ -9,6 +9,7 @@ package kicad-demos. Every board gives three zips:
   NAME-comments.zip  X2 turned off: KiCad then writes the attributes as comments (G04 #@! ...)
   NAME-stripped.zip  no attributes at all, neither in the Gerbers nor in the drill files, as older
                      programs write them
+  NAME-protel-stripped.zip  the same with Protel names in a folder, which name every layer
 
 and an entry of truth.json, taken from the board itself rather than from any file: the extents of
 the Edge.Cuts centre lines (not of the strokes), copper layers, vias, holes drilled as hits
@@ -25,7 +26,7 @@ import sys
 import zipfile
 
 DEMOS = "/usr/share/kicad/demos"
-VARIANTS = ("x2", "protel", "comments", "stripped")
+VARIANTS = ("x2", "protel", "comments", "stripped", "protel-stripped")
 
 
 def import_pcbnew():
@@ -159,8 +160,9 @@ def plot(pcbnew, board, folder, variant):
     options = controller.GetPlotOptions()
     options.SetOutputDirectory(folder)
     options.SetFormat(pcbnew.PLOT_FORMAT_GERBER)
-    options.SetUseGerberProtelExtensions(variant == "protel")
-    if variant in ("comments", "stripped"):
+    protel = variant.startswith("protel")
+    options.SetUseGerberProtelExtensions(protel)
+    if variant in ("comments", "stripped", "protel-stripped"):
         # X2 turned off: KiCad writes the attributes as G04 #@! comments instead.
         options.SetUseGerberX2format(False)
         options.SetCreateGerberJobFile(False)
@@ -171,7 +173,7 @@ def plot(pcbnew, board, folder, variant):
     for layer in layers:
         controller.SetLayer(layer)
         # Protel names are the board's name with the layer's extension: NAME.gtl
-        suffix = "" if variant == "protel" else board.GetLayerName(layer).replace(".", "_")
+        suffix = "" if protel else board.GetLayerName(layer).replace(".", "_")
         controller.OpenPlotfile(suffix, pcbnew.PLOT_FORMAT_GERBER, board.GetLayerName(layer))
         controller.PlotLayer()
         job.AddGbrFile(layer, os.path.basename(controller.GetPlotFileName()))
@@ -184,7 +186,7 @@ def plot(pcbnew, board, folder, variant):
     drill.SetRouteModeForOvalHoles(True)
     drill.SetFormat(True)
     drill.CreateDrillandMapFilesSet(folder, True, False)
-    if variant == "stripped":
+    if variant.endswith("stripped"):
         strip_attributes(folder)
 
 
@@ -223,7 +225,7 @@ def generate(out, demos=DEMOS, variants=VARIANTS):
             folder = os.path.join(out, name, variant)
             plot(pcbnew, board, folder, variant)
             zip_path = os.path.join(out, f"{name}-{variant}.zip")
-            zip_folder(folder, zip_path, "gerber/" if variant == "protel" else "")
+            zip_folder(folder, zip_path, "gerber/" if variant.startswith("protel") else "")
             entry["zips"][variant] = zip_path
         result[name] = entry
     with open(os.path.join(out, "truth.json"), "w", encoding="utf-8") as f:

@@ -2,8 +2,8 @@
 
 The corpus (kicad_corpus.py) is generated afresh into --out; every zip is read by the program and
 its answer compared: sizes within 0.01 mm, copper layers, vias and holes exact, slots in their
-note. Without attributes, what the reader documents: copper told only by KiCad's own layer names,
-vias not counted but said so.
+note. Without attributes, what the reader documents: copper told by Protel's names or by KiCad's
+own layer names only, vias not counted but said so.
 """
 
 import argparse
@@ -47,12 +47,14 @@ def check(name, variant, truth, answer):
     if (slot_note in notes) != (truth["slots"] > 0):
         faults.append(f"slots: the board has {truth['slots']}, the notes say {notes}")
 
-    if variant != "stripped":
+    if not variant.endswith("stripped"):
         expect("MedeneVrstvy", truth["copper_layers"])
         expect("Prokovy", truth["vias"])
         expect("Deska", board_kind(truth["copper_layers"], truth["vias"]))
     else:
-        named = truth["copper_layers_named"]
+        # Protel's names tell every copper layer; KiCad's only those the board left unnamed.
+        named = truth["copper_layers"] if variant.startswith("protel") else truth[
+            "copper_layers_named"]
         expect("MedeneVrstvy", named or None)
         unnamed = sum("nelze přiřadit žádné vrstvě" in note for note in notes)
         if unnamed < truth["copper_layers"] - named:
