@@ -393,6 +393,9 @@ Findings ReadBoardData(std::vector<InputFile> input)
         vias = viaPads;
         viaSource = viaPadFile;
         suggested["Prokovy"] = {std::to_string(vias), viaSource, "plošky označené ViaPad"};
+    } else if (!drillFiles.empty() && hits + slots == 0) {
+        // Without a hole there is no via, whatever the attributes say or leave out.
+        suggested["Prokovy"] = {"0", joined(drillFiles), "vrtací data nemají žádný otvor"};
     } else if (viasMarked) {
         suggested["Prokovy"] = {"0", joined(drillFiles), "žádný otvor není označen ViaDrill"};
     } else if (platedHoles && copperFiles.size() <= 2) {

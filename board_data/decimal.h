@@ -11,6 +11,16 @@
 
 namespace BoardData {
 
+// 10 to the power 0 … 18, each exact in a double: a division by one of them rounds as the
+// decimal's own digits ask.
+inline constexpr double PowersOfTen[19] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
+    1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+inline double PowerOfTen(int exponent)
+{
+    return exponent >= 0 && exponent <= 18 ? PowersOfTen[exponent] : std::pow(10.0, exponent);
+}
+
 // "-12.5", "+.25", "3." — digits with at most one point and a sign; nothing else.
 inline std::optional<double> ParseDecimal(std::string_view text)
 {
@@ -36,13 +46,13 @@ inline std::optional<double> ParseDecimal(std::string_view text)
     }
     if (count == 0)
         return std::nullopt;
-    const double value = static_cast<double>(digits) / std::pow(10.0, scale);
+    const double value = static_cast<double>(digits) / PowerOfTen(scale);
     return negative ? -value : value;
 }
 
 // A number of the drawing files: with a point a plain decimal; without one, `integers` and
 // `decimals` digits of a fixed format, the missing trailing zeros supplied where `padTrailing` (the
-// leading zeros are the ones kept).
+// leading zeros are the ones kept). Read in place: a layer holds hundreds of thousands of them.
 inline std::optional<double> ParseFixedDecimal(
     std::string_view digits, int integers, int decimals, bool padTrailing)
 {
@@ -50,18 +60,28 @@ inline std::optional<double> ParseFixedDecimal(
         return std::nullopt;
     if (digits.find('.') != std::string_view::npos)
         return ParseDecimal(digits);
-    std::string text(digits);
-    const bool negative = text[0] == '-';
-    if (text[0] == '-' || text[0] == '+')
-        text.erase(0, 1);
-    if (text.empty() || text.size() > 18
-        || text.find_first_not_of("0123456789") != std::string::npos)
+    const bool negative = digits[0] == '-';
+    if (digits[0] == '-' || digits[0] == '+')
+        digits.remove_prefix(1);
+    if (digits.empty() || digits.size() > 18)
         return std::nullopt;
-    if (padTrailing)
-        while (static_cast<int>(text.size()) < integers + decimals)
-            text += '0';
-    const double value = static_cast<double>(std::stoll(text)) / std::pow(10.0, decimals);
-    return negative ? -value : value;
+    std::uint64_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    const int missing = padTrailing ? integers + decimals - static_cast<int>(digits.size()) : 0;
+    double scaled = static_cast<double>(value);
+    if (missing > 0 && integers + decimals <= 18) {
+        for (int k = 0; k < missing; ++k)
+            value *= 10; // at most 18 digits in all: exact
+        scaled = static_cast<double>(value);
+    } else if (missing > 0) {
+        scaled *= PowerOfTen(missing);
+    }
+    scaled /= PowerOfTen(decimals);
+    return negative ? -scaled : scaled;
 }
 
 // The value rounded to `decimals` places, trailing zeros and a bare point left out.

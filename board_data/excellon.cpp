@@ -331,6 +331,7 @@ DrillFile ReadExcellon(std::string_view text)
         return file;
     }
     Reader reader(file);
+    text = WithoutPadding(text);
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         if (!reader.line(text.substr(0, end)))

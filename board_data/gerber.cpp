@@ -13,8 +13,16 @@
 
 namespace BoardData {
 
+std::string_view WithoutPadding(std::string_view bytes)
+{
+    while (!bytes.empty() && (bytes.back() == '\0' || bytes.back() == '\x1a'))
+        bytes.remove_suffix(1);
+    return bytes;
+}
+
 bool LooksLikeText(std::string_view bytes)
 {
+    bytes = WithoutPadding(bytes);
     std::size_t control = 0;
     for (unsigned char c : bytes) {
         if (c == 0)
@@ -27,7 +35,8 @@ bool LooksLikeText(std::string_view bytes)
 
 bool LooksLikeGerber(std::string_view text)
 {
-    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    // Some programs (Mentor, OrCAD) open with an empty block.
+    const std::size_t start = text.find_first_not_of(" \t\r\n*");
     if (start == std::string_view::npos)
         return false;
     text = text.substr(start);
@@ -70,6 +79,15 @@ private:
     bool interpolate(Point to, std::optional<double> i, std::optional<double> j);
     bool add(const Segment &segment);
     void closeStepAndRepeat();
+    double unit()
+    {
+        if (m_unit == 0) {
+            // The older standard made the inch the default; files of that time leave MO out.
+            m_unit = 25.4;
+            m_layer.notes.push_back("soubor neuvádí jednotky (%MO); čte se v palcích");
+        }
+        return m_unit;
+    }
 
     GerberLayer &m_layer;
     bool m_outline;
@@ -85,6 +103,7 @@ private:
     int m_interpolation = 1; // 1 linear, 2 clockwise, 3 counter-clockwise
     bool m_multiQuadrant = false;
     bool m_region = false;
+    bool m_contour = false; // inside a region, a contour is being drawn
     int m_lastOperation = 0;
     int m_blockApertureDepth = 0; // inside %AB …%: drawn where flashed, not here
     Point m_point;
@@ -133,12 +152,17 @@ bool Reader::read(std::string_view text)
                 + " kB; soubor asi není Gerber nebo je poškozený");
         if (star == std::string_view::npos)
             return fail("poslední blok nekončí znakem *; soubor je asi neúplný");
-        block.clear();
-        for (char b : text.substr(pos, end - pos))
-            if (b != '\r' && b != '\n')
-                block += b;
+        // Line breaks inside a block are rare: most blocks are read where they lie.
+        std::string_view words = text.substr(pos, end - pos);
+        if (words.find_first_of("\r\n") != std::string_view::npos) {
+            block.clear();
+            for (char b : words)
+                if (b != '\r' && b != '\n')
+                    block += b;
+            words = block;
+        }
         pos = star + 1;
-        if (!word(block))
+        if (!word(words))
             return false;
     }
     closeStepAndRepeat();
@@ -238,8 +262,8 @@ bool Reader::extended(std::string_view whole)
                 m_repeat = true;
                 m_repeatX = x;
                 m_repeatY = y;
-                m_repeatI = i * (m_unit == 0 ? 1 : m_unit);
-                m_repeatJ = j * (m_unit == 0 ? 1 : m_unit);
+                m_repeatI = i * unit();
+                m_repeatJ = j * unit();
                 m_repeatSegments = m_layer.segments.size();
                 m_repeatCounts = GerberLayer{};
                 m_repeatCounts.draws = m_layer.draws;
@@ -269,7 +293,7 @@ std::optional<double> Reader::coordinate(std::string_view digits, bool)
         ParseFixedDecimal(digits, m_integers, m_decimals, !m_omitLeading);
     if (!value)
         return std::nullopt;
-    return *value * m_unit;
+    return *value * unit();
 }
 
 bool Reader::add(const Segment &segment)
@@ -294,6 +318,11 @@ bool Reader::interpolate(Point to, std::optional<double> i, std::optional<double
         if (m_multiQuadrant) {
             segment.centre = {m_point.x + di, m_point.y + dj};
             segment.fullCircle = std::hypot(to.x - m_point.x, to.y - m_point.y) < 1e-9;
+            // An end on the centre gives no direction: the angle there would be rounding noise.
+            if (std::min(std::hypot(di, dj),
+                    std::hypot(to.x - segment.centre.x, to.y - segment.centre.y))
+                < 1e-6)
+                segment.arc = segment.fullCircle = false;
         } else {
             // Single quadrant: the offsets are unsigned; the centre is the one of four that
             // lies as far from both ends and turns at most a quarter.
@@ -367,7 +396,7 @@ bool Reader::word(std::string_view block)
                 m_multiQuadrant = true;
             else if (code == 36) {
                 m_region = true;
-                ++m_layer.regions;
+                m_contour = false;
             } else if (code == 37)
                 m_region = false;
             else if (code == 70)
@@ -400,8 +429,6 @@ bool Reader::word(std::string_view block)
         case 'J': {
             if (m_decimals < 0)
                 return fail("souřadnice před určením jejich formátu (%FS)");
-            if (m_unit == 0)
-                return fail("souřadnice před určením jednotek (%MO)");
             const std::optional<double> value = coordinate(number, letter == 'X');
             if (!value)
                 return fail("neplatná souřadnice " + std::string(1, letter) + std::string(number));
@@ -429,9 +456,15 @@ bool Reader::word(std::string_view block)
             if (m_current < 0)
                 return fail("kreslí se bez zvolené clony");
             ++m_layer.draws;
+        } else if (!m_contour) {
+            // Each contour of a region statement is a region of its own.
+            m_contour = true;
+            ++m_layer.regions;
         }
         if (!interpolate(to, i, j))
             return false;
+    } else if (operation == 2) {
+        m_contour = false;
     } else if (operation == 3) {
         if (m_current < 0)
             return fail("bliká se bez zvolené clony");
@@ -488,7 +521,7 @@ GerberLayer ReadGerber(std::string_view text, bool outline)
         return layer;
     }
     Reader reader(layer, outline);
-    if (!reader.read(text) || !layer.error.empty()) {
+    if (!reader.read(WithoutPadding(text)) || !layer.error.empty()) {
         layer.segments.clear();
         layer.segments.shrink_to_fit();
     }

@@ -24,7 +24,7 @@ struct GerberLayer
     std::string fileFunction; // the X2 .FileFunction value, e.g. "Copper,L1,Top"; empty without
     std::size_t draws = 0; // D01 strokes outside regions
     std::size_t flashes = 0; // D03
-    std::size_t regions = 0; // G36 … G37
+    std::size_t regions = 0; // contours of G36 … G37
     std::size_t viaPads = 0; // flashes of apertures whose .AperFunction is ViaPad
     std::size_t viaDrills = 0; // flashes of ViaDrill apertures (a drill layer written as Gerber)
     std::vector<Segment> segments; // centre lines in mm, step and repeat applied
@@ -42,7 +42,11 @@ bool LooksLikeGerber(std::string_view text);
 // says so) or the layer's .FileFunction is Profile.
 GerberLayer ReadGerber(std::string_view text, bool outline = true);
 
-// Whether the bytes are text at all: no NUL and few control characters.
+// Whether the bytes are text at all: no NUL and few control characters, NUL and end-of-file bytes
+// that pad the file after its end aside.
 bool LooksLikeText(std::string_view bytes);
+
+// The bytes without that padding, which older systems added up to a whole disk block.
+std::string_view WithoutPadding(std::string_view bytes);
 
 } // namespace BoardData

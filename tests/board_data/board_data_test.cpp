@@ -145,6 +145,23 @@ TEST(Findings, ThroughHolePadsAloneKeepABoardDoubleSided)
     EXPECT_FALSE(hasNote(findings, "na dotaz"));
 }
 
+TEST(Findings, DrillFilesWithoutHolesMeanNoVias)
+{
+    // KiCad writes its drill files for a board without a hole too: a header and no tool.
+    auto entries = BoardFixtures::TwoLayerBoard();
+    for (auto &[name, bytes] : entries) {
+        if (name == "board-PTH.drl")
+            bytes = "M48\nMETRIC\n%\nG90\nG05\nM30\n";
+        if (name.ends_with("_Cu.gbr"))
+            bytes = BoardFixtures::layer(
+                name == "board-F_Cu.gbr" ? "Copper,L1,Top" : "Copper,L2,Bot", true);
+    }
+    const Findings findings = ReadBoardData(files(entries));
+    EXPECT_EQ(findings.suggested.at("Prokovy").value, "0");
+    EXPECT_EQ(findings.suggested.at("Otvory").value, "0");
+    EXPECT_EQ(findings.suggested.at("Deska").value, "Oboustranna");
+}
+
 TEST(Findings, ViaPadsCountWhereTheDrillFileMarksNoTools)
 {
     // A drill file that says it is plated but not which tools drill vias, as older KiCad wrote.

@@ -103,6 +103,74 @@ TEST(GerberReader, AttributesNameTheLayerAndMarkVias)
     EXPECT_EQ(layer.draws, 1u);
 }
 
+// One region statement may hold several contours, each a region of its own; an empty one draws
+// nothing.
+TEST(GerberReader, RegionsAreTheirContours)
+{
+    const GerberLayer layer = ReadGerber(metricGerber(
+        "G36*\nX0Y0D02*\nX1000000Y0D01*\nY1000000D01*\nX0Y0D01*\n"
+        "X5000000Y0D02*\nX6000000Y0D01*\nY1000000D01*\nX5000000Y0D01*\n"
+        "X8000000Y0D02*\nX9000000Y0D01*\nY1000000D01*\nX8000000Y0D01*\nG37*\nG36*\nG37*\n"));
+    ASSERT_EQ(layer.error, "");
+    EXPECT_EQ(layer.regions, 3u);
+    EXPECT_EQ(layer.draws, 0u);
+}
+
+// An arc whose end lies on its own centre (seen in a Mentor layer) has no direction at that end:
+// read as the straight line it is, not as whatever turn the rounding of the centre suggests.
+TEST(GerberReader, ArcEndingOnItsCentreIsALine)
+{
+    const GerberLayer layer = ReadGerber("%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.005*%\nD10*\nG75*\n"
+                                         "X56225Y31952D02*\nG03X56250Y31950I25J-2D01*\nM02*\n");
+    ASSERT_EQ(layer.error, "");
+    ASSERT_EQ(layer.segments.size(), 1u);
+    const Box box = SegmentBox(layer.segments[0]);
+    EXPECT_NEAR(box.maxY, 3.1952 * 25.4, 1e-9);
+    EXPECT_NEAR(box.minY, 3.1950 * 25.4, 1e-9);
+    EXPECT_NEAR(box.minX, 5.6225 * 25.4, 1e-9);
+}
+
+// Files of older programs that other readers take: an empty block first (Mentor, OrCAD), NUL
+// bytes padding the file after its end, no units (the inch of the older standard).
+TEST(GerberReader, OlderFilesAreRead)
+{
+    const std::string padded = metricGerber("X0Y0D02*\nX1000000Y0D01*\n") + std::string(300, '\0');
+    const std::string noUnits =
+        "%FSLAX24Y24*%\n%ADD10C,0.01*%\nD10*\nX0Y0D02*\nX10000Y0D01*\nM02*\n";
+    const struct
+    {
+        const char *name;
+        std::string text;
+        double length; // of the one draw, mm
+        const char *note; // part of a note, or ""
+    } cases[] = {
+        {"empty first block",
+            "*\r\nG04 Layer : Top*\r\n%MOIN*%\r\n%FSLAX24Y24*%\r\n"
+            "%ADD10C,0.01*%\r\nD10*\r\nX0Y0D02*\r\nX10000Y0D01*\r\nM02*\r\n",
+            25.4, ""},
+        {"padded with NUL bytes", padded, 1, ""},
+        {"no units", noUnits, 25.4, "palcích"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(LooksLikeText(c.text));
+        EXPECT_TRUE(LooksLikeGerber(c.text));
+        const GerberLayer layer = ReadGerber(c.text);
+        ASSERT_EQ(layer.error, "");
+        ASSERT_EQ(layer.segments.size(), 1u);
+        EXPECT_NEAR(SegmentLength(layer.segments[0]), c.length, 1e-9);
+        std::string notes;
+        for (const std::string &note : layer.notes)
+            notes += note + "\n";
+        EXPECT_NE(notes.find(c.note), std::string::npos) << notes;
+    }
+    EXPECT_TRUE(
+        LooksLikeExcellon("M48\nMETRIC\nT1C1.0\n%\nT1\nX1.0Y1.0\nM30\n" + std::string(9, '\0')));
+    EXPECT_EQ(
+        ReadExcellon("M48\nMETRIC\nT1C1.0\n%\nT1\nX1.0Y1.0\nM30\n" + std::string(9, '\0')).hits,
+        1u);
+}
+
 struct BadCase
 {
     const char *name;
@@ -121,7 +189,6 @@ TEST(GerberReader, BadInputIsNamedNotRead)
             "blok bez ukončení *"},
         {"last block cut off", "%FSLAX46Y46*%\n%MOMM*%\nX0Y0D02", "nekončí znakem *"},
         {"binary data", std::string("%FSLAX46Y46*%\0\1\2\3", 17), "binární data"},
-        {"coordinates before units", "%FSLAX46Y46*%\n%ADD10C,0.1*%\nD10*\nX0Y0D02*\n", "jednotek"},
         {"garbage coordinate", metricGerber("X12a4Y0D02*\n"), "neznámý příkaz"},
         {"step and repeat too large", "%FSLAX46Y46*%\n%MOMM*%\n%SRX1000Y1000I1J1*%\n", "%SR"},
     };
@@ -160,6 +227,9 @@ TEST(ExcellonReader, HitsViasAndSlots)
         {"no header, tools in the body", "T1C0.8\nX1.0Y1.0\nX2.0Y1.0\nT2C1.2\nX3.0Y3.0\nM30\n", 3,
             0, 0, false},
         {"repeat", "M48\nMETRIC\nT1C1.0\n%\nT1\nX1.0Y1.0\nR4X1.0\nM30\n", 5, 0, 0, true},
+        {"explicit format of more digits than a 64-bit integer holds",
+            "M48\nMETRIC,LZ,000000000000.0000000000\nT1C1.0\n%\nT1\nX1Y1\nX2Y2\nM30\n", 2, 0, 0,
+            true},
     };
     for (const DrillCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +250,7 @@ TEST(ExcellonReader, BadInputIsNamedNotRead)
         {"endless line", "M48\nMETRIC\nT1C1.0\n%\nT1\nX" + std::string(100'000, '1') + "\n",
             "řádek je delší"},
         {"garbage line", "M48\nMETRIC\nT1C1.0\n%\nT1\nhello\n", "neznámý řádek"},
-        {"binary", std::string("M48\n\0\0\0\0", 8), "binární data"},
+        {"binary", std::string("M48\n\0\0\0\0T1\n", 11), "binární data"},
     };
     for (const BadCase &c : cases) {
         SCOPED_TRACE(c.name);
