@@ -1,6 +1,6 @@
 #include "app/start_up.h"
 #include "program_info.h"
-#include "ui/windows.h"
+#include "ui/window_setup.h"
 
 #include <QApplication>
 #include <QStringList>

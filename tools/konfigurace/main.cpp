@@ -4,7 +4,7 @@
 #include "config/price_list_editor.h"
 #include "data/price_data_file.h"
 #include "program_info.h"
-#include "ui/windows.h"
+#include "ui/window_setup.h"
 
 #include <QApplication>
 #include <QStringList>

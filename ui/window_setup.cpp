@@ -1,4 +1,4 @@
-#include "ui/windows.h"
+#include "ui/window_setup.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
