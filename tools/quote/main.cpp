@@ -101,7 +101,7 @@ Arguments readArguments(const std::vector<std::string> &args)
             continue;
         }
         if (argument == "--price-table") {
-            arguments.extras.priceTable = true;
+            arguments.extras.priceMatrix = true;
             continue;
         }
         if (argument == "--explain") {
@@ -277,7 +277,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // The quote and the price table both date their dispatch days from today, and neither comes
+    // The quote and the price matrix both date their dispatch days from today, and neither comes
     // from a list that is not whole.
     AnswerExtras extras = arguments.extras;
     extras.context.firm = BuildFirmContact();
