@@ -4,7 +4,7 @@
 #include "about/vendor_logo.h"
 #include "pricing/firm_contact.h"
 #include "program_info.h"
-#include "ui/windows.h"
+#include "ui/window_setup.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>

@@ -10,7 +10,7 @@
 #include "pricing/help_texts.h"
 #include "pricing/lists.h"
 #include "pricing/plated_through_notice.h"
-#include "ui/windows.h"
+#include "ui/window_setup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

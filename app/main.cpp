@@ -1,43 +1,36 @@
 #include "app/start_up.h"
+#include "command_line/standard_options.h"
 #include "program_info.h"
-#include "ui/windows.h"
+#include "ui/window_setup.h"
 
 #include <QApplication>
 #include <QStringList>
 
 #include <cstdio>
-#include <string_view>
+#include <optional>
+#include <string>
 
 namespace {
 
-constexpr const char *Help = R"(Použití: tessaroquint [VOLBA] [ZAKÁZKA]
+constexpr const char *ProgramName = "tessaroquint";
+
+std::string help()
+{
+    return R"(Použití: tessaroquint [VOLBA] [ZAKÁZKA]
 
 Orientační ceník zakázkových plošných spojů: okno, ve kterém zákazník popíše jednu zakázku
 a při každé změně vidí ceny s DPH i bez ní. Ceny čte z datového souboru Tessaroquint.DAT.
-  ZAKÁZKA    uložená zakázka (.json), kterou okno po spuštění otevře; soubor, jehož
-             název začíná pomlčkou, zadejte za "--"
-  --help     vypíše tento návod
-  --version  vypíše verzi programu
-)";
+  ZAKÁZKA      uložená zakázka (.json), kterou okno po spuštění otevře; soubor,
+               jehož název začíná pomlčkou, zadejte za "--"
+)" + StandardOptionsHelp(15);
+}
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // Answered before QApplication exists, so that they work without a display.
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--")
-            break;
-        if (argument == "--help") {
-            std::fputs(Help, stdout);
-            return 0;
-        }
-        if (argument == "--version") {
-            std::printf("tessaroquint %s\n", TessaroquintVersion);
-            return 0;
-        }
-    }
+    if (const std::optional<int> answered = AnswerStandardOption(argc, argv, ProgramName, help()))
+        return *answered;
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
@@ -54,16 +47,18 @@ int main(int argc, char *argv[])
         if (!optionsEnded && argument == QStringLiteral("--")) {
             optionsEnded = true;
         } else if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
-            std::fprintf(stderr, "tessaroquint: neznámá volba %s\n\n%s",
-                argument.toLocal8Bit().constData(), Help);
-            return 2;
+            std::fputs(UsageErrorText(ProgramName,
+                           UnknownOptionMessage(argument.toLocal8Bit().toStdString()), help())
+                           .c_str(),
+                stderr);
+            return UsageErrorStatus;
         } else {
             arguments << argument;
         }
     }
     if (arguments.size() > 1) {
         std::fputs("tessaroquint: jen jedna uložená zakázka najednou\n", stderr);
-        return 2;
+        return UsageErrorStatus;
     }
 
     ProgramWindows windows;

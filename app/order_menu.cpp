@@ -15,7 +15,7 @@
 #include "pricing/price_matrix.h"
 #include "pricing/wording.h"
 #include "site_address.h"
-#include "ui/windows.h"
+#include "ui/window_setup.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -2,7 +2,7 @@
 
 // The program's main window: a menu bar over the order form, which keeps its size and every
 // control in place. The menu keeps, prints, mails, saves and reopens what the form shows; the
-// texts come from the core (the quote, the price table, the saved order), this layer only moves
+// texts come from the core (the quote, the price matrix, the saved order), this layer only moves
 // them to the clipboard, the printer, a file or the mail program.
 
 #include "pricing/quote_text.h"

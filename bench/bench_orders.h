@@ -1,18 +1,27 @@
 #pragma once
 
 // The orders the benchmarks price, set up as the window would have them after its board type was
-// chosen.
+// chosen: the lists the board type fills, its default material and its standard term.
 
 #include "data/price_data_set.h"
 #include "pricing/lists.h"
 #include "pricing/order.h"
-#include "tests/support/board_orders.h"
+
+inline OrderInputs boardTypeOrder(const PriceDataSet &prices, bool doubleSided)
+{
+    OrderInputs inputs;
+    inputs.Jednostranna = !doubleSided;
+    inputs.Oboustranna = doubleSided;
+    inputs.Material = BoardMaterials(prices, doubleSided, {}).input();
+    inputs.Termin = BoardTerms(prices, doubleSided, {}).input();
+    return inputs;
+}
 
 // A common small order: 20 double-sided boards of 10 x 8 cm, tinned, machine drilled from
 // design files, standard term.
 inline OrderInputs typicalOrder(const PriceDataSet &prices)
 {
-    OrderInputs inputs = OrderForBoardType(prices, true);
+    OrderInputs inputs = boardTypeOrder(prices, true);
     inputs.X = "10";
     inputs.Y = "8";
     inputs.Pocet = "20";
@@ -59,9 +68,10 @@ inline OrderInputs costliestExpressOrder(const PriceDataSet &prices)
     OrderInputs inputs = costliestOrder(prices);
     inputs.Drazkovani = false;
     inputs.Frezovani = false;
-    if (inputs.Termin.count > 1) {
-        const auto terms = FillListFromTable(prices.ExO);
-        inputs.Termin = PickFromList(terms, 1);
+    BoardList terms = BoardTerms(prices, true, {});
+    if (terms.items.size() > 1) {
+        terms.selected = 1;
+        inputs.Termin = terms.input();
     }
     return inputs;
 }

@@ -3,7 +3,7 @@
 request of the page to a form that is filled and priced, over loopback. Prints the figures; the
 targets are in docs/PERFORMANCE.md. Needs the site built (cmake --build --preset web).
 
-  bench/web_page.py [--site build-web/site] [--keys 200] [--loads 20] [--tables 10]
+  bench/web_page.py [--site build-web/site] [--keys 200] [--loads 20] [--clicks 10]
   bench/web_page.py --compare SITE SITE... [--rounds 4] [--keys 200] [--loads 5]
 
 A keystroke is timed inside the page: from the keydown event's time stamp to the moment the
@@ -15,7 +15,7 @@ key event each through the DevTools protocol (Input.dispatchKeyEvent). The page'
 timed from the input event to the same moment: reading the form, the core's calculation and
 writing the labels and the summary. Page ready is timed by the browser from the start of the navigation
 to the page's "tessaroquint-ready" mark, with the browser cache off, so that every file comes over
-the loopback again. The price table is timed from the click on its button to the dialog filled
+the loopback again. The price matrix is timed from the click on its button to the dialog filled
 and shown, for a 10 × 8 cm double-sided board with every price of its 13 counts and 4 terms and the
 search for cheaper larger counts; the quote as the click handler of "Zkopírovat kalkulaci" makes it
 (the quote, its mail link and the copy). What the page loads is every file the browser fetched for
@@ -130,7 +130,7 @@ def main():
     parser.add_argument("--site", default=os.path.join(root, "build-web", "site"))
     parser.add_argument("--keys", type=int, default=200)
     parser.add_argument("--loads", type=int, help="20, or 5 a round with --compare")
-    parser.add_argument("--tables", type=int, default=10)
+    parser.add_argument("--clicks", type=int, default=10)
     parser.add_argument("--compare", nargs="+", metavar="SITE",
                         help="compare these builds of the site interleaved, --rounds rounds of "
                         "--loads loads and --keys keys each, in place of the full run")
@@ -208,7 +208,7 @@ def main():
             browser.element(driver, field).send_keys(Keys.CONTROL, "a", Keys.NULL, text)
         for button in ["Oboustranna", "Smaskou", "Cinovani", "StrojneVrtana", "Eagle"]:
             browser.element(driver, button).send_keys(Keys.SPACE)
-        tables = driver.execute_script("""
+        matrices = driver.execute_script("""
             const times = [];
             for (let i = 0; i < arguments[0]; ++i) {
                 const start = performance.now();
@@ -217,8 +217,8 @@ def main():
                 times.push(performance.now() - start);
                 document.getElementById("CenyDialog").close();
             }
-            return times;""", args.tables)
-        print("price table, click to dialog:", summary(tables))
+            return times;""", args.clicks)
+        print("price matrix, click to dialog:", summary(matrices))
         quotes = driver.execute_script("""
             const times = [];
             for (let i = 0; i < arguments[0]; ++i) {
@@ -226,7 +226,7 @@ def main():
                 document.getElementById("ZkopirovatKalkulaci").click();
                 times.push(performance.now() - start);
             }
-            return times;""", args.tables)
+            return times;""", args.clicks)
         print("copy quote, its click handler:", summary(quotes))
         print("load average at the end:", load_average())
     finally:

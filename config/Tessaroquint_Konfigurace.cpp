@@ -8,7 +8,7 @@
 #include "data/error_text.h"
 #include "data/price_data_file.h"
 #include "data/price_list_names.h"
-#include "ui/windows.h"
+#include "ui/window_setup.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "config/Tessaroquint_Konfigurace.h"
 #include "data/price_data_file.h"
-#include "ui/windows.h"
+#include "ui/window_setup.h"
 
 #include <QCoreApplication>
 #include <QIcon>

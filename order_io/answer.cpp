@@ -15,7 +15,7 @@
 namespace {
 
 using Json = nlohmann::json;
-// Keeps the fields of the price table in the order a reader expects them.
+// Keeps the fields of the price matrix in the order a reader expects them.
 using OrderedJson = nlohmann::ordered_json;
 
 void appendJsonString(std::string &out, std::string_view text)
@@ -56,7 +56,7 @@ std::string priceAnswer(const OrderResult &result, const OrderInputs &order)
     return answer;
 }
 
-OrderedJson priceTableJson(const OrderInputs &order, const PriceDataSet &prices,
+OrderedJson priceMatrixJson(const OrderInputs &order, const PriceDataSet &prices,
     std::optional<std::chrono::year_month_day> today)
 {
     PriceMatrix matrix = BuildPriceMatrix(order, prices, today);
@@ -140,10 +140,10 @@ std::string ErrorAnswer(std::string_view message)
     return answer;
 }
 
-std::string PriceTableJson(const OrderInputs &order, const PriceDataSet &prices,
+std::string PriceMatrixJson(const OrderInputs &order, const PriceDataSet &prices,
     std::optional<std::chrono::year_month_day> today)
 {
-    return dumped(priceTableJson(order, prices, today));
+    return dumped(priceMatrixJson(order, prices, today));
 }
 
 std::string OrderFieldsJson()
@@ -189,9 +189,9 @@ std::string AnswerOrderLine(
     QuoteContext context = extras.context;
     if (extras.today)
         context.date = extras.today();
-    // A quote or a price table from a list that is not whole, or a quote for nothing, is no
+    // A quote or a price matrix from a list that is not whole, or a quote for nothing, is no
     // answer at all: the error says why.
-    if (extras.quote || extras.priceTable) {
+    if (extras.quote || extras.priceMatrix) {
         const std::string refusal = PriceListRefusal(context);
         if (!refusal.empty())
             return ErrorAnswer(refusal);
@@ -208,8 +208,8 @@ std::string AnswerOrderLine(
     std::string answer = priceAnswer(result, order);
     if (extras.quote)
         answer += ", \"Kalkulace\": " + dumped(quote);
-    if (extras.priceTable)
-        answer += ", \"CenyPodlePoctu\": " + PriceTableJson(order, prices, context.date);
+    if (extras.priceMatrix)
+        answer += ", \"CenyPodlePoctu\": " + PriceMatrixJson(order, prices, context.date);
     if (extras.explain)
         answer += ", \"Rozpis\": " + CalculationStepsJson(ExplainedSteps(std::move(steps), result));
     answer += '}';

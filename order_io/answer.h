@@ -1,7 +1,7 @@
 #pragma once
 
 // The answer to an order line, as the batch calculator writes it and the web page reads it: one
-// encoding of the labels, the reason, the quote and the price table for both.
+// encoding of the labels, the reason, the quote and the price matrix for both.
 
 #include "data/price_data_set.h"
 #include "pricing/calculation_trace.h"
@@ -18,7 +18,7 @@
 struct AnswerExtras
 {
     bool quote = false; // "Kalkulace": the quote's plain text
-    bool priceTable = false; // "CenyPodlePoctu": prices by quantity and term
+    bool priceMatrix = false; // "CenyPodlePoctu": prices by quantity and term
     bool explain = false; // "Rozpis": the steps of the calculation
     QuoteContext context; // the firm, the date and the price list for the quote
     // The day each quote is dated, asked for each one; without it every quote has context.date.
@@ -49,7 +49,7 @@ std::string ErrorAnswer(std::string_view message);
 // {"Chyba"}] by term}], "Levneji": [{"Pocet", "Termin", "LevnejsiPocet", "CenaCelkem", "Text"}]},
 // the larger counts that cost less by row, then term. Given `today`, also "Expedice": by term the
 // latest dispatch day ("6. 1. 2027"), or null where the term's name holds no duration.
-std::string PriceTableJson(const OrderInputs &order, const PriceDataSet &prices,
+std::string PriceMatrixJson(const OrderInputs &order, const PriceDataSet &prices,
     std::optional<std::chrono::year_month_day> today = std::nullopt);
 
 // The fields an order may hold and an answer holds, as one line of JSON: {"order": [{"name",

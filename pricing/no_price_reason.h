@@ -1,7 +1,7 @@
 #pragma once
 
 // Why an order has no price where the window's status text says nothing: in the batch
-// calculator's English words ("reason") and in the Czech of the quote and the price table, side by
+// calculator's English words ("reason") and in the Czech of the quote and the price matrix, side by
 // side, so that the two always speak of the same cases.
 
 #include "pricing/order.h"
@@ -13,7 +13,7 @@ struct NoPriceReasonText
 {
     OrderResult::NoPriceReason reason;
     std::string_view english; // the answer's "reason"
-    std::string_view czech; // the quote's and the price table's explanation
+    std::string_view czech; // the quote's and the price matrix's explanation
 };
 
 inline constexpr std::array<NoPriceReasonText, 7> NoPriceReasonTexts = {{

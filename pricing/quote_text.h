@@ -34,7 +34,7 @@ struct QuoteContext
     bool letterhead = true; // the firm's lines at the top; the inquiry mail leaves them out
 };
 
-// Why no quote and no price table may come from this price list, in Czech naming the file;
+// Why no quote and no price matrix may come from this price list, in Czech naming the file;
 // empty when they may.
 std::string PriceListRefusal(const QuoteContext &context);
 

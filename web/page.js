@@ -334,14 +334,14 @@
     // The larger counts that cost less, each with the row and column of its cell. They come by
     // row, then column, named by the row's count and the term's name, as the batch calculator's
     // answer holds them; a repeated term name is told apart by that order.
-    function cheaperCells(table) {
+    function cheaperCells(matrix) {
         let row = -1;
         let column = -1;
-        return table.Levneji.map((hint) => {
-            const found = table.Radky.findIndex((line) => line.Pocet === hint.Pocet);
+        return matrix.Levneji.map((hint) => {
+            const found = matrix.Radky.findIndex((line) => line.Pocet === hint.Pocet);
             column = found === row ? column + 1 : 0;
             row = found;
-            while (column < table.Terminy.length && table.Terminy[column] !== hint.Termin)
+            while (column < matrix.Terminy.length && matrix.Terminy[column] !== hint.Termin)
                 ++column;
             return { row, column, hint };
         });
@@ -349,22 +349,22 @@
 
     // The table of the window's dialog: a cell holds the order total with VAT and the price per
     // piece, or says that it cannot be made, with the reason on hover and written out below.
-    function showPriceTable() {
+    function showPriceMatrix() {
         const order = readOrder();
-        const table = JSON.parse(callCore("priceTable", JSON.stringify(order)));
-        if (table.error !== undefined) {
-            showActionMessage(table.error);
+        const matrix = JSON.parse(callCore("priceMatrix", JSON.stringify(order)));
+        if (matrix.error !== undefined) {
+            showActionMessage(matrix.error);
             return;
         }
         const element = $("CenyTabulka");
         element.replaceChildren();
         const head = element.createTHead().insertRow();
         head.appendChild(document.createElement("th")).textContent = "Počet kusů";
-        table.Terminy.forEach((term, column) => {
+        matrix.Terminy.forEach((term, column) => {
             const heading = head.appendChild(document.createElement("th"));
             heading.textContent = term;
             // The latest dispatch day, as the quote gives it.
-            const dispatch = table.Expedice ? table.Expedice[column] : null;
+            const dispatch = matrix.Expedice ? matrix.Expedice[column] : null;
             if (dispatch) {
                 const date = heading.appendChild(document.createElement("span"));
                 date.className = "expedice";
@@ -373,10 +373,10 @@
         });
         const body = element.createTBody();
         const reasons = [];
-        const cheaper = cheaperCells(table);
+        const cheaper = cheaperCells(matrix);
         const cheaperAt = (row, column) =>
             cheaper.find((cell) => cell.row === row && cell.column === column);
-        table.Radky.forEach((row, rowIndex) => {
+        matrix.Radky.forEach((row, rowIndex) => {
             const line = body.insertRow();
             if (row.Zadano)
                 line.className = "zadano";
@@ -409,9 +409,9 @@
             });
         });
         // The typed count's hints first: they concern the order as it stands.
-        const typedRow = table.Radky.findIndex((row) => row.Zadano);
+        const typedRow = matrix.Radky.findIndex((row) => row.Zadano);
         const hintLine = ({ row, column, hint }) => `${hint.Text} (${hint.Termin}: `
-            + `${hint.CenaCelkem} místo ${table.Radky[row].Ceny[column].CenaCelkem})`;
+            + `${hint.CenaCelkem} místo ${matrix.Radky[row].Ceny[column].CenaCelkem})`;
         const lines = [
             ...cheaper.filter((cell) => cell.row === typedRow).map(hintLine),
             ...cheaper.filter((cell) => cell.row !== typedRow).map(hintLine),
@@ -419,7 +419,7 @@
         ];
         $("CenyLevneji").textContent = lines.join("\n");
         // The typed row's count goes back into the form as typed, not as shown.
-        $("CenyDialog").table = { ...table, typedCount: order.Pocet };
+        $("CenyDialog").matrix = { ...matrix, typedCount: order.Pocet };
         $("CenyDialog").showModal();
         const typed = element.querySelector(".zadano button");
         if (typed) {
@@ -431,17 +431,17 @@
 
     // A cell sets its count and term in the form, as the customer would type and pick them. The
     // columns are the terms of the list in its order.
-    function priceTableCellChosen(event) {
+    function priceMatrixCellChosen(event) {
         const button = event.target.closest("button[data-row]");
         if (!button)
             return;
-        const table = $("CenyDialog").table;
+        const matrix = $("CenyDialog").matrix;
         const column = Number(button.dataset.column);
-        const row = table.Radky[Number(button.dataset.row)];
+        const row = matrix.Radky[Number(button.dataset.row)];
         $("CenyDialog").close();
         if (column < $("Termin").length)
             $("Termin").selectedIndex = column;
-        $("Pocet").value = row.Zadano ? table.typedCount : row.Pocet;
+        $("Pocet").value = row.Zadano ? matrix.typedCount : row.Pocet;
         XChange();
         $("Pocet").focus();
     }
@@ -543,13 +543,13 @@
         $("Frezovani").addEventListener("change", FrezovaniClick);
         $("Drazkovani").addEventListener("change", DrazkovaniClick);
         $("Tessaroquintform").addEventListener("submit", (event) => event.preventDefault());
-        $("CenyPodlePoctu").addEventListener("click", showPriceTable);
+        $("CenyPodlePoctu").addEventListener("click", showPriceMatrix);
         $("ZkopirovatKalkulaci").addEventListener("click", ZkopirovatKalkulaciClick);
         $("TiskPDF").addEventListener("click", TiskPDFClick);
         // The browser's own print command prints the quote as well.
         window.addEventListener("beforeprint", fillPrintedQuote);
         $("OdeslatPoptavku").addEventListener("click", OdeslatPoptavkuClick);
-        $("CenyTabulka").addEventListener("click", priceTableCellChosen);
+        $("CenyTabulka").addEventListener("click", priceMatrixCellChosen);
         $("CenyZavrit").addEventListener("click", () => $("CenyDialog").close());
     }
 

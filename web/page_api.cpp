@@ -293,7 +293,7 @@ EMSCRIPTEN_KEEPALIVE const char *helpTexts()
 
 // Prices by quantity and term for the order line, with the larger counts that cost less, as the
 // batch calculator's "CenyPodlePoctu" holds them; or {"error": text}.
-EMSCRIPTEN_KEEPALIVE const char *priceTable(const char *orderLine)
+EMSCRIPTEN_KEEPALIVE const char *priceMatrix(const char *orderLine)
 {
     const PriceDataSet &prices = priceList();
     const OrderFromLine read = ReadOrderLine(orderLine, prices);
@@ -303,7 +303,7 @@ EMSCRIPTEN_KEEPALIVE const char *priceTable(const char *orderLine)
     const std::string refusal = PriceListRefusal(context);
     if (!refusal.empty())
         return errorAnswer(refusal);
-    answer() = PriceTableJson(*read.order, prices, context.date);
+    answer() = PriceMatrixJson(*read.order, prices, context.date);
     return answer().c_str();
 }
 

@@ -388,7 +388,7 @@ TEST(OrderAnswer, ExpressConflictHasNoPriceInTheExtras)
                              R"("Termin": "Zrychlený 7 dnů"})";
     AnswerExtras extras;
     extras.quote = true;
-    extras.priceTable = true;
+    extras.priceMatrix = true;
     extras.explain = true;
     extras.context.date = std::chrono::year{2027} / std::chrono::January / 5;
     const json answer = json::parse(AnswerOrderLine(line, DefaultPriceData(), extras));

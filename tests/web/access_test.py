@@ -85,7 +85,7 @@ class AccessTest(unittest.TestCase):
                     self.el("Cinovani").send_keys(Keys.SPACE)
                     self.el("CenyPodlePoctu").send_keys(Keys.ENTER)
                     self.assertTrue(self.el("CenyDialog").is_displayed())
-                    self.assert_no_violations("the price table open")
+                    self.assert_no_violations("the price matrix open")
                     self.keys(Keys.ESCAPE)
                     self.el("Prokovena").send_keys(Keys.SPACE)
                     self.assertTrue(self.el("Informace").is_displayed())

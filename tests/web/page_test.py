@@ -390,7 +390,7 @@ class PageTest(unittest.TestCase):
         for button in ["Oboustranna", "Smaskou", "Cinovani", "StrojneVrtana", "Eagle"]:
             self.el(button).click()
 
-    def test_price_table_equals_the_batch_calculator_and_a_cell_sets_count_and_term(self):
+    def test_price_matrix_equals_the_batch_calculator_and_a_cell_sets_count_and_term(self):
         self.enter_board_order("12")
         order = browser.read_order(self.driver)
         [answer] = price_lists.native_quotes(self.tools, self.default_data, [order],
@@ -621,7 +621,7 @@ class PageTest(unittest.TestCase):
                     self.assertEqual(self.driver.execute_script(self.LAYOUT_PROBLEMS, width), [])
                     if width == 360:
                         self.capture(f"napovedy-{width}.png")
-                    # The price table over the form, as the screen shows it.
+                    # The price matrix over the form, as the screen shows it.
                     self.set_viewport(width, 800)
                     self.el("CenyPodlePoctu").send_keys(Keys.ENTER)
                     if width in (360, 1280):
@@ -630,8 +630,8 @@ class PageTest(unittest.TestCase):
                         "const d = document.getElementById('CenyDialog').getBoundingClientRect();"
                         "return [d.left, d.right, d.bottom];")
                     self.assertGreaterEqual(box[0], 0)
-                    self.assertLessEqual(box[1], width, "the price table is wider than the screen")
-                    self.assertLessEqual(box[2], 800, "the price table is taller than the screen")
+                    self.assertLessEqual(box[1], width, "the price matrix is wider than the screen")
+                    self.assertLessEqual(box[2], 800, "the price matrix is taller than the screen")
                     self.el("CenyZavrit").click()
         finally:
             self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})

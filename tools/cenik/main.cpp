@@ -1,4 +1,4 @@
-#include "program_info.h"
+#include "command_line/standard_options.h"
 #include "tools/cenik/cenik_commands.h"
 #include "tools/common/tool_output.h"
 
@@ -34,15 +34,12 @@ constexpr const char *Usage = R"(Použití:
       vypíše verzi programu
 )";
 
+constexpr const char *ProgramName = "tessaroquint-cenik";
+
 int usageError(const std::string &message)
 {
-    std::cerr << "tessaroquint-cenik: " << EscapeControls(message) << "\n\n" << Usage;
-    return 2;
-}
-
-bool isHelp(const std::string &arg)
-{
-    return arg == "--help" || arg == "-h";
+    std::cerr << UsageErrorText(ProgramName, EscapeControls(message), Usage);
+    return UsageErrorStatus;
 }
 
 // Runs the command on standard output, which stops at its first failed write; that failure is
@@ -63,23 +60,17 @@ template <typename Command> int withOutput(Command command, int failed = 1)
 int run(const std::vector<std::string> &args)
 {
     // Help and version wherever they are asked for, except as the file name of -o or --orders.
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o" || args[i] == "--orders")
-            ++i;
-        else if (isHelp(args[i]))
-            return withOutput([](std::ostream &out) {
-                out << Usage;
-                return 0;
-            });
-        else if (args[i] == "--version")
-            return withOutput([](std::ostream &out) {
-                out << "tessaroquint-cenik " << TessaroquintVersion << '\n';
-                return 0;
-            });
-    }
+    if (const StandardOption asked = FindStandardOption(args, {"-o", "--orders"});
+        asked != StandardOption::None)
+        return withOutput([asked](std::ostream &out) {
+            out << StandardOptionText(asked, ProgramName, Usage);
+            return 0;
+        });
     if (args.empty())
         return usageError("chybí příkaz");
     const std::string &command = args[0];
+    if (command.size() > 1 && command[0] == '-')
+        return usageError(UnknownOptionMessage(command));
     if (command == "export" || command == "check") {
         std::vector<std::string> files;
         bool forPublic = false;

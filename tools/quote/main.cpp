@@ -1,11 +1,11 @@
 #ifdef TESSAROQUINT_BOARD_DATA
 #include "board_data/board_json.h"
 #endif
+#include "command_line/standard_options.h"
 #include "data/price_data_file.h"
 #include "data/price_list_identity.h"
 #include "order_io/answer.h"
 #include "pricing/firm_contact.h"
-#include "program_info.h"
 #include "tools/common/tool_output.h"
 #include "tools/quote/serve.h"
 
@@ -41,8 +41,7 @@ std::string usage()
            "  --board-data SOUBOR\n"
            "                 přečte data desky (Gerber, vrtací soubory, ZIP), vypíše z nich\n"
            "                 navržené položky zakázky jako JSON a skončí\n"
-           "  -h, --help     vypíše tento návod a skončí\n"
-           "  --version      vypíše verzi programu a skončí\n";
+        + StandardOptionsHelp(17);
 }
 
 volatile std::sig_atomic_t g_reloadRequested = 0;
@@ -67,7 +66,7 @@ void reloadOnHangUp()
 
 struct Arguments
 {
-    enum class Action { Serve, Help, Version, Fields, BoardData };
+    enum class Action { Serve, Fields, BoardData };
     Action action = Action::Serve;
     std::optional<std::string> dataPath;
     std::string boardDataPath;
@@ -84,14 +83,6 @@ Arguments readArguments(const std::vector<std::string> &args)
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view argument = args[i];
-        if (argument == "--help" || argument == "-h") {
-            arguments.action = Arguments::Action::Help;
-            return arguments;
-        }
-        if (argument == "--version") {
-            arguments.action = Arguments::Action::Version;
-            return arguments;
-        }
         if (argument == "--fields") {
             arguments.action = Arguments::Action::Fields;
             return arguments;
@@ -101,7 +92,7 @@ Arguments readArguments(const std::vector<std::string> &args)
             continue;
         }
         if (argument == "--price-table") {
-            arguments.extras.priceTable = true;
+            arguments.extras.priceMatrix = true;
             continue;
         }
         if (argument == "--explain") {
@@ -132,7 +123,7 @@ Arguments readArguments(const std::vector<std::string> &args)
             if (value->empty())
                 return fail("volba --data očekává název souboru");
         } else if (argument.starts_with('-')) {
-            return fail("neznámá volba " + std::string(argument));
+            return fail(UnknownOptionMessage(argument));
         } else {
             return fail("nečekaný argument " + std::string(argument)
                 + " (zakázky se čtou ze standardního vstupu)");
@@ -252,15 +243,16 @@ int main(int argc, char *argv[])
     // ends the program.
     reloadOnHangUp();
     UseBinaryStandardStreams();
-    const Arguments arguments = readArguments(ProgramArguments(argc, argv));
+    const std::vector<std::string> args = ProgramArguments(argc, argv);
+    // "--data --help" is a slip that the argument reading below reports.
+    if (const StandardOption asked = FindStandardOption(args, {"--data"});
+        asked != StandardOption::None)
+        return printed(StandardOptionText(asked, ProgramName, usage()));
+    const Arguments arguments = readArguments(args);
     if (!arguments.error.empty()) {
-        std::cerr << ProgramName << ": " << EscapeControls(arguments.error) << "\n\n" << usage();
-        return 2;
+        std::cerr << UsageErrorText(ProgramName, EscapeControls(arguments.error), usage());
+        return UsageErrorStatus;
     }
-    if (arguments.action == Arguments::Action::Help)
-        return printed(usage());
-    if (arguments.action == Arguments::Action::Version)
-        return printed(std::string(ProgramName) + " " + TessaroquintVersion + "\n");
     if (arguments.action == Arguments::Action::Fields)
         return printed(OrderFieldsJson());
     if (arguments.action == Arguments::Action::BoardData)
@@ -277,7 +269,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // The quote and the price table both date their dispatch days from today, and neither comes
+    // The quote and the price matrix both date their dispatch days from today, and neither comes
     // from a list that is not whole.
     AnswerExtras extras = arguments.extras;
     extras.context.firm = BuildFirmContact();

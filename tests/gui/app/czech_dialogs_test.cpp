@@ -1,7 +1,7 @@
 // Qt's own dialogs in the programs' Czech: the file dialog (Qt's own, as on a desktop without a
 // native one) and a message box's standard buttons, with the translations the programs install.
 
-#include "ui/windows.h"
+#include "ui/window_setup.h"
 
 #include <QApplication>
 #include <QFileDialog>

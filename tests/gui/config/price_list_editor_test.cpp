@@ -8,7 +8,7 @@
 #include "data/price_data_file_testing.h"
 #include "tests/support/qt/modal_closer.h"
 #include "tests/support/scratch_folder.h"
-#include "ui/windows.h"
+#include "ui/window_setup.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>

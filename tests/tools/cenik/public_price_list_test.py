@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The public price list prices every order as the full one does: tessaroquint-quote, with the
-quote and the price table by count, answers byte for byte the same on a random full price list and
+quote and the price matrix by count, answers byte for byte the same on a random full price list and
 on the public file tessaroquint-cenik makes from it, over many random orders. The purchase side of
 each full list is random and wild (prices, texts, blanks, huge numbers), so that an answer that read
 any of it would differ. The public file must hold no purchase value and keep its 8583 lines.
@@ -95,12 +95,12 @@ def main():
             count = args.orders // args.lists
             orders = b"".join((compare_soft.priceable_line(rng) if rng.random() < 0.7
                                else quote_compare.random_line(rng)) + b"\n" for _ in range(count))
-            # The price table prices an order a hundred times and more; a share of the orders is
+            # The price matrix prices an order a hundred times and more; a share of the orders is
             # enough for it.
-            table_orders = b"".join(
+            matrix_orders = b"".join(
                 line + b"\n" for line in orders.split(b"\n")[:count // 50])
             for options, given in (([], orders), (["--quote"], orders),
-                                   (["--quote", "--price-table"], table_orders)):
+                                   (["--quote", "--price-table"], matrix_orders)):
                 expected = given.count(b"\n")
                 answers = []
                 for data in (full, public):

@@ -467,8 +467,8 @@ TEST_F(QuoteProgram, FlushesEachAnswerBeforeReadingOn)
 }
 
 // A price list cut short still prices the labels, as the window does, but gives no quote and no
-// price table: those answers are errors that say why.
-TEST(QuoteProgramExtras, CutPriceListGivesNoQuoteNorPriceTable)
+// price matrix: those answers are errors that say why.
+TEST(QuoteProgramExtras, CutPriceListGivesNoQuoteNorPriceMatrix)
 {
     ScratchFolder folder;
     const std::string cut = folder.path("Tessaroquint.DAT").string();
@@ -543,7 +543,7 @@ std::string todaysDateLine()
     return "Datum: " + CzechDate(LocalDate(now)) + "\n";
 }
 
-TEST(QuoteProgramExtras, QuoteAndPriceTableJoinTheAnswer)
+TEST(QuoteProgramExtras, QuoteAndPriceMatrixJoinTheAnswer)
 {
     RunOptions options;
     options.input = WriteOrderLine(DesignFileOrder(DefaultPriceData(), "12"), DefaultPriceData())

@@ -1,9 +1,13 @@
 #pragma once
 
 // What the windows of the order program and of the price list editor share: the program's icon, the
-// dialogs' font, coloured texts, message boxes, and the place a window opens at.
+// dialogs' font, coloured texts, message boxes, the place a window opens at, and the answer to
+// --help and --version before there are any windows.
 
 #include <QMessageBox>
+
+#include <optional>
+#include <string_view>
 
 class QColor;
 class QCoreApplication;
@@ -31,3 +35,9 @@ bool InstallCzechTranslations(QCoreApplication &application);
 // text in it is never taken for markup, which could colour the box or load pictures.
 void ShowMessage(
     QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text);
+
+// The usage or the version on standard output when an argument asks for it (--help, -h,
+// --version, up to "--"), with the status the program then exits with; nullopt when none does.
+// Called before QApplication exists, so that it works without a display.
+std::optional<int> AnswerStandardOption(
+    int argc, char *argv[], std::string_view program, std::string_view usage);

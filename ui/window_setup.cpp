@@ -1,4 +1,6 @@
-#include "ui/windows.h"
+#include "ui/window_setup.h"
+
+#include "command_line/standard_options.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -12,6 +14,10 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QWidget>
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 QIcon ProgramIcon()
 {
@@ -71,4 +77,21 @@ void ShowMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, 
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+std::optional<int> AnswerStandardOption(
+    int argc, char *argv[], std::string_view program, std::string_view usage)
+{
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    const StandardOption asked = FindStandardOption(arguments);
+    if (asked == StandardOption::None)
+        return std::nullopt;
+    const std::string text = StandardOptionText(asked, program, usage);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()
+        || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "%.*s: nelze zapisovat na standardní výstup\n",
+            static_cast<int>(program.size()), program.data());
+        return 1;
+    }
+    return 0;
 }
