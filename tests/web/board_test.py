@@ -4,6 +4,7 @@ the form so that it is priced as the batch calculator prices it, and for every t
 page's reader gives byte for byte the JSON of `tessaroquint-quote --board-data`."""
 import io
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -148,6 +149,7 @@ class BoardTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.driver.quit()
         cls.server.close()
+        shutil.rmtree(cls.work, ignore_errors=True)
 
     def el(self, element_id):
         return browser.element(self.driver, element_id)
