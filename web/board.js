@@ -26,6 +26,9 @@
     const ranked = (order) => (field) =>
         (order.includes(field) ? order.indexOf(field) : order.length);
 
+    // A failure the customer can act on, said in Czech as it stands.
+    class NotReadable extends Error {}
+
     let readerLoading = null;
 
     // The reader's module, loaded once; a failed load may be tried again with the next files.
@@ -46,6 +49,10 @@
     // Raw deflate as a zip holds it, by the browser's own decompression; stops once more than
     // `limit` bytes have come, as the programs' zlib does. null: the data are broken.
     async function inflateRaw(bytes, limit) {
+        if (typeof DecompressionStream === "undefined") {
+            throw new NotReadable("Tento prohlížeč neumí rozbalit archiv ZIP. Vyberte prosím soubory "
+                + "rozbalené, nebo použijte novější prohlížeč.");
+        }
         const reader = new Blob([bytes]).stream()
             .pipeThrough(new DecompressionStream("deflate-raw")).getReader();
         const parts = [];
@@ -108,10 +115,13 @@
                 board._free(pointer);
             }
         }
-        for (;;) {
+        // A round for the zips, one for the zips inside them; more would be a fault.
+        for (let round = 0; ; ++round) {
             const answer = JSON.parse(board.UTF8ToString(board._boardRead()));
             if (answer.pending === undefined)
                 return answer;
+            if (round > 4)
+                throw new Error("the reader keeps asking for entries");
             const requests = [];
             for (let i = 0; i < answer.pending; ++i) {
                 const data = board._boardRequestData(i);
@@ -242,12 +252,14 @@
         showError("");
         $("DataDeskyStav").textContent = "Čtu data desky…";
         let answer;
+        let failure = null;
         try {
             const loaded = await Promise.all(files.map(async (file) =>
                 ({ name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) })));
             answer = await read(loaded);
         } catch (error) {
             answer = null;
+            failure = error;
         }
         if (turn !== reading)
             return; // newer files came meanwhile
@@ -255,8 +267,9 @@
         if (!answer) {
             $("DataDeskyStav").textContent = "";
             $("DataDeskyNalez").hidden = true;
-            showError("Data desky se nepodařilo přečíst: čtečku dat (soubory tessaroquint-board.js "
-                + "a tessaroquint-board.wasm) nelze spustit.");
+            showError(failure instanceof NotReadable ? failure.message
+                : "Data desky se nepodařilo přečíst: čtečku dat (soubory tessaroquint-board.js a "
+                + "tessaroquint-board.wasm) nelze spustit.");
             return;
         }
         showFindings(answer);
