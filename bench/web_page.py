@@ -19,15 +19,21 @@ the loopback again. The price matrix is timed from the click on its button to th
 and shown, for a 10 × 8 cm double-sided board with every price of its 13 counts and 4 terms and the
 search for cheaper larger counts; the quote as the click handler of "Zkopírovat kalkulaci" makes it
 (the quote, its mail link and the copy). What the page loads is every file the browser fetched for
-a load, each compressed as a web server sends it (gzip, level 6), added up. With --compare, only
+a load, each compressed as a web server sends it (gzip, level 6), added up. Board data: a typical
+1 MB zip of Gerber and drill files read by the page's reader, from the call to the findings, the
+first time with the reader's own module fetched and compiled. With --compare, only
 the page load and the keystrokes as a keyboard sends them, for two or more builds served side by
 side and measured in turns, since one run's figures move with the load by more than most changes."""
 import argparse
+import base64
 import gzip
+import io
 import os
+import random
 import statistics
 import sys
 import urllib.parse
+import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 
@@ -76,6 +82,59 @@ def summary(values):
     return (f"median {statistics.median(values):.2f} ms, mean {statistics.mean(values):.2f} ms, "
             f"90th percentile {values[int(len(values) * 0.9)]:.2f} ms, min {values[0]:.2f}, "
             f"max {values[-1]:.2f} ({len(values)} samples)")
+
+
+def typical_board_zip():
+    """A customer's typical zip, as the native benchmark of board data makes it: four Gerber
+    layers with some tens of thousands of draws and flashes, an outline and a drill file, about
+    1 MB zipped."""
+    rand = random.Random(1)
+
+    def layer(function, draws):
+        text = [f"%TF.FileFunction,{function}*%\n%FSLAX46Y46*%\n%MOMM*%\n"
+                "%ADD10C,0.250000*%\n%ADD11R,1.500000X1.500000*%\nD10*\n"]
+        for _ in range(draws):
+            x, y = rand.randint(0, 100_000_000), rand.randint(0, 80_000_000)
+            text.append(f"X{x}Y{y}D02*\nX{x + rand.randint(0, 5_000_000)}Y{y}D01*\n")
+        text.append("D11*\n")
+        for _ in range(draws // 4):
+            text.append(f"X{rand.randint(0, 100_000_000)}Y{rand.randint(0, 80_000_000)}D03*\n")
+        return "".join(text) + "M02*\n"
+
+    drill = "M48\nMETRIC\nT1C0.800\n%\nT1\n" + "".join(
+        f"X{rand.uniform(0, 100):.3f}Y{rand.uniform(0, 80):.3f}\n" for _ in range(3000)) + "M30\n"
+    entries = [("t-F_Cu.gbr", layer("Copper,L1,Top", 20000)),
+               ("t-B_Cu.gbr", layer("Copper,L2,Bot", 20000)),
+               ("t-F_Mask.gbr", layer("Soldermask,Top", 3000)),
+               ("t-F_Silkscreen.gbr", layer("Legend,Top", 6000)),
+               ("t-Edge_Cuts.gbr", "%TF.FileFunction,Profile,NP*%\n%FSLAX46Y46*%\n%MOMM*%\n"
+                "%ADD10C,0.1*%\nD10*\nX0Y0D02*\nX100000000Y0D01*\n"
+                "X100000000Y80000000D01*\nX0Y80000000D01*\nX0Y0D01*\nM02*\n"),
+               ("t-PTH.drl", drill)]
+    data = io.BytesIO()
+    with zipfile.ZipFile(data, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, text in entries:
+            archive.writestr(name, text)
+    return data.getvalue()
+
+
+# Times TessaroquintBoard.read on the zip, from the call to the answer: the first read fetches and
+# compiles the reader's module too.
+READ_BOARD = """
+const done = arguments[arguments.length - 1];
+const bytes = Uint8Array.from(atob(arguments[0]), (c) => c.charCodeAt(0));
+const reads = arguments[1];
+(async () => {
+    const times = [];
+    let answer = null;
+    for (let i = 0; i < reads; ++i) {
+        const start = performance.now();
+        answer = await TessaroquintBoard.read([{name: "board.zip", bytes}]);
+        times.push(performance.now() - start);
+    }
+    done({times, error: answer.error});
+})();
+"""
 
 
 def load_average():
@@ -131,6 +190,7 @@ def main():
     parser.add_argument("--keys", type=int, default=200)
     parser.add_argument("--loads", type=int, help="20, or 5 a round with --compare")
     parser.add_argument("--clicks", type=int, default=10)
+    parser.add_argument("--boards", type=int, default=5, help="reads of the typical board zip")
     parser.add_argument("--compare", nargs="+", metavar="SITE",
                         help="compare these builds of the site interleaved, --rounds rounds of "
                         "--loads loads and --keys keys each, in place of the full run")
@@ -228,6 +288,21 @@ def main():
             }
             return times;""", args.clicks)
         print("copy quote, its click handler:", summary(quotes))
+
+        board_zip = typical_board_zip()
+        browser.open_page(driver, server.base)
+        driver.set_script_timeout(120)
+        read = driver.execute_async_script(
+            READ_BOARD, base64.b64encode(board_zip).decode(), args.boards + 1)
+        if read["error"]:
+            print("warning: the typical zip gave", read["error"])
+        reader = 0
+        for name in ["tessaroquint-board.js", "tessaroquint-board.wasm"]:
+            with open(os.path.join(args.site, name), "rb") as f:
+                reader += len(gzip.compress(f.read(), compresslevel=6))
+        print(f"board data, a typical {len(board_zip) / 1024:.0f} kB zip read in the page: the "
+              f"first read, with the reader's load ({reader / 1024:.1f} kB compressed), "
+              f"{read['times'][0]:.0f} ms; then", summary(read["times"][1:]))
         print("load average at the end:", load_average())
     finally:
         driver.quit()

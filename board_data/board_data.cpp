@@ -165,10 +165,9 @@ std::string millimetres(double value)
 
 } // namespace
 
-Findings ReadBoardData(std::vector<InputFile> input)
+Findings ReadUnpacked(Unpacked unpacked)
 {
     Findings findings;
-    Unpacked unpacked = Unpack(std::move(input));
     findings.notes = std::move(unpacked.notes);
     if (!unpacked.error.empty()) {
         findings.error = std::move(unpacked.error);

@@ -90,7 +90,10 @@ LayerKind IdentifyByFileFunction(const std::string &fileFunction);
 // By the usual file names of KiCad, Protel and Eagle; Rule::None when none fits.
 std::pair<LayerKind, Rule> IdentifyByName(const std::string &name);
 
+// Unpacks with zlib; the programs' way in.
 Findings ReadBoardData(std::vector<InputFile> files);
+// The files as Unpack gave them, not pending.
+Findings ReadUnpacked(Unpacked unpacked);
 
 // The value the form shows for a length in mm given in cm: a dot, at most three decimals.
 std::string CentimetresText(double millimetres);

@@ -7,6 +7,8 @@
 
 const Version = "@SITE_VERSION@";
 const Files = [@SITE_FILES@];
+// Of this version too, but cached only once the page asks for them.
+const LazyFiles = [@SITE_LAZY_FILES@];
 const DataFile = "Tessaroquint.DAT";
 // Marks the price list served from the last copy, so that the page can say it prices offline.
 const OfflineHeader = "Tessaroquint-Offline";
@@ -69,7 +71,12 @@ async function priceList(request) {
 async function pageFile(request) {
     const cached = await caches.match(request,
         { cacheName: StaticCache, ignoreSearch: request.mode === "navigate" });
-    return cached ?? fetch(request);
+    if (cached)
+        return cached;
+    const response = await fetch(request);
+    if (response.ok && LazyFiles.some((path) => request.url === scoped(path)))
+        await (await caches.open(StaticCache)).put(request, response.clone());
+    return response;
 }
 
 self.addEventListener("fetch", (event) => {

@@ -86,4 +86,37 @@ TEST(Zip, BadInputTable)
     }
 }
 
+// The zip's directory is read here, not by a library: damage to an entry is caught before any of
+// its bytes is read as a layer.
+TEST(Zip, DamagedEntriesAreRefused)
+{
+    const std::string zip = MakeZip(BoardFixtures::TwoLayerBoard());
+    const std::size_t entry = zip.find(std::string("PK\1\2", 4));
+    ASSERT_NE(entry, std::string::npos);
+    const auto patched = [&](std::size_t at, char byte) {
+        std::string bytes = zip;
+        bytes[at] = byte;
+        return bytes;
+    };
+    const struct
+    {
+        const char *name;
+        std::string bytes;
+        const char *message;
+    } cases[] = {
+        {"CRC of the directory", patched(entry + 16, static_cast<char>(zip[entry + 16] ^ 1)),
+            "nesouhlasí CRC"},
+        {"bzip2 in place of deflate", patched(entry + 10, 12), "metodou"},
+        {"directory cut short", zip.substr(0, zip.size() - 30), "poškozený"},
+        {"entry's data past the end", patched(entry + 21, '\x7f'), "poškozený"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Findings findings = ReadBoardData({{"board.zip", c.bytes}});
+        EXPECT_NE(findings.error.find(c.message), std::string::npos) << findings.error;
+        EXPECT_TRUE(findings.trouble);
+        EXPECT_TRUE(findings.layers.empty());
+    }
+}
+
 } // namespace

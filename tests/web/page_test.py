@@ -524,7 +524,7 @@ class PageTest(unittest.TestCase):
         urls = browser.requested_urls(self.driver)
         own = {self.server.base + name for name in
                ["", "page.css", "page.js", "explain.js", "tessaroquint.js", "tessaroquint.wasm",
-                browser.DATA_FILE, "share.js", "sw.js", "manifest.webmanifest", "icon-192.png",
+                browser.DATA_FILE, "share.js", "board.js", "sw.js", "manifest.webmanifest", "icon-192.png",
                 "icon-512.png"]}
         outside = [url for url in urls if url not in own and not url.startswith("data:")]
         self.assertEqual(outside, [])
