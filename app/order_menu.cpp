@@ -356,21 +356,7 @@ QString OrderMenuWindow::startFolder() const
 
 void OrderMenuWindow::newOrder()
 {
-    // The order a fresh window shows: single-sided, the default material, the standard term.
-    const PriceDataSet &prices = this->prices();
-    OrderInputs fresh;
-    const std::vector<std::string> materials = FillListFromTable(prices.MaterialyJ);
-    const std::vector<std::string> terms = FillListFromTable(prices.ExJ);
-    const int material = DefaultMaterialPosition(prices.IndexJ, static_cast<int>(materials.size()));
-    const auto pick = [](const std::vector<std::string> &items, int index) {
-        return index >= 0 && index < static_cast<int>(items.size())
-            ? ListInput{index, static_cast<int>(items.size()),
-                items[static_cast<std::size_t>(index)]}
-            : ListInput{-1, static_cast<int>(items.size()), std::string()};
-    };
-    fresh.Material = pick(materials, material);
-    fresh.Termin = pick(terms, static_cast<int>(terms.size()) - 1);
-    applyOrder(fresh);
+    applyOrder(NewOrder(prices()));
     m_orderFile.clear();
     updateTitle();
     m_form->findChild<QLineEdit *>(QStringLiteral("X"))->setFocus(Qt::OtherFocusReason);

@@ -1,7 +1,7 @@
 #pragma once
 
-// Orders set up as the window has them after its board type was chosen: lists filled from the
-// board type's tables, the default material, the standard term. Shared by tests and benchmarks.
+// The few named orders tests share, each set up from the core's new order of its board type (the
+// default material, the standard term). Shared by tests and benchmarks.
 
 #include "data/price_data_file.h"
 #include "data/price_data_set.h"
@@ -38,16 +38,6 @@ inline void choose(OrderInputs &order, std::string_view choice)
         }
     }
     throw std::invalid_argument("no radio button " + std::string(choice));
-}
-
-inline OrderInputs OrderForBoardType(const PriceDataSet &prices, bool doubleSided)
-{
-    OrderInputs inputs;
-    inputs.Jednostranna = !doubleSided;
-    inputs.Oboustranna = doubleSided;
-    inputs.Material = BoardMaterials(prices, doubleSided, {}).input();
-    inputs.Termin = BoardTerms(prices, doubleSided, {}).input();
-    return inputs;
 }
 
 // Ten by eight centimetre double-sided boards with mask, tin and machine drilling from design
