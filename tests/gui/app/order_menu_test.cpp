@@ -344,6 +344,7 @@ private slots:
     void quitAndKonecCloseTheWindow();
     void savedOrderReopensAndPricesAlikeInTheBatchCalculator();
     void orderFileOfThePageIsTheWindowsOwn();
+    void orderOpensOnTheItemItWasSavedOn();
     void fieldsFullOfPastedTextSaveAndOpenAgain();
     void badOrderFileLeavesTheWindowAsItWas_data();
     void badOrderFileLeavesTheWindowAsItWas();
@@ -1261,6 +1262,40 @@ void OrderMenuTest::orderFileOfThePageIsTheWindowsOwn()
     QCOMPARE(QByteArray::fromStdString(
                  WriteOrderLine(program.window.form().readInputs(), program.konfigurace.prices())),
         bytes);
+}
+
+// Two terms of one name, the later one chosen: the file keeps it by its position, and the window
+// opens on that very item, at its price, rather than on the first item of the name.
+void OrderMenuTest::orderOpensOnTheItemItWasSavedOn()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    PriceDataSet prices = DefaultPriceData();
+    prices.ExJ.setCell(0, 3, prices.ExJ.cell(0, 2));
+    const std::filesystem::path list =
+        std::filesystem::path(dir.path().toStdString()) / DataFileName;
+    SavePriceData(prices, list);
+    OrderInputs order = NewOrder(prices);
+    order.X = "10";
+    order.Y = "8";
+    const std::vector<std::string> terms = FillListFromTable(prices.ExJ);
+    order.Termin = PickFromList(terms, 2);
+    const QString path = dir.filePath(QStringLiteral("zakazka.tqz.json"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(WriteOrderLine(order, prices)));
+    }
+    MenuProgram program(list);
+    QVERIFY(program.start());
+    QVERIFY(program.window.openOrderFile(path));
+    QCOMPARE(program.control<QComboBox>("Termin")->currentIndex(), 2);
+    const OrderResult priced = Calculate(order, prices);
+    QCOMPARE(program.label("CenaCelkem"), QString::fromStdString(priced.CenaCelkem));
+    // The first item of the name has a price of its own.
+    OrderInputs first = order;
+    first.Termin = PickFromList(terms, 1);
+    QVERIFY(Calculate(first, prices).CenaCelkem != priced.CenaCelkem);
 }
 
 void OrderMenuTest::badOrderFileLeavesTheWindowAsItWas_data()
