@@ -53,6 +53,51 @@ inline OrderInputs DesignFileOrder(const PriceDataSet &prices, const std::string
     return order;
 }
 
+// Machine drilled and lacquered, from paper without digitization: the board price table has no
+// rate for it, and the run ends early.
+inline OrderInputs ImpossibleOrder(const PriceDataSet &prices)
+{
+    OrderInputs order = OrderForBoardType(prices, false);
+    order.X = "5";
+    order.Y = "5";
+    order.Pocet = "3";
+    choose(order, "StrojneVrtana");
+    return order;
+}
+
+// Every line a quote holds and every step a run takes: five by two pieces to a scored panel, all
+// three cutters, print on both sides, four motifs, both digitizations, from another electronic
+// format. At the standard term, which scoring and milling need (AtExpressTerm takes it away).
+inline OrderInputs EveryOptionOrder(const PriceDataSet &prices)
+{
+    OrderInputs order = DesignFileOrder(prices, "50");
+    order.X = "5.25";
+    order.Y = "4,2";
+    order.PocetMotivu = "4";
+    choose(order, "OboustrannyPotisk");
+    choose(order, "Jiny");
+    order.Frezovani = true;
+    order.FR1 = "12,5";
+    order.FR2 = "3";
+    order.FR3 = "1";
+    order.Drazkovani = true;
+    order.DrazkaX = "5";
+    order.DrazkaY = "2";
+    order.DigitalizaceVrtacky = true;
+    order.DigitalizaceVse = true;
+    order.DigitalizacePocet = "140";
+    return order;
+}
+
+// `order` at the term before the standard one of its board type, an express term.
+inline OrderInputs AtExpressTerm(OrderInputs order, const PriceDataSet &prices)
+{
+    const std::vector<std::string> terms =
+        FillListFromTable(order.Oboustranna ? prices.ExO : prices.ExJ);
+    order.Termin = PickFromList(terms, static_cast<int>(terms.size()) - 2);
+    return order;
+}
+
 // The generated default price list, loaded once per test program (one that names DATA_FILE).
 inline const PriceDataSet &DefaultPriceData()
 {
