@@ -62,75 +62,6 @@
 
 namespace {
 
-// The program as it starts, driven through its main window with the menu bar.
-struct MenuProgram
-{
-    explicit MenuProgram(const std::filesystem::path &dataFile) : windows(dataFile) { }
-
-    bool start()
-    {
-        window.show();
-        window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
-    }
-
-    template <class Widget> Widget *control(const char *name) const
-    {
-        return window.findChild<Widget *>(QString::fromLatin1(name));
-    }
-
-    QString label(const char *name) const { return control<QLabel>(name)->text(); }
-
-    QString status() const { return control<QStatusBar>("Info")->findChild<QLabel *>()->text(); }
-
-    // A box nobody closes fails the test instead of hanging it.
-    ModalCloser watchdog;
-    ProgramWindows windows;
-    OrderMenuWindow &window = windows.MainWindow;
-    TKonfiguraceForm &konfigurace = windows.KonfiguraceForm;
-    TAbout &about = windows.About;
-};
-
-void retype(QLineEdit *field, const QString &text)
-{
-    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(field, text);
-}
-
-void click(QAbstractButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-}
-
-// Opens a menu by its Alt accelerator and picks an item by its letter, as a keyboard user does.
-void pickFromMenu(MenuProgram &program, Qt::Key menuKey, Qt::Key itemKey)
-{
-    QTest::keyClick(&program.window, menuKey, Qt::AltModifier);
-    QMenu *open = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    QVERIFY2(open, "no menu opened");
-    QTest::keyClick(open, itemKey);
-}
-
-// The design-file order of the shared fixture, typed and clicked in as a user would: the texts and
-// the radio buttons that differ from the window's initial state.
-void typeDesignFileOrder(MenuProgram &program, const QString &count)
-{
-    const OrderInputs order = DesignFileOrder(program.konfigurace.prices(), count.toStdString());
-    const OrderInputs initial;
-    for (const OrderInputs::TextEntry &entry : OrderInputs::textEntries()) {
-        if (order.*entry.member != initial.*entry.member) {
-            retype(program.control<QLineEdit>(std::string(entry.name).c_str()),
-                QString::fromStdString(order.*entry.member));
-        }
-    }
-    for (const OrderInputs::RadioGroupEntry &group : OrderInputs::radioGroups()) {
-        const OrderInputs::Choice *choice = order.selected(group);
-        if (choice && choice != initial.selected(group))
-            click(program.control<QRadioButton>(std::string(choice->name).c_str()));
-    }
-}
-
 // The form's own widgets, without those of the dialogs it parents.
 template <class Widget> QList<Widget *> formWidgets(TTessaroquintform &form)
 {
@@ -148,12 +79,6 @@ QString czech(const QString &figure)
     return QString::fromStdString(CzechNumber(figure.toStdString()));
 }
 
-QString clipboardText()
-{
-    const QMimeData *data = QApplication::clipboard()->mimeData();
-    return data ? data->text() : QString();
-}
-
 // The list's hash as a quote gives it: that of the file without its purchase prices.
 std::string publicHash(const std::filesystem::path &path)
 {
@@ -166,11 +91,6 @@ QString todayInCzech()
 {
     const QDate today = QDate::currentDate();
     return QStringLiteral("%1. %2. %3").arg(today.day()).arg(today.month()).arg(today.year());
-}
-
-QString screenshotPath(const char *name)
-{
-    return ScreenshotPath(QLatin1StringView(name));
 }
 
 // The part of `widget` a person sees, in the window's coordinates: its rectangle as each parent
@@ -225,10 +145,10 @@ QString run(const QString &program, const QStringList &arguments)
 }
 
 // Every input and every label of the window, to see that nothing changed or that all came back.
-QStringList windowState(const MenuProgram &program)
+QStringList windowState(const ProgramUnderTest &program)
 {
     QStringList state;
-    const OrderInputs inputs = program.window.form().readInputs();
+    const OrderInputs inputs = program.window.readInputs();
     for (const auto &entry : OrderInputs::textEntries())
         state << QString::fromStdString(inputs.*entry.member);
     for (const auto &group : OrderInputs::radioGroups()) {
@@ -246,9 +166,9 @@ QStringList windowState(const MenuProgram &program)
     }
     for (const auto &label : OrderResult::labelEntries()) {
         if (label.place == OrderResult::Place::Label)
-            state << program.label(label.name.data());
+            state << program.text(label.name.data());
     }
-    state << program.status();
+    state << program.statusText();
     return state;
 }
 
@@ -359,16 +279,16 @@ private slots:
 
 void OrderMenuTest::formKeepsItsSizeAndPlaces()
 {
-    MenuProgram program(DefaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
-    QVERIFY(QTest::qWaitForWindowExposed(&program.window));
-    TTessaroquintform &form = program.window.form();
-    const int bar = program.window.menuBar()->height();
+    QVERIFY(QTest::qWaitForWindowExposed(&program.mainWindow));
+    TTessaroquintform &form = program.window;
+    const int bar = program.mainWindow.menuBar()->height();
     QVERIFY(bar > 0);
     QCOMPARE(form.size(), QSize(594, 387));
-    QCOMPARE(form.mapTo(&program.window, QPoint(0, 0)), QPoint(0, bar));
-    QCOMPARE(program.window.size(), QSize(594, 387 + bar));
-    QCOMPARE(program.window.minimumSize(), program.window.maximumSize());
+    QCOMPARE(form.mapTo(&program.mainWindow, QPoint(0, 0)), QPoint(0, bar));
+    QCOMPARE(program.mainWindow.size(), QSize(594, 387 + bar));
+    QCOMPARE(program.mainWindow.minimumSize(), program.mainWindow.maximumSize());
 
     // Every control of the form sits where it sits in a form on its own.
     // Shown too, so that the layouts inside the status bar have placed their children.
@@ -386,17 +306,18 @@ void OrderMenuTest::formKeepsItsSizeAndPlaces()
             embedded[i]->mapTo(&form, QPoint(0, 0)), standalone[i]->mapTo(&alone, QPoint(0, 0)));
         QCOMPARE(embedded[i]->size(), standalone[i]->size());
     }
-    QCOMPARE(program.window.windowTitle(), alone.windowTitle());
-    QVERIFY(program.window.grab().save(screenshotPath("tessaroquint-menu.png")));
+    QCOMPARE(program.mainWindow.windowTitle(), alone.windowTitle());
+    QVERIFY(
+        program.mainWindow.grab().save(ScreenshotPath(QStringLiteral("tessaroquint-menu.png"))));
 }
 
 void OrderMenuTest::acceleratorsLeaveTheFormsKeysAlone()
 {
-    MenuProgram program(DefaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
 
     QSet<QChar> formLetters;
-    for (const QAbstractButton *button : formWidgets<QAbstractButton>(program.window.form())) {
+    for (const QAbstractButton *button : formWidgets<QAbstractButton>(program.window)) {
         const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
         if (!mnemonic.isEmpty())
             formLetters << mnemonic.toString().back().toUpper();
@@ -404,7 +325,7 @@ void OrderMenuTest::acceleratorsLeaveTheFormsKeysAlone()
             qPrintable(button->objectName()));
     }
     // Captions with a letter that moves the focus to their field.
-    for (const QLabel *label : formWidgets<QLabel>(program.window.form())) {
+    for (const QLabel *label : formWidgets<QLabel>(program.window)) {
         const QKeySequence mnemonic = QKeySequence::mnemonic(label->text());
         if (!mnemonic.isEmpty() && label->buddy())
             formLetters << mnemonic.toString().back().toUpper();
@@ -417,7 +338,7 @@ void OrderMenuTest::acceleratorsLeaveTheFormsKeysAlone()
     };
     QSet<QChar> titleLetters;
     QStringList items;
-    for (QAction *title : program.window.menuBar()->actions()) {
+    for (QAction *title : program.mainWindow.menuBar()->actions()) {
         const QChar letter = letterOf(title->text());
         QVERIFY2(
             !letter.isNull() && !formLetters.contains(letter) && !titleLetters.contains(letter),
@@ -438,22 +359,22 @@ void OrderMenuTest::acceleratorsLeaveTheFormsKeysAlone()
     QVERIFY(items.contains(QStringLiteral("Kon&takt…")));
 
     // Alt with a letter of the form still reaches the form's button.
-    QTest::keyClick(&program.window, Qt::Key_O, Qt::AltModifier);
+    QTest::keyClick(&program.mainWindow, Qt::Key_O, Qt::AltModifier);
     QTRY_VERIFY(program.control<QRadioButton>("Oboustranna")->isChecked());
     QVERIFY(!QApplication::activePopupWidget());
 
     // A menu opened from the keyboard, left for a screenshot.
-    QTest::keyClick(&program.window, Qt::Key_A, Qt::AltModifier);
+    QTest::keyClick(&program.mainWindow, Qt::Key_A, Qt::AltModifier);
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QVERIFY(menu);
     QCOMPARE(menu->objectName(), QStringLiteral("KalkulaceMenu"));
-    QVERIFY(menu->grab().save(screenshotPath("tessaroquint-menu-kalkulace.png")));
+    QVERIFY(menu->grab().save(ScreenshotPath(QStringLiteral("tessaroquint-menu-kalkulace.png"))));
     QTest::keyClick(menu, Qt::Key_Escape);
 }
 
 void OrderMenuTest::copyPutsTheWindowsQuoteOnTheClipboard()
 {
-    MenuProgram program(DefaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     QApplication::clipboard()->clear();
@@ -468,12 +389,12 @@ void OrderMenuTest::copyPutsTheWindowsQuoteOnTheClipboard()
                  + '\n',
              QStringLiteral("Termín výroby: ") + program.control<QComboBox>("Termin")->currentText()
                  + QStringLiteral(" – expedice nejpozději "),
-             QStringLiteral("Plošný spoj: 12 ks × %1 Kč = ").arg(czech(program.label("Cena"))),
-             QStringLiteral("Filmová předloha: %1 Kč\n").arg(czech(program.label("CenaFilm"))),
-             QStringLiteral("Celkem s DPH: %1 Kč\n").arg(czech(program.label("CenaCelkem"))),
+             QStringLiteral("Plošný spoj: 12 ks × %1 Kč = ").arg(czech(program.text("Cena"))),
+             QStringLiteral("Filmová předloha: %1 Kč\n").arg(czech(program.text("CenaFilm"))),
+             QStringLiteral("Celkem s DPH: %1 Kč\n").arg(czech(program.text("CenaCelkem"))),
              QStringLiteral("Platnost nabídky do: "),
              QStringLiteral("Doporučený počet předloh (orientační): %1\n")
-                 .arg(program.label("PocetPredloh")),
+                 .arg(program.text("PocetPredloh")),
              QStringLiteral("Datum: ") + todayInCzech() + '\n',
              QStringLiteral("Ceník: Tessaroquint.DAT ze dne "),
              QStringLiteral(", otisk ") + QString::fromStdString(publicHash(DefaultDataFile()))
@@ -482,14 +403,14 @@ void OrderMenuTest::copyPutsTheWindowsQuoteOnTheClipboard()
              QStringLiteral("Ceny jsou orientační"),
          })
         QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + text));
-    QCOMPARE(program.label("CenaCelkem"), QStringLiteral("5762.00"));
+    QCOMPARE(program.text("CenaCelkem"), QStringLiteral("5762.00"));
 
     const QMimeData *data = QApplication::clipboard()->mimeData();
     QVERIFY(data->hasHtml());
-    QVERIFY(data->html().contains(QStringLiteral("<td align=\"right\">12 ks × %1 Kč</td>")
-                                      .arg(czech(program.label("Cena")))));
+    QVERIFY(data->html().contains(
+        QStringLiteral("<td align=\"right\">12 ks × %1 Kč</td>").arg(czech(program.text("Cena")))));
     // The labels keep their own form.
-    QCOMPARE(program.label("Cena").contains(QLatin1Char('.')), true);
+    QCOMPARE(program.text("Cena").contains(QLatin1Char('.')), true);
 }
 
 // The prices come from the list loaded at start, so the quote names that list, whatever stands at
@@ -501,12 +422,12 @@ void OrderMenuTest::quoteNamesTheListAsLoadedWhateverTheFileBecomes()
     const std::filesystem::path path =
         folder.filePath(QStringLiteral("Tessaroquint.DAT")).toStdString();
     std::filesystem::copy_file(DefaultDataFile(), path);
-    MenuProgram program(path);
+    ProgramUnderTest program(path);
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     const QString loaded = QStringLiteral(", otisk ") + QString::fromStdString(publicHash(path));
     const QString total =
-        QStringLiteral("Celkem s DPH: %1 Kč").arg(czech(program.label("CenaCelkem")));
+        QStringLiteral("Celkem s DPH: %1 Kč").arg(czech(program.text("CenaCelkem")));
 
     PriceDataSet other;
     LoadPriceData(other, path);
@@ -545,12 +466,12 @@ void OrderMenuTest::orderWithoutPriceGetsNoQuoteButAnInquiry()
     const struct
     {
         const char *name;
-        void (*change)(MenuProgram &);
+        void (*change)(ProgramUnderTest &);
     } cases[] = {
         {"lacquer on a machine-drilled board",
-            [](MenuProgram &program) { click(program.control<QRadioButton>("Lakovani")); }},
+            [](ProgramUnderTest &program) { click(program.control<QRadioButton>("Lakovani")); }},
         {"scoring at an express term",
-            [](MenuProgram &program) {
+            [](ProgramUnderTest &program) {
                 retype(program.control<QLineEdit>("Pocet"), QStringLiteral("50"));
                 retype(program.control<QLineEdit>("DrazkaX"), QStringLiteral("5"));
                 retype(program.control<QLineEdit>("DrazkaY"), QStringLiteral("2"));
@@ -561,18 +482,18 @@ void OrderMenuTest::orderWithoutPriceGetsNoQuoteButAnInquiry()
             }},
     };
     for (const auto &c : cases) {
-        MenuProgram program(DefaultDataFile());
+        ProgramUnderTest program(DefaultDataFile());
         QVERIFY(program.start());
         typeDesignFileOrder(program, QStringLiteral("12"));
         c.change(program);
-        const QString reason = program.status();
+        const QString reason = program.statusText();
         QVERIFY2(!reason.isEmpty(), c.name);
 
         // Copy, print and PDF.
         for (const Qt::Key item : {Qt::Key_Z, Qt::Key_T, Qt::Key_I}) {
             // Back from the box before, as a user clicking into the window is.
-            program.window.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&program.window));
+            program.mainWindow.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&program.mainWindow));
             QApplication::clipboard()->clear();
             ModalCloser closer(ModalCloser::clickButton(QStringLiteral("OK")));
             pickFromMenu(program, Qt::Key_A, item);
@@ -582,8 +503,8 @@ void OrderMenuTest::orderWithoutPriceGetsNoQuoteButAnInquiry()
             QVERIFY2(clipboardText().isEmpty(), qPrintable(clipboardText()));
         }
 
-        program.window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&program.window));
+        program.mainWindow.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&program.mainWindow));
         LinkCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
         {
@@ -599,14 +520,14 @@ void OrderMenuTest::orderWithoutPriceGetsNoQuoteButAnInquiry()
         QVERIFY2(body.contains(QStringLiteral("prosím o Vaši odpověď")), qPrintable(body));
         QVERIFY2(body.contains(reason), qPrintable(body));
         QVERIFY2(!body.contains(QStringLiteral("Celkem s DPH")), qPrintable(body));
-        const QString labelTotal = program.label("CenaCelkem");
+        const QString labelTotal = program.text("CenaCelkem");
         QVERIFY2(labelTotal.isEmpty() || !body.contains(czech(labelTotal)), qPrintable(body));
     }
 }
 
 void OrderMenuTest::inquiryMailCarriesTheQuote()
 {
-    MenuProgram program(DefaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     LinkCatcher catcher;
@@ -644,7 +565,7 @@ void OrderMenuTest::inquiryMailCarriesTheQuote()
         ReadOrderLine(lines.back().toStdString(), program.konfigurace.prices());
     QVERIFY2(read.order.has_value(), qPrintable(lines.back()));
     QCOMPARE(WriteOrderLine(*read.order, program.konfigurace.prices()),
-        WriteOrderLine(program.window.form().readInputs(), program.konfigurace.prices()));
+        WriteOrderLine(program.window.readInputs(), program.konfigurace.prices()));
 
     if (boxSeen) {
         // The quote did not fit beside the order: it is on the clipboard for pasting.
@@ -661,17 +582,10 @@ void OrderMenuTest::inquiryMailCarriesTheQuote()
 
 void OrderMenuTest::longQuoteGoesToTheClipboardWithANote()
 {
-    MenuProgram program(DefaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
-    typeDesignFileOrder(program, QStringLiteral("50"));
-    retype(program.control<QLineEdit>("PocetMotivu"), QStringLiteral("4"));
-    for (const char *button : {"OboustrannyPotisk", "Jiny"})
-        click(program.control<QRadioButton>(button));
-    for (const char *box : {"Frezovani", "Drazkovani", "DigitalizaceVrtacky", "DigitalizaceVse"})
-        click(program.control<QCheckBox>(box));
-    retype(program.control<QLineEdit>("FR1"), QStringLiteral("12,5"));
-    retype(program.control<QLineEdit>("DigitalizacePocet"), QStringLiteral("140"));
-    QVERIFY(program.status().isEmpty());
+    typeOrder(program, EveryOptionOrder(program.konfigurace.prices()));
+    QVERIFY(program.statusText().isEmpty());
     pickFromMenu(program, Qt::Key_A, Qt::Key_Z);
     const QString quote = clipboardText();
     QApplication::clipboard()->clear();
@@ -700,7 +614,7 @@ void OrderMenuTest::longQuoteGoesToTheClipboardWithANote()
 
 void OrderMenuTest::priceTableShowsHintsAndSetsTheChosenCell()
 {
-    MenuProgram program(DefaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
 
@@ -749,7 +663,7 @@ void OrderMenuTest::priceTableShowsHintsAndSetsTheChosenCell()
         }
         cellTotal = QString::fromStdString(
             dialog->matrix().cells[static_cast<std::size_t>(twentyRow)][2].total);
-        box->grab().save(screenshotPath("tessaroquint-price-table.png"));
+        box->grab().save(ScreenshotPath(QStringLiteral("tessaroquint-price-table.png")));
         QTableWidgetItem *cell = table->item(twentyRow, 2);
         table->scrollToItem(cell);
         const QPoint centre = table->visualItemRect(cell).center();
@@ -780,15 +694,14 @@ void OrderMenuTest::priceTableShowsHintsAndSetsTheChosenCell()
     QVERIFY(twentyRow >= 0);
     QCOMPARE(program.control<QLineEdit>("Pocet")->text(), QStringLiteral("20"));
     QCOMPARE(program.control<QComboBox>("Termin")->currentIndex(), 2);
-    QCOMPARE(program.label("CenaCelkem"), cellTotal);
-    const OrderResult single =
-        Calculate(program.window.form().readInputs(), program.konfigurace.prices());
-    QCOMPARE(program.label("CenaCelkem"), QString::fromStdString(single.CenaCelkem));
+    QCOMPARE(program.text("CenaCelkem"), cellTotal);
+    const OrderResult single = Calculate(program.window.readInputs(), program.konfigurace.prices());
+    QCOMPARE(program.text("CenaCelkem"), QString::fromStdString(single.CenaCelkem));
 }
 
 void OrderMenuTest::enterInThePriceTableAppliesTheSelectedCell()
 {
-    MenuProgram program(DefaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     QString chosenCount;
@@ -829,17 +742,17 @@ void OrderMenuTest::cutPriceListRefusesEveryQuote()
         QVERIFY(cut.open(QIODevice::WriteOnly));
         cut.write(whole.read(3000));
     }
-    MenuProgram program(file);
+    ProgramUnderTest program(file);
     {
         ModalCloser notice(ModalCloser::clickButton(QStringLiteral("OK")));
         QVERIFY(program.start());
         QTRY_VERIFY(notice.box().seen);
     }
-    program.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&program.window));
+    program.mainWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.mainWindow));
     typeDesignFileOrder(program, QStringLiteral("12"));
-    const QString labels = program.label("CenaCelkem") + program.status();
-    auto *warning = program.window.findChild<QLabel *>(QStringLiteral("PriceListWarning"));
+    const QString labels = program.text("CenaCelkem") + program.statusText();
+    auto *warning = program.mainWindow.findChild<QLabel *>(QStringLiteral("PriceListWarning"));
     QVERIFY(warning && warning->isVisible());
     QVERIFY2(warning->toolTip().contains(QString::fromStdString(file.string())),
         qPrintable(warning->toolTip()));
@@ -849,8 +762,8 @@ void OrderMenuTest::cutPriceListRefusesEveryQuote()
     QApplication::clipboard()->clear();
     // Copy, print, PDF, mail and the price table: each says why, and does nothing else.
     for (const Qt::Key item : {Qt::Key_Z, Qt::Key_T, Qt::Key_I, Qt::Key_E, Qt::Key_U}) {
-        program.window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&program.window));
+        program.mainWindow.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&program.mainWindow));
         ModalCloser closer(ModalCloser::clickButton(QStringLiteral("OK")));
         pickFromMenu(program, Qt::Key_A, item);
         QTRY_VERIFY(closer.box().seen);
@@ -864,21 +777,22 @@ void OrderMenuTest::cutPriceListRefusesEveryQuote()
     QVERIFY(catcher.links.isEmpty());
     QVERIFY(clipboardText().isEmpty());
     // The form's labels and status are the calculation's, untouched.
-    QCOMPARE(program.label("CenaCelkem") + program.status(), labels);
+    QCOMPARE(program.text("CenaCelkem") + program.statusText(), labels);
 }
 
 // The note that copying and saving are done, for its few seconds: it was there, but no pixel wide.
 void OrderMenuTest::doneNoteIsReadBesideTheMenus()
 {
-    MenuProgram program(DefaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     pickFromMenu(program, Qt::Key_A, Qt::Key_Z);
-    auto *note = program.window.findChild<QLabel *>(QStringLiteral("DoneNote"));
-    expectBesideTheMenus(program.window, note, QStringLiteral("Kalkulace je ve schránce."));
+    auto *note = program.mainWindow.findChild<QLabel *>(QStringLiteral("DoneNote"));
+    expectBesideTheMenus(program.mainWindow, note, QStringLiteral("Kalkulace je ve schránce."));
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(program.window.grab().save(screenshotPath("tessaroquint-done-note.png")));
+    QVERIFY(program.mainWindow.grab().save(
+        ScreenshotPath(QStringLiteral("tessaroquint-done-note.png"))));
     // Gone after its time, with nothing left beside the menus.
     QTRY_VERIFY_WITH_TIMEOUT(shownRect(note).isEmpty(), 10000);
 }
@@ -899,7 +813,7 @@ void OrderMenuTest::damagedPriceListIsMarkedAsACutOne()
         bytes.replace(start, bytes.find("\r\n", start) - start, "abc");
         writeFile(file, bytes);
     }
-    MenuProgram program(file);
+    ProgramUnderTest program(file);
     {
         ModalCloser error(ModalCloser::clickButton(QStringLiteral("OK")));
         QVERIFY(program.start());
@@ -907,11 +821,11 @@ void OrderMenuTest::damagedPriceListIsMarkedAsACutOne()
         QVERIFY2(
             error.box().text.contains(QStringLiteral("line 8119")), qPrintable(error.box().text));
     }
-    program.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&program.window));
-    auto *warning = program.window.findChild<QLabel *>(QStringLiteral("PriceListWarning"));
+    program.mainWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.mainWindow));
+    auto *warning = program.mainWindow.findChild<QLabel *>(QStringLiteral("PriceListWarning"));
     const QString text = QStringLiteral("Ceník není úplný – kalkulace nelze vystavit");
-    expectBesideTheMenus(program.window, warning, text);
+    expectBesideTheMenus(program.mainWindow, warning, text);
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(warning->toolTip().contains(QStringLiteral("se nepodařilo načíst")),
@@ -920,14 +834,15 @@ void OrderMenuTest::damagedPriceListIsMarkedAsACutOne()
     // Typed in, the order is priced from what was read, and the mark stays.
     retype(program.control<QLineEdit>("X"), QStringLiteral("10"));
     retype(program.control<QLineEdit>("Y"), QStringLiteral("8"));
-    QVERIFY(program.label("CenaCelkem") != QStringLiteral("0.00"));
-    expectBesideTheMenus(program.window, warning, text);
-    QVERIFY(program.window.grab().save(screenshotPath("tessaroquint-damaged-list.png")));
+    QVERIFY(program.text("CenaCelkem") != QStringLiteral("0.00"));
+    expectBesideTheMenus(program.mainWindow, warning, text);
+    QVERIFY(program.mainWindow.grab().save(
+        ScreenshotPath(QStringLiteral("tessaroquint-damaged-list.png"))));
 }
 
 void OrderMenuTest::pdfHoldsTheCzechTextWithFontsEmbedded()
 {
-    MenuProgram program(DefaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     QTemporaryDir dir;
@@ -952,10 +867,10 @@ void OrderMenuTest::pdfHoldsTheCzechTextWithFontsEmbedded()
     // The suggested name carries the quote's number; the suffix is added when the name has none.
     QCOMPARE(suggested,
         QStringLiteral("kalkulace-%1.pdf")
-            .arg(QString::fromStdString(program.window.currentQuote().number)));
+            .arg(QString::fromStdString(program.mainWindow.currentQuote().number)));
     const QString pdf = path + QStringLiteral(".pdf");
     QVERIFY(QFile::exists(pdf));
-    QCOMPARE(program.window.findChild<QLabel *>(QStringLiteral("DoneNote"))->text(),
+    QCOMPARE(program.mainWindow.findChild<QLabel *>(QStringLiteral("DoneNote"))->text(),
         QStringLiteral("PDF uloženo: kalkulace.pdf"));
 
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -982,8 +897,9 @@ void OrderMenuTest::pdfHoldsTheCzechTextWithFontsEmbedded()
     }
     run(QStringLiteral("pdftoppm"),
         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-            QStringLiteral("-singlefile"), pdf, screenshotPath("tessaroquint-quote-pdf")});
-    QVERIFY(QFile::exists(screenshotPath("tessaroquint-quote-pdf.png")));
+            QStringLiteral("-singlefile"), pdf,
+            ScreenshotPath(QStringLiteral("tessaroquint-quote-pdf"))});
+    QVERIFY(QFile::exists(ScreenshotPath(QStringLiteral("tessaroquint-quote-pdf.png"))));
 
     // Below the quote, a QR code of the link that opens this very order on the web page.
     QVERIFY2(
@@ -1005,7 +921,7 @@ void OrderMenuTest::pdfHoldsTheCzechTextWithFontsEmbedded()
     }
     QCOMPARE(found.size(), 1);
     const QString link = found.constFirst();
-    QCOMPARE(link, QString::fromStdString(program.window.orderLink()));
+    QCOMPARE(link, QString::fromStdString(program.mainWindow.orderLink()));
     QVERIFY2(link.startsWith(QStringLiteral("http")), qPrintable(link));
     const qsizetype hash = link.indexOf('#');
     QVERIFY2(hash > 0, qPrintable(link));
@@ -1013,7 +929,7 @@ void OrderMenuTest::pdfHoldsTheCzechTextWithFontsEmbedded()
         ReadOrderFragment(link.mid(hash + 1).toStdString(), program.konfigurace.prices());
     QVERIFY2(read.order.has_value(), read.error.c_str());
     QCOMPARE(WriteOrderLine(*read.order, program.konfigurace.prices()),
-        WriteOrderLine(program.window.form().readInputs(), program.konfigurace.prices()));
+        WriteOrderLine(program.window.readInputs(), program.konfigurace.prices()));
 }
 
 // The PDF of an order whose link no QR code holds (size, count and milling travel pasted with
@@ -1021,7 +937,7 @@ void OrderMenuTest::pdfHoldsTheCzechTextWithFontsEmbedded()
 // missing, rather than leaving the reader to look.
 void OrderMenuTest::linkTooLongForACodeIsSaidOnThePage()
 {
-    MenuProgram program(DefaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     click(program.control<QCheckBox>("Frezovani"));
@@ -1034,10 +950,10 @@ void OrderMenuTest::linkTooLongForACodeIsSaidOnThePage()
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(field->text().size(), MaxFieldLength);
     }
-    const QString total = czech(program.label("CenaCelkem"));
-    QVERIFY(program.window.orderLink().size() > 3000);
-    QVERIFY2(program.window.currentQuote().refusal.empty(),
-        program.window.currentQuote().refusal.c_str());
+    const QString total = czech(program.text("CenaCelkem"));
+    QVERIFY(program.mainWindow.orderLink().size() > 3000);
+    QVERIFY2(program.mainWindow.currentQuote().refusal.empty(),
+        program.mainWindow.currentQuote().refusal.c_str());
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("kalkulace.pdf"));
@@ -1064,13 +980,14 @@ void OrderMenuTest::linkTooLongForACodeIsSaidOnThePage()
     QVERIFY(!text.contains(QStringLiteral("Zakázku otevřete v kalkulačce na webu")));
     run(QStringLiteral("pdftoppm"),
         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-            QStringLiteral("-singlefile"), pdf, screenshotPath("tessaroquint-quote-without-code")});
-    QVERIFY(QFile::exists(screenshotPath("tessaroquint-quote-without-code.png")));
+            QStringLiteral("-singlefile"), pdf,
+            ScreenshotPath(QStringLiteral("tessaroquint-quote-without-code"))});
+    QVERIFY(QFile::exists(ScreenshotPath(QStringLiteral("tessaroquint-quote-without-code.png"))));
 }
 
 void OrderMenuTest::printDialogAndContactOpenFromTheKeyboard()
 {
-    MenuProgram program(DefaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     {
@@ -1084,36 +1001,36 @@ void OrderMenuTest::printDialogAndContactOpenFromTheKeyboard()
         QCOMPARE(closer.box().title, QStringLiteral("Tisk kalkulace"));
         QCOMPARE(x->text(), QStringLiteral("10"));
     }
-    program.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&program.window));
+    program.mainWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.mainWindow));
     {
         ModalCloser closer(ModalCloser::clickButton(QStringLiteral("&Zavřít")));
         pickFromMenu(program, Qt::Key_V, Qt::Key_T);
         QTRY_VERIFY(closer.box().seen);
         QCOMPARE(closer.box().title, QStringLiteral("O programu"));
     }
-    QVERIFY(program.window.isVisible());
+    QVERIFY(program.mainWindow.isVisible());
 }
 
 void OrderMenuTest::quitAndKonecCloseTheWindow()
 {
     {
-        MenuProgram program(DefaultDataFile());
+        ProgramUnderTest program(DefaultDataFile());
         QVERIFY(program.start());
         QTest::keyClick(program.control<QLineEdit>("X"), Qt::Key_Q, Qt::ControlModifier);
-        QVERIFY(!program.window.isVisible());
+        QVERIFY(!program.mainWindow.isVisible());
     }
     {
-        MenuProgram program(DefaultDataFile());
+        ProgramUnderTest program(DefaultDataFile());
         QVERIFY(program.start());
         QTest::mouseClick(program.control<QPushButton>("BitBtn4"), Qt::LeftButton);
-        QVERIFY(!program.window.isVisible());
+        QVERIFY(!program.mainWindow.isVisible());
     }
 }
 
 void OrderMenuTest::savedOrderReopensAndPricesAlikeInTheBatchCalculator()
 {
-    MenuProgram program(DefaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     // The last double-sided material, whose name has Czech letters, picked from the keyboard.
@@ -1126,8 +1043,8 @@ void OrderMenuTest::savedOrderReopensAndPricesAlikeInTheBatchCalculator()
     retype(program.control<QLineEdit>("X"), QStringLiteral("10,3"));
     const QStringList saved = windowState(program);
 
-    const QString statusBefore = program.status();
-    const QString caption = program.window.windowTitle();
+    const QString statusBefore = program.statusText();
+    const QString caption = program.mainWindow.windowTitle();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zakázka"));
     {
@@ -1136,15 +1053,15 @@ void OrderMenuTest::savedOrderReopensAndPricesAlikeInTheBatchCalculator()
         QTRY_VERIFY(closer.box().seen);
         QCOMPARE(closer.count(), 1);
     }
-    program.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&program.window));
+    program.mainWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.mainWindow));
     // Saved under the type the desktop knows, said beside the menus, named in the title.
     const QString savedPath = path + QStringLiteral(".tqz.json");
-    QCOMPARE(program.window.windowTitle(), QStringLiteral("zakázka.tqz.json – ") + caption);
-    auto *note = program.window.findChild<QLabel *>(QStringLiteral("DoneNote"));
+    QCOMPARE(program.mainWindow.windowTitle(), QStringLiteral("zakázka.tqz.json – ") + caption);
+    auto *note = program.mainWindow.findChild<QLabel *>(QStringLiteral("DoneNote"));
     QVERIFY(note && note->isVisible());
     QCOMPARE(note->text(), QStringLiteral("Zakázka uložena."));
-    QCOMPARE(program.status(), statusBefore);
+    QCOMPARE(program.statusText(), statusBefore);
     QFile file(savedPath);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray line = file.readAll();
@@ -1168,8 +1085,8 @@ void OrderMenuTest::savedOrderReopensAndPricesAlikeInTheBatchCalculator()
     for (const auto &label : OrderResult::labelEntries()) {
         const QString name = QString::fromLatin1(label.name.data());
         const QString shown = label.place == OrderResult::Place::Label
-            ? program.label(label.name.data())
-            : program.status();
+            ? program.text(label.name.data())
+            : program.statusText();
         QCOMPARE(answer.value(name).toString(), shown);
     }
     QCOMPARE(answer.value(QStringLiteral("Material")).toString(), material->currentText());
@@ -1181,7 +1098,7 @@ void OrderMenuTest::savedOrderReopensAndPricesAlikeInTheBatchCalculator()
         click(program.control<QRadioButton>(button));
     click(program.control<QCheckBox>("DigitalizaceVrtacky"));
     QVERIFY(windowState(program) != saved);
-    QSignalSpy runs(&program.window.form(), &TTessaroquintform::calculated);
+    QSignalSpy runs(&program.window, &TTessaroquintform::calculated);
     QString startedIn;
     {
         ModalCloser closer(chooseFile(savedPath, &startedIn));
@@ -1196,24 +1113,24 @@ void OrderMenuTest::savedOrderReopensAndPricesAlikeInTheBatchCalculator()
     QCOMPARE(startedIn, QDir(dir.path()).absolutePath());
 
     // As from the command line: a window just started opens the same file.
-    MenuProgram fresh(DefaultDataFile());
+    ProgramUnderTest fresh(DefaultDataFile());
     QVERIFY(fresh.start());
     const QStringList freshState = windowState(fresh);
-    QVERIFY(fresh.window.openOrderFile(savedPath));
+    QVERIFY(fresh.mainWindow.openOrderFile(savedPath));
     QCOMPARE(windowState(fresh), saved);
-    QCOMPARE(fresh.window.windowTitle(), QStringLiteral("zakázka.tqz.json – ") + caption);
+    QCOMPARE(fresh.mainWindow.windowTitle(), QStringLiteral("zakázka.tqz.json – ") + caption);
 
     // "Nová zakázka" brings back the order a window starts with.
     QTest::keyClick(fresh.control<QLineEdit>("X"), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(windowState(fresh), freshState);
-    QCOMPARE(fresh.window.windowTitle(), caption);
+    QCOMPARE(fresh.mainWindow.windowTitle(), caption);
 }
 
 // A field takes no more than a saved order may hold: pasted into every field, a long text is cut
 // to what the file takes, and the order saved opens again as it was.
 void OrderMenuTest::fieldsFullOfPastedTextSaveAndOpenAgain()
 {
-    MenuProgram program(DefaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     click(program.control<QCheckBox>("Frezovani"));
     click(program.control<QCheckBox>("Drazkovani"));
@@ -1235,10 +1152,10 @@ void OrderMenuTest::fieldsFullOfPastedTextSaveAndOpenAgain()
         QTest::keyClick(program.control<QLineEdit>("X"), Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(closer.box().seen);
     }
-    MenuProgram fresh(DefaultDataFile());
+    ProgramUnderTest fresh(DefaultDataFile());
     QVERIFY(fresh.start());
     ModalCloser closer(ModalCloser::clickButton(QStringLiteral("OK")));
-    const bool opened = fresh.window.openOrderFile(path);
+    const bool opened = fresh.mainWindow.openOrderFile(path);
     QVERIFY2(opened, qPrintable(closer.box().text));
     QCOMPARE(windowState(fresh), saved);
 }
@@ -1247,20 +1164,20 @@ void OrderMenuTest::fieldsFullOfPastedTextSaveAndOpenAgain()
 // window saves opens on the page, and back.
 void OrderMenuTest::orderFileOfThePageIsTheWindowsOwn()
 {
-    MenuProgram program(DefaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     const QString path =
         QString::fromStdString(SourceFile("tests/support/zakazka.tqz.json").string());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    QVERIFY(program.window.openOrderFile(path));
+    QVERIFY(program.mainWindow.openOrderFile(path));
     QCOMPARE(program.control<QComboBox>("Material")->currentText(),
         QStringLiteral("Polyimidová fólie 0,1 mm"));
     QCOMPARE(program.control<QLineEdit>("FR2")->text(), QStringLiteral("30"));
     QVERIFY(program.control<QLineEdit>("FR2")->isEnabled());
     QCOMPARE(QByteArray::fromStdString(
-                 WriteOrderLine(program.window.form().readInputs(), program.konfigurace.prices())),
+                 WriteOrderLine(program.window.readInputs(), program.konfigurace.prices())),
         bytes);
 }
 
@@ -1286,12 +1203,12 @@ void OrderMenuTest::orderOpensOnTheItemItWasSavedOn()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray::fromStdString(WriteOrderLine(order, prices)));
     }
-    MenuProgram program(list);
+    ProgramUnderTest program(list);
     QVERIFY(program.start());
-    QVERIFY(program.window.openOrderFile(path));
+    QVERIFY(program.mainWindow.openOrderFile(path));
     QCOMPARE(program.control<QComboBox>("Termin")->currentIndex(), 2);
     const OrderResult priced = Calculate(order, prices);
-    QCOMPARE(program.label("CenaCelkem"), QString::fromStdString(priced.CenaCelkem));
+    QCOMPARE(program.text("CenaCelkem"), QString::fromStdString(priced.CenaCelkem));
     // The first item of the name has a price of its own.
     OrderInputs first = order;
     first.Termin = PickFromList(terms, 1);
@@ -1346,7 +1263,7 @@ void OrderMenuTest::whatIsNoSavedOrderIsRefusedUnread()
 #else
     QFETCH(QString, kind);
     QFETCH(QString, said);
-    MenuProgram program(DefaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     const QStringList before = windowState(program);
@@ -1366,9 +1283,9 @@ void OrderMenuTest::whatIsNoSavedOrderIsRefusedUnread()
     } else {
         path = kind;
     }
-    QSignalSpy runs(&program.window.form(), &TTessaroquintform::calculated);
+    QSignalSpy runs(&program.window, &TTessaroquintform::calculated);
     ModalCloser closer(ModalCloser::clickButton(QStringLiteral("OK")));
-    QVERIFY(!program.window.openOrderFile(path));
+    QVERIFY(!program.mainWindow.openOrderFile(path));
     QTRY_VERIFY(closer.box().seen);
     QCOMPARE(closer.count(), 1);
     QCOMPARE(closer.box().icon, static_cast<int>(QMessageBox::Critical));
@@ -1382,7 +1299,7 @@ void OrderMenuTest::badOrderFileLeavesTheWindowAsItWas()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, said);
-    MenuProgram program(DefaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     const QStringList before = windowState(program);
@@ -1394,9 +1311,9 @@ void OrderMenuTest::badOrderFileLeavesTheWindowAsItWas()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    QSignalSpy runs(&program.window.form(), &TTessaroquintform::calculated);
+    QSignalSpy runs(&program.window, &TTessaroquintform::calculated);
     ModalCloser closer(ModalCloser::clickButton(QStringLiteral("OK")));
-    QVERIFY(!program.window.openOrderFile(path));
+    QVERIFY(!program.mainWindow.openOrderFile(path));
     QTRY_VERIFY(closer.box().seen);
     QCOMPARE(closer.count(), 1);
     QCOMPARE(closer.box().icon, static_cast<int>(QMessageBox::Critical));
@@ -1425,7 +1342,7 @@ void addSaveRows()
                          << QStringLiteral("Kalkulaci nelze uložit do souboru");
 }
 
-void startSave(MenuProgram &program, int menuKey, int itemKey)
+void startSave(ProgramUnderTest &program, int menuKey, int itemKey)
 {
     if (menuKey == 0)
         QTest::keyClick(program.control<QLineEdit>("X"), Qt::Key_S, Qt::ControlModifier);
@@ -1443,7 +1360,7 @@ void OrderMenuTest::saveAsksBeforeReplacingANameTypedWithoutSuffix()
     QFETCH(int, menuKey);
     QFETCH(int, itemKey);
     QFETCH(QString, suffix);
-    MenuProgram program(DefaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     QTemporaryDir dir;
@@ -1483,7 +1400,7 @@ void OrderMenuTest::failedSaveKeepsTheOldFileAndSaysSo()
     QFETCH(int, itemKey);
     QFETCH(QString, suffix);
     QFETCH(QString, said);
-    MenuProgram program(DefaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     typeDesignFileOrder(program, QStringLiteral("12"));
     QTemporaryDir dir;
@@ -1516,7 +1433,7 @@ void OrderMenuTest::failedSaveKeepsTheOldFileAndSaysSo()
 // Markup in a file name is part of the name: the box shows it as typed, in its own colours.
 void OrderMenuTest::fileNameInABoxIsShownAsItStands()
 {
-    MenuProgram program(DefaultDataFile());
+    ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("<b>zak</b><font color=red>ázka.json"));
@@ -1530,7 +1447,7 @@ void OrderMenuTest::fileNameInABoxIsShownAsItStands()
         }
         box->close();
     });
-    QVERIFY(!program.window.openOrderFile(path));
+    QVERIFY(!program.mainWindow.openOrderFile(path));
     QTRY_VERIFY(closer.box().seen);
     QVERIFY2(shown.contains(path), qPrintable(shown));
     QVERIFY2(plain, qPrintable(shown));
