@@ -128,6 +128,32 @@ std::string selectedItem(const QComboBox *list)
     return index < 0 ? std::string() : list->itemData(index).toByteArray().toStdString();
 }
 
+template <class Control> Control *namedChild(const QWidget &parent, std::string_view name)
+{
+    auto *control = parent.findChild<Control *>(
+        QLatin1StringView(name.data(), static_cast<qsizetype>(name.size())));
+    assert(control);
+    return control;
+}
+
+// Selects the item `wanted` names as a user would, so that the list's handler runs: the item at its
+// position where that one has its text (two items may share a name), else the first of its text,
+// else none.
+void chooseItem(QComboBox *list, const ListInput &wanted)
+{
+    int index = -1;
+    if (wanted.index >= 0) {
+        const QByteArray text = QByteArray::fromStdString(wanted.text);
+        if (wanted.index < list->count() && list->itemData(wanted.index).toByteArray() == text)
+            index = wanted.index;
+        for (int i = 0; index < 0 && i < list->count(); ++i) {
+            if (list->itemData(i).toByteArray() == text)
+                index = i;
+        }
+    }
+    list->setCurrentIndex(index);
+}
+
 ListInput listInput(const QComboBox *list)
 {
     ListInput input;
@@ -156,6 +182,7 @@ TTessaroquintform::TTessaroquintform(QWidget *parent) : QWidget(parent)
         assert(label);
         m_resultLabels.emplace_back(&entry, label);
     }
+    bindInputs();
     buildTabOrder();
     // Connected only now, so building the controls with their initial texts runs nothing.
     connectHandlers();
@@ -396,6 +423,22 @@ void TTessaroquintform::buildTabOrder()
         QWidget::setTabOrder(const_cast<QWidget *>(chain[i - 1]), const_cast<QWidget *>(chain[i]));
 }
 
+void TTessaroquintform::bindInputs()
+{
+    for (const OrderInputs::TextEntry &entry : OrderInputs::textEntries())
+        m_textFields.emplace_back(&entry, namedChild<OrderLineEdit>(*this, entry.name));
+    for (const OrderInputs::RadioGroupEntry &group : OrderInputs::radioGroups()) {
+        std::vector<GroupRadioButton *> buttons;
+        for (const OrderInputs::Choice &choice : group.choices)
+            buttons.push_back(namedChild<GroupRadioButton>(*this, choice.name));
+        m_radioGroups.emplace_back(&group, std::move(buttons));
+    }
+    for (const OrderInputs::CheckBoxEntry &entry : OrderInputs::checkBoxEntries())
+        m_checkBoxes.emplace_back(&entry, namedChild<QCheckBox>(*this, entry.name));
+    for (const OrderInputs::ListEntry &entry : OrderInputs::listEntries())
+        m_lists.emplace_back(&entry, namedChild<QComboBox>(*this, entry.name));
+}
+
 void TTessaroquintform::connectHandlers()
 {
     for (OrderLineEdit *field :
@@ -575,43 +618,52 @@ void TTessaroquintform::switchBoardType(bool doubleSided)
 OrderInputs TTessaroquintform::readInputs() const
 {
     OrderInputs inputs;
-    inputs.X = X->text().toStdString();
-    inputs.Y = Y->text().toStdString();
-    inputs.Pocet = Pocet->text().toStdString();
-    inputs.PocetMotivu = PocetMotivu->text().toStdString();
-    inputs.RucneVrtanaOtvoru = RucneVrtanaOtvoru->text().toStdString();
-    inputs.FR1 = FR1->text().toStdString();
-    inputs.FR2 = FR2->text().toStdString();
-    inputs.FR3 = FR3->text().toStdString();
-    inputs.DigitalizacePocet = DigitalizacePocet->text().toStdString();
-    inputs.DrazkaX = DrazkaX->text().toStdString();
-    inputs.DrazkaY = DrazkaY->text().toStdString();
-    inputs.Material = listInput(Material);
-    inputs.Termin = listInput(Termin);
-    inputs.Jednostranna = Jednostranna->isChecked();
-    inputs.Oboustranna = Oboustranna->isChecked();
-    inputs.Prokovena = Prokovena->isChecked();
-    inputs.BezMasky = BezMasky->isChecked();
-    inputs.Smaskou = Smaskou->isChecked();
-    inputs.Lakovani = Lakovani->isChecked();
-    inputs.Pasivace = Pasivace->isChecked();
-    inputs.Cinovani = Cinovani->isChecked();
-    inputs.BezPotisku = BezPotisku->isChecked();
-    inputs.JednostranyPotisk = JednostranyPotisk->isChecked();
-    inputs.OboustrannyPotisk = OboustrannyPotisk->isChecked();
-    inputs.Nevrtana = Nevrtana->isChecked();
-    inputs.RucneVrtana = RucneVrtana->isChecked();
-    inputs.StrojneVrtana = StrojneVrtana->isChecked();
-    inputs.NaPapire = NaPapire->isChecked();
-    inputs.NaPauzaku = NaPauzaku->isChecked();
-    inputs.NaFilmu = NaFilmu->isChecked();
-    inputs.Eagle = Eagle->isChecked();
-    inputs.Jiny = Jiny->isChecked();
-    inputs.Frezovani = Frezovani->isChecked();
-    inputs.Drazkovani = Drazkovani->isChecked();
-    inputs.DigitalizaceVrtacky = DigitalizaceVrtacky->isChecked();
-    inputs.DigitalizaceVse = DigitalizaceVse->isChecked();
+    for (const auto &[entry, field] : m_textFields)
+        inputs.*entry->member = field->text().toStdString();
+    for (const auto &[entry, list] : m_lists)
+        inputs.*entry->member = listInput(list);
+    for (const auto &[group, buttons] : m_radioGroups) {
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            inputs.*group->choices[i].member = buttons[i]->isChecked();
+    }
+    for (const auto &[entry, box] : m_checkBoxes)
+        inputs.*entry->member = box->isChecked();
     return inputs;
+}
+
+void TTessaroquintform::applyInputs(const OrderInputs &order)
+{
+    const auto select = [&order](const auto &group) {
+        if (const OrderInputs::Choice *choice = order.selected(*group.first))
+            group.second[static_cast<std::size_t>(choice - group.first->choices.data())]
+                ->setChecked(true);
+    };
+    // The board type first: its handler refills the material and term lists.
+    const auto isBoardType = [](const auto &group) {
+        return group.first->choices.front().member == &OrderInputs::Jednostranna;
+    };
+    for (const auto &group : m_radioGroups) {
+        if (isBoardType(group))
+            select(group);
+    }
+    for (const auto &[entry, list] : m_lists)
+        chooseItem(list, order.*entry->member);
+    // The other groups and the check boxes, whose handlers enable their fields.
+    for (const auto &group : m_radioGroups) {
+        if (!isBoardType(group))
+            select(group);
+    }
+    for (const auto &[entry, box] : m_checkBoxes)
+        box->setChecked(order.*entry->member);
+    // The fields last, then one run over the whole order, whatever changed on the way.
+    for (const auto &[entry, field] : m_textFields)
+        field->setText(QString::fromStdString(order.*entry->member));
+    XChange();
+}
+
+void TTessaroquintform::focusFirstField()
+{
+    X->setFocus(Qt::OtherFocusReason);
 }
 
 void TTessaroquintform::showResult(const OrderResult &result)

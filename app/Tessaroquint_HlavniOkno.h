@@ -40,9 +40,12 @@ public:
     // change by supplying a new data file.
     void BitBtn3Click();
 
-    // For the menu window over this form: the order as the controls hold it, and a calculation
-    // run after it has set controls as a user would.
+    // For the menu window over this form: the order as the controls hold it; an order set into
+    // them as a user would set it, the board type first, then one calculation run; the cursor
+    // put in the first field, as at start; and a calculation run.
     OrderInputs readInputs() const;
+    void applyInputs(const OrderInputs &order);
+    void focusFirstField();
     void XChange();
 
 signals:
@@ -74,6 +77,8 @@ private:
     void buildButtonsAndStatus();
     void connectHandlers();
     void buildTabOrder();
+    // Pairs each input of OrderInputs with its control, by the control's name.
+    void bindInputs();
 
     void showResult(const OrderResult &result);
     // Refills material and term for the board type, with a calculation between the two refills.
@@ -143,4 +148,11 @@ private:
 
     // Where each result label of the calculation shows.
     std::vector<std::pair<const OrderResult::LabelEntry *, QLabel *>> m_resultLabels;
+    // The control of each input, in the order of OrderInputs' tables; a group's buttons in the
+    // order of its choices.
+    std::vector<std::pair<const OrderInputs::TextEntry *, OrderLineEdit *>> m_textFields;
+    std::vector<std::pair<const OrderInputs::RadioGroupEntry *, std::vector<GroupRadioButton *>>>
+        m_radioGroups;
+    std::vector<std::pair<const OrderInputs::CheckBoxEntry *, QCheckBox *>> m_checkBoxes;
+    std::vector<std::pair<const OrderInputs::ListEntry *, QComboBox *>> m_lists;
 };

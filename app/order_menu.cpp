@@ -19,9 +19,7 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
@@ -30,14 +28,12 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QRadioButton>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -356,24 +352,10 @@ QString OrderMenuWindow::startFolder() const
 
 void OrderMenuWindow::newOrder()
 {
-    // The order a fresh window shows: single-sided, the default material, the standard term.
-    const PriceDataSet &prices = this->prices();
-    OrderInputs fresh;
-    const std::vector<std::string> materials = FillListFromTable(prices.MaterialyJ);
-    const std::vector<std::string> terms = FillListFromTable(prices.ExJ);
-    const int material = DefaultMaterialPosition(prices.IndexJ, static_cast<int>(materials.size()));
-    const auto pick = [](const std::vector<std::string> &items, int index) {
-        return index >= 0 && index < static_cast<int>(items.size())
-            ? ListInput{index, static_cast<int>(items.size()),
-                items[static_cast<std::size_t>(index)]}
-            : ListInput{-1, static_cast<int>(items.size()), std::string()};
-    };
-    fresh.Material = pick(materials, material);
-    fresh.Termin = pick(terms, static_cast<int>(terms.size()) - 1);
-    applyOrder(fresh);
+    m_form->applyInputs(NewOrder(prices()));
     m_orderFile.clear();
     updateTitle();
-    m_form->findChild<QLineEdit *>(QStringLiteral("X"))->setFocus(Qt::OtherFocusReason);
+    m_form->focusFirstField();
 }
 
 std::optional<Quote> OrderMenuWindow::quoteOrRefusal(QuoteUse use)
@@ -464,7 +446,7 @@ bool OrderMenuWindow::openOrderFile(const QString &path)
                       .arg(QString::fromStdString(read.field), detail));
         return false;
     }
-    applyOrder(*read.order);
+    m_form->applyInputs(*read.order);
     m_orderFile = path;
     m_lastFolder = QFileInfo(path).absolutePath();
     rememberFolder(m_lastFolder);
@@ -477,50 +459,6 @@ void OrderMenuWindow::showOpenError(const QString &path, const QString &problem)
     ShowMessage(this, QMessageBox::Critical, QString::fromLatin1(ApplicationTitle),
         QStringLiteral("Zakázku ze souboru %1 nelze otevřít.\n%2")
             .arg(QDir::toNativeSeparators(path), problem));
-}
-
-void OrderMenuWindow::applyOrder(const OrderInputs &order)
-{
-    const auto radio = [this](std::string_view name) {
-        return m_form->findChild<QRadioButton *>(QString::fromLatin1(name));
-    };
-    // The board type first: its handler refills the material and term lists.
-    for (const OrderInputs::RadioGroupEntry &group : OrderInputs::radioGroups()) {
-        if (group.choices.front().member != &OrderInputs::Jednostranna)
-            continue;
-        if (const OrderInputs::Choice *choice = order.selected(group))
-            radio(choice->name)->setChecked(true);
-    }
-    // Then the lists by name, as the user would pick the items.
-    for (const OrderInputs::ListEntry &entry : OrderInputs::listEntries()) {
-        auto *list = m_form->findChild<QComboBox *>(QString::fromLatin1(entry.name));
-        const ListInput &wanted = order.*entry.member;
-        int index = -1;
-        for (int i = 0; wanted.index >= 0 && i < list->count(); ++i) {
-            if (list->itemData(i).toByteArray().toStdString() == wanted.text) {
-                index = i;
-                break;
-            }
-        }
-        list->setCurrentIndex(index);
-    }
-    // The other groups and the check boxes, whose handlers enable their fields.
-    for (const OrderInputs::RadioGroupEntry &group : OrderInputs::radioGroups()) {
-        if (group.choices.front().member == &OrderInputs::Jednostranna)
-            continue;
-        if (const OrderInputs::Choice *choice = order.selected(group))
-            radio(choice->name)->setChecked(true);
-    }
-    for (const OrderInputs::CheckBoxEntry &entry : OrderInputs::checkBoxEntries()) {
-        m_form->findChild<QCheckBox *>(QString::fromLatin1(entry.name))
-            ->setChecked(order.*entry.member);
-    }
-    // The fields last, then one run over the whole order, whatever changed on the way.
-    for (const OrderInputs::TextEntry &entry : OrderInputs::textEntries()) {
-        m_form->findChild<QLineEdit *>(QString::fromLatin1(entry.name))
-            ->setText(QString::fromStdString(order.*entry.member));
-    }
-    m_form->XChange();
 }
 
 void OrderMenuWindow::copyQuote()
@@ -626,14 +564,12 @@ void OrderMenuWindow::showPriceMatrix()
 
     PriceMatrixDialog dialog(std::move(matrix), orderSummary(order), this);
     connect(&dialog, &PriceMatrixDialog::cellChosen, this, [this, &dialog](int row, int column) {
-        // Set as the user would type the count and pick the term; each runs the calculation.
+        // The order of the window with the cell's term and count, set as the user would set them.
         const PriceMatrix &shown = dialog.matrix();
-        const PriceMatrixColumn &term = shown.columns[static_cast<std::size_t>(column)];
-        auto *termin = m_form->findChild<QComboBox *>(QStringLiteral("Termin"));
-        if (termin && term.term.index >= 0 && term.term.index < termin->count())
-            termin->setCurrentIndex(term.term.index);
-        if (auto *pocet = m_form->findChild<QLineEdit *>(QStringLiteral("Pocet")))
-            pocet->setText(QString::fromStdString(shown.rows[static_cast<std::size_t>(row)].count));
+        OrderInputs chosen = m_form->readInputs();
+        chosen.Termin = shown.columns[static_cast<std::size_t>(column)].term;
+        chosen.Pocet = shown.rows[static_cast<std::size_t>(row)].count;
+        m_form->applyInputs(chosen);
     });
     dialog.exec();
 }

@@ -85,7 +85,6 @@ private:
 
     void saveOrder();
     void openOrder();
-    void applyOrder(const OrderInputs &order);
     void showOpenError(const QString &path, const QString &problem);
 
     void copyQuote();

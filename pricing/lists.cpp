@@ -117,3 +117,18 @@ BoardList BoardTerms(const PriceDataSet &prices, bool doubleSided, std::string_v
         list.selected = static_cast<int>(list.items.size()) - 1;
     return list;
 }
+
+OrderInputs OrderForBoardType(const PriceDataSet &prices, bool doubleSided)
+{
+    OrderInputs order;
+    order.Jednostranna = !doubleSided;
+    order.Oboustranna = doubleSided;
+    order.Material = BoardMaterials(prices, doubleSided, {}).input();
+    order.Termin = BoardTerms(prices, doubleSided, {}).input();
+    return order;
+}
+
+OrderInputs NewOrder(const PriceDataSet &prices)
+{
+    return OrderForBoardType(prices, false);
+}

@@ -1,7 +1,7 @@
 #pragma once
 
 // The material and term lists of a board type, filled the same way for the window and the batch
-// calculator. Items are the tables' raw Windows-1250 bytes.
+// calculator, and the order every face starts from. Items are the tables' raw Windows-1250 bytes.
 
 #include "data/price_data_set.h"
 #include "pricing/order.h"
@@ -40,3 +40,11 @@ BoardList BoardTerms(const PriceDataSet &prices, bool doubleSided, std::string_v
 // The position a default material setting (IndexJ, IndexO; 1-based text) selects among
 // `itemCount` items; -1 when it names none.
 int DefaultMaterialPosition(const std::string &indexSetting, int itemCount);
+
+// An order as a window holds it once its board type's button has filled the empty lists: every
+// other input at its initial value, the default material and the standard term.
+OrderInputs OrderForBoardType(const PriceDataSet &prices, bool doubleSided);
+
+// What a new order is, wherever one starts: the window at start-up and at "Nová zakázka", and an
+// order line that names no field. Single-sided, as the window opens.
+OrderInputs NewOrder(const PriceDataSet &prices);

@@ -101,6 +101,20 @@ TEST(OrderLine, ReadsBackAsTheOrderItWasSavedFrom)
     }
 }
 
+// The batch calculator and the page start from the order the window starts from.
+TEST(OrderLine, LineNamingNothingIsTheNewOrder)
+{
+    for (const bool doubleSided : {false, true}) {
+        SCOPED_TRACE(doubleSided);
+        const OrderFromLine read =
+            ReadOrderLine(doubleSided ? R"({"Deska": "Oboustranna"})" : "{}", DefaultPriceData());
+        ASSERT_TRUE(read.order.has_value()) << read.error;
+        expectSameOrder(*read.order,
+            doubleSided ? OrderForBoardType(DefaultPriceData(), true)
+                        : NewOrder(DefaultPriceData()));
+    }
+}
+
 // Names that differ only in letter case, or not at all: found by name, the later item would
 // reopen as the earlier one, at another price.
 TEST(OrderLine, ItemThatItsNameDoesNotFindIsKeptByPosition)

@@ -35,42 +35,6 @@ OrderInputs platedThroughOrder()
     return order;
 }
 
-// Every step the run has: print on both sides, scoring, three cutters, both digitizations, two
-// motifs, and an express term that leaves the scoring and milling warning standing.
-OrderInputs everyOptionOrder()
-{
-    OrderInputs order = DesignFileOrder(DefaultPriceData(), "60");
-    order.X = "5.25";
-    order.Y = "4,2";
-    order.PocetMotivu = "2";
-    choose(order, "OboustrannyPotisk");
-    choose(order, "Jiny");
-    order.Frezovani = true;
-    order.FR1 = "12,5";
-    order.FR2 = "3";
-    order.FR3 = "1";
-    order.Drazkovani = true;
-    order.DrazkaX = "5";
-    order.DrazkaY = "2";
-    order.DigitalizaceVrtacky = true;
-    order.DigitalizaceVse = true;
-    order.DigitalizacePocet = "140";
-    const auto terms = FillListFromTable(DefaultPriceData().ExO);
-    order.Termin = PickFromList(terms, static_cast<int>(terms.size()) - 2);
-    return order;
-}
-
-// Machine drilled and lacquered from paper without digitization: the run ends at the board rate.
-OrderInputs impossibleOrder()
-{
-    OrderInputs order = OrderForBoardType(DefaultPriceData(), false);
-    order.X = "5";
-    order.Y = "5";
-    order.Pocet = "3";
-    choose(order, "StrojneVrtana");
-    return order;
-}
-
 // One line per step: the figure, the words, the cell read and the value after.
 std::string stepsText(const CalculationTrace &steps)
 {
@@ -97,8 +61,9 @@ TEST(CalculationTrace, StepTextsMatchTheirFixtures)
         {"trace_single_sided", singleSidedOrder()},
         {"trace_double_sided", DesignFileOrder(DefaultPriceData(), "12")},
         {"trace_plated_through", platedThroughOrder()},
-        {"trace_every_option", everyOptionOrder()},
-        {"trace_impossible", impossibleOrder()},
+        {"trace_every_option",
+            AtExpressTerm(EveryOptionOrder(DefaultPriceData()), DefaultPriceData())},
+        {"trace_impossible", ImpossibleOrder(DefaultPriceData())},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +77,8 @@ TEST(CalculationTrace, StepTextsMatchTheirFixtures)
 TEST(CalculationTrace, FailedRunEndsWithTheCheckThatFailedAndItsMessage)
 {
     OrderResult result;
-    const CalculationTrace steps = TraceCalculation(impossibleOrder(), DefaultPriceData(), &result);
+    const CalculationTrace steps =
+        TraceCalculation(ImpossibleOrder(DefaultPriceData()), DefaultPriceData(), &result);
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.back().op, TraceOp::Fail);
     EXPECT_EQ(steps.back().text, result.Info);
@@ -136,7 +102,9 @@ TEST(ExplainedSteps, EndAtWhatLeavesTheOrderWithoutAPrice)
         OrderInputs order;
         std::string last;
     } cases[] = {
-        {"express conflict", everyOptionOrder(), "Frézování nelze dělat s expresním termínem !!"},
+        {"express conflict",
+            AtExpressTerm(EveryOptionOrder(DefaultPriceData()), DefaultPriceData()),
+            "Frézování nelze dělat s expresním termínem !!"},
         {"first term", late,
             "Ze zvolené předlohy nelze v tomto terminu desku vyrobit bez předchozí domluvy !"},
     };

@@ -1,5 +1,8 @@
 #include "pricing/lists.h"
 
+#include "pricing/calculation.h"
+#include "tests/support/board_orders.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -135,6 +138,47 @@ TEST(BoardLists, KeepThePreviousChoiceElseTheDefaultMaterialAndTheLastTerm)
     EXPECT_EQ(none.index, -1);
     EXPECT_EQ(none.count, 0);
     EXPECT_EQ(BoardMaterials(prices, false, "pertinax").input().text, "Pertinax");
+}
+
+// The window's start-up prices once, after the materials are filled and before the terms are;
+// "Nová zakázka" and an order line that names nothing price the whole new order. A customer must
+// see the same figures either way, whatever the list's default material and terms are.
+TEST(NewOrder, IsPricedAsTheStartUpShowsIt)
+{
+    PriceDataSet noDefaultMaterial = DefaultPriceData();
+    noDefaultMaterial.IndexJ = "0";
+    PriceDataSet noTerms = DefaultPriceData();
+    noTerms.ExJ = PriceTable("ExJ", 2);
+    PriceDataSet oneTerm = DefaultPriceData();
+    oneTerm.ExJ = PriceTable("ExJ", 2);
+    oneTerm.ExJ.setCell(0, 1, "Expres");
+    oneTerm.ExJ.setCell(1, 1, "100");
+    const struct
+    {
+        const char *name;
+        const PriceDataSet &prices;
+    } cases[] = {
+        {"default list", DefaultPriceData()},
+        {"default material naming no item", noDefaultMaterial},
+        {"no terms", noTerms},
+        {"one term, which is the standard one", oneTerm},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderInputs fresh = NewOrder(c.prices);
+        EXPECT_TRUE(fresh.Jednostranna && !fresh.Oboustranna);
+        EXPECT_EQ(fresh.Material.index, BoardMaterials(c.prices, false, {}).selected);
+        EXPECT_EQ(fresh.Termin.index, fresh.Termin.count - 1);
+        OrderInputs startUp;
+        startUp.Material = fresh.Material;
+        EXPECT_EQ(Calculate(fresh, c.prices), Calculate(startUp, c.prices));
+        // At nought by nought every price is nought; with a size, the term has a part to play.
+        fresh.X = startUp.X = "10";
+        fresh.Y = startUp.Y = "8";
+        const OrderResult sized = Calculate(fresh, c.prices);
+        EXPECT_EQ(sized, Calculate(startUp, c.prices));
+        EXPECT_NE(sized.CenaCelkem, "0.00");
+    }
 }
 
 } // namespace

@@ -48,52 +48,6 @@ OrderInputs ordinaryOrder()
     return order;
 }
 
-// Machine drilled and lacquered, from paper without digitization: the run ends early.
-OrderInputs impossibleOrder()
-{
-    OrderInputs order = OrderForBoardType(DefaultPriceData(), false);
-    order.X = "5";
-    order.Y = "5";
-    order.Pocet = "3";
-    order.Nevrtana = false;
-    order.StrojneVrtana = true;
-    return order;
-}
-
-// Every line a quote can hold: milling, scoring, print, both digitizations, the term before the
-// standard one (which scoring and milling do not allow) left to the tests that need it.
-OrderInputs everyOptionOrder()
-{
-    OrderInputs order = ordinaryOrder();
-    order.X = "5.25";
-    order.Y = "4,2";
-    order.Pocet = "50";
-    order.PocetMotivu = "4";
-    order.BezPotisku = false;
-    order.OboustrannyPotisk = true;
-    order.Eagle = false;
-    order.Jiny = true;
-    order.Frezovani = true;
-    order.FR1 = "12,5";
-    order.FR2 = "3";
-    order.Drazkovani = true;
-    order.DrazkaX = "5";
-    order.DrazkaY = "2";
-    order.DigitalizaceVrtacky = true;
-    order.DigitalizaceVse = true;
-    order.DigitalizacePocet = "140";
-    return order;
-}
-
-// `order` at the term before the standard one, an express term.
-OrderInputs atExpressTerm(OrderInputs order)
-{
-    order.Termin.index = order.Termin.count - 2;
-    order.Termin.text =
-        FillListFromTable(DefaultPriceData().ExO)[static_cast<std::size_t>(order.Termin.index)];
-    return order;
-}
-
 TEST(Quote, TextsMatchTheirFixtures)
 {
     const struct
@@ -103,8 +57,8 @@ TEST(Quote, TextsMatchTheirFixtures)
         bool priced;
     } cases[] = {
         {"quote_ordinary", ordinaryOrder(), true},
-        {"quote_impossible", impossibleOrder(), false},
-        {"quote_every_option", everyOptionOrder(), true},
+        {"quote_impossible", ImpossibleOrder(DefaultPriceData()), false},
+        {"quote_every_option", EveryOptionOrder(DefaultPriceData()), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +71,7 @@ TEST(Quote, TextsMatchTheirFixtures)
 
 TEST(Quote, FiguresAreThoseOfTheCalculation)
 {
-    const OrderInputs order = everyOptionOrder();
+    const OrderInputs order = EveryOptionOrder(DefaultPriceData());
     const OrderResult result = Calculate(order, DefaultPriceData());
     ASSERT_TRUE(result.PocetPredloh.has_value());
     const std::string plain = BuildQuote(order, DefaultPriceData(), fixedContext()).plain;
@@ -135,7 +89,7 @@ TEST(Quote, FiguresAreThoseOfTheCalculation)
 // run cannot lend it figures.
 TEST(Quote, ImpossibleOrderCarriesNoFigures)
 {
-    const OrderInputs order = impossibleOrder();
+    const OrderInputs order = ImpossibleOrder(DefaultPriceData());
     const Quote quote = BuildQuote(order, DefaultPriceData(), fixedContext());
     EXPECT_FALSE(quote.priced);
     EXPECT_NE(
@@ -301,7 +255,7 @@ TEST(InquiryMail, QuoteTooLongForALinkAsksToPasteIt)
 {
     // A whole quote and a saved order of the window do not fit together: the quote goes to the
     // clipboard, the order line stays.
-    const OrderInputs order = everyOptionOrder();
+    const OrderInputs order = EveryOptionOrder(DefaultPriceData());
     const std::string quote = BuildQuote(order, DefaultPriceData(), withoutLetterhead()).plain;
     // As the window saves it, with its line break, which the mail keeps once.
     const std::string orderLine = WriteOrderLine(order, DefaultPriceData());
@@ -378,7 +332,7 @@ long long amountOf(const std::string &plain, const std::string &label)
 
 TEST(Quote, RowsAddUpToTheTotalWithAndWithoutVat)
 {
-    std::vector<OrderInputs> orders = {ordinaryOrder(), everyOptionOrder()};
+    std::vector<OrderInputs> orders = {ordinaryOrder(), EveryOptionOrder(DefaultPriceData())};
     for (const char *count : {"1", "7", "12,5", "333", "5000"}) {
         OrderInputs order = ordinaryOrder();
         order.Pocet = count;
@@ -387,7 +341,7 @@ TEST(Quote, RowsAddUpToTheTotalWithAndWithoutVat)
         orders.push_back(order);
     }
     for (const char *count : {"10", "120", "5000"}) {
-        OrderInputs order = everyOptionOrder();
+        OrderInputs order = EveryOptionOrder(DefaultPriceData());
         order.Pocet = count;
         orders.push_back(order);
     }
@@ -617,9 +571,11 @@ TEST(Quote, ExpressConflictIsNoPrice)
         OrderInputs order;
         std::string_view conflict;
     } cases[] = {
-        {"scoring", atExpressTerm(scored), "Drážkování nelze dělat s expresním termínem !!"},
-        {"milling", atExpressTerm(milled), "Frézování nelze dělat s expresním termínem !!"},
-        {"both", atExpressTerm(everyOptionOrder()),
+        {"scoring", AtExpressTerm(scored, DefaultPriceData()),
+            "Drážkování nelze dělat s expresním termínem !!"},
+        {"milling", AtExpressTerm(milled, DefaultPriceData()),
+            "Frézování nelze dělat s expresním termínem !!"},
+        {"both", AtExpressTerm(EveryOptionOrder(DefaultPriceData()), DefaultPriceData()),
             "Frézování nelze dělat s expresním termínem !!"},
     };
     for (const auto &c : cases) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Orders set up as the window has them after its board type was chosen: lists filled from the
-// board type's tables, the default material, the standard term. Shared by tests and benchmarks.
+// The few named orders tests share, each set up from the core's new order of its board type (the
+// default material, the standard term). Shared by tests and benchmarks.
 
 #include "data/price_data_file.h"
 #include "data/price_data_set.h"
@@ -40,16 +40,6 @@ inline void choose(OrderInputs &order, std::string_view choice)
     throw std::invalid_argument("no radio button " + std::string(choice));
 }
 
-inline OrderInputs OrderForBoardType(const PriceDataSet &prices, bool doubleSided)
-{
-    OrderInputs inputs;
-    inputs.Jednostranna = !doubleSided;
-    inputs.Oboustranna = doubleSided;
-    inputs.Material = BoardMaterials(prices, doubleSided, {}).input();
-    inputs.Termin = BoardTerms(prices, doubleSided, {}).input();
-    return inputs;
-}
-
 // Ten by eight centimetre double-sided boards with mask, tin and machine drilling from design
 // files, on the default material and the standard term: the order the firm's customers ask about.
 inline OrderInputs DesignFileOrder(const PriceDataSet &prices, const std::string &count)
@@ -60,6 +50,51 @@ inline OrderInputs DesignFileOrder(const PriceDataSet &prices, const std::string
     order.Pocet = count;
     for (const char *choice : {"Smaskou", "Cinovani", "StrojneVrtana", "Eagle"})
         choose(order, choice);
+    return order;
+}
+
+// Machine drilled and lacquered, from paper without digitization: the board price table has no
+// rate for it, and the run ends early.
+inline OrderInputs ImpossibleOrder(const PriceDataSet &prices)
+{
+    OrderInputs order = OrderForBoardType(prices, false);
+    order.X = "5";
+    order.Y = "5";
+    order.Pocet = "3";
+    choose(order, "StrojneVrtana");
+    return order;
+}
+
+// Every line a quote holds and every step a run takes: five by two pieces to a scored panel, all
+// three cutters, print on both sides, four motifs, both digitizations, from another electronic
+// format. At the standard term, which scoring and milling need (AtExpressTerm takes it away).
+inline OrderInputs EveryOptionOrder(const PriceDataSet &prices)
+{
+    OrderInputs order = DesignFileOrder(prices, "50");
+    order.X = "5.25";
+    order.Y = "4,2";
+    order.PocetMotivu = "4";
+    choose(order, "OboustrannyPotisk");
+    choose(order, "Jiny");
+    order.Frezovani = true;
+    order.FR1 = "12,5";
+    order.FR2 = "3";
+    order.FR3 = "1";
+    order.Drazkovani = true;
+    order.DrazkaX = "5";
+    order.DrazkaY = "2";
+    order.DigitalizaceVrtacky = true;
+    order.DigitalizaceVse = true;
+    order.DigitalizacePocet = "140";
+    return order;
+}
+
+// `order` at the term before the standard one of its board type, an express term.
+inline OrderInputs AtExpressTerm(OrderInputs order, const PriceDataSet &prices)
+{
+    const std::vector<std::string> terms =
+        FillListFromTable(order.Oboustranna ? prices.ExO : prices.ExJ);
+    order.Termin = PickFromList(terms, static_cast<int>(terms.size()) - 2);
     return order;
 }
 

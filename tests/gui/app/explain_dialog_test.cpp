@@ -24,13 +24,6 @@
 
 namespace {
 
-void retype(QLineEdit *field, const QString &text)
-{
-    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(field, text);
-}
-
 QTreeWidgetItem *figure(QTreeWidget *tree, const QString &name)
 {
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {

@@ -11,6 +11,7 @@
 #include "pricing/calculation.h"
 #include "pricing/help_texts.h"
 #include "pricing/lists.h"
+#include "tests/support/board_orders.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,45 +61,15 @@ void compareWithResult(const ProgramUnderTest &program, const OrderResult &expec
     }
 }
 
-ListInput listOf(const std::vector<std::string> &items, int index)
-{
-    ListInput list;
-    list.count = static_cast<int>(items.size());
-    list.index = index;
-    if (index >= 0 && index < list.count)
-        list.text = items[static_cast<std::size_t>(index)];
-    return list;
-}
-
 // The inputs right after start-up on a loaded data set: the first run sees the single-sided
 // materials and a term list that is still empty.
 OrderInputs startUpInputs(const PriceDataSet &prices)
 {
     OrderInputs inputs;
     const auto materials = FillListFromTable(prices.MaterialyJ);
-    inputs.Material = listOf(
+    inputs.Material = PickFromList(
         materials, DefaultMaterialPosition(prices.IndexJ, static_cast<int>(materials.size())));
     return inputs;
-}
-
-void clickInto(QWidget *field)
-{
-    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
-}
-
-// Replaces a field's text by typing, as a user would: click, select all, type.
-void retype(QWidget *field, const QString &text)
-{
-    clickInto(field);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
-}
-
-void clickButton(QAbstractButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
 }
 
 std::filesystem::path writeDataFile(const QTemporaryDir &dir, const PriceDataSet &prices)
@@ -107,13 +78,6 @@ std::filesystem::path writeDataFile(const QTemporaryDir &dir, const PriceDataSet
         std::filesystem::path(dir.path().toStdString()) / DataFileName;
     SavePriceData(prices, path);
     return path;
-}
-
-PriceDataSet defaultPrices()
-{
-    PriceDataSet prices;
-    LoadPriceData(prices, DefaultDataFile());
-    return prices;
 }
 
 } // namespace
@@ -234,8 +198,8 @@ void OrderWindowTest::commaAndPointGiveTheSameWidth()
     QVERIFY(program.start());
     const PriceDataSet &prices = program.konfigurace.prices();
     OrderInputs inputs = startUpInputs(prices);
-    inputs.Termin =
-        listOf(FillListFromTable(prices.ExJ), program.control<QComboBox>("Termin")->currentIndex());
+    inputs.Termin = PickFromList(
+        FillListFromTable(prices.ExJ), program.control<QComboBox>("Termin")->currentIndex());
     inputs.Y = "10";
     retype(program.control<QLineEdit>("Y"), QStringLiteral("10"));
 
@@ -307,7 +271,7 @@ void OrderWindowTest::tabFollowsTheOrder()
     ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     for (const QString &name : clicks)
-        clickButton(program.control<QAbstractButton>(name.toLatin1().constData()));
+        click(program.control<QAbstractButton>(name.toLatin1().constData()));
     clickInto(program.control<QLineEdit>("X"));
 
     for (qsizetype i = 0; i + 1 < order.size(); ++i) {
@@ -343,7 +307,7 @@ void OrderWindowTest::checkBoxEnablesItsFieldsWithOneRun()
 
     for (const QString &name : fields)
         QVERIFY(!program.control<QLineEdit>(name.toLatin1().constData())->isEnabled());
-    clickButton(box);
+    click(box);
     QVERIFY(box->isChecked());
     QCOMPARE(runs.count(), 1);
     for (const QString &name : fields) {
@@ -353,7 +317,7 @@ void OrderWindowTest::checkBoxEnablesItsFieldsWithOneRun()
     }
     runs.clear();
 
-    clickButton(box);
+    click(box);
     QCOMPARE(runs.count(), 1);
     for (const QString &name : fields) {
         auto *field = program.control<QLineEdit>(name.toLatin1().constData());
@@ -402,13 +366,13 @@ void OrderWindowTest::radioRunsOnlyWhenItBecomesSelected()
     auto *first = program.control<QRadioButton>(selected.toLatin1().constData());
     auto *second = program.control<QRadioButton>(other.toLatin1().constData());
 
-    clickButton(first);
+    click(first);
     QVERIFY(first->isChecked());
     QCOMPARE(runs.count(), 0);
-    clickButton(second);
+    click(second);
     QVERIFY(second->isChecked() && !first->isChecked());
     QCOMPARE(runs.count(), 1);
-    clickButton(second);
+    click(second);
     QCOMPARE(runs.count(), 1);
 }
 
@@ -418,7 +382,7 @@ void OrderWindowTest::arrowKeysWalkTheBoxAndSelect()
     QVERIFY(program.start());
     QSignalSpy runs(&program.window, &TTessaroquintform::calculated);
     auto *nevrtana = program.control<QRadioButton>("Nevrtana");
-    clickButton(nevrtana);
+    click(nevrtana);
 
     struct Step
     {
@@ -443,7 +407,7 @@ void OrderWindowTest::arrowKeysWalkTheBoxAndSelect()
     QCOMPARE(otvoru->selectedText(), otvoru->text());
 
     // Back up from the first button wraps round to the last control of the box.
-    clickButton(nevrtana);
+    click(nevrtana);
     QCOMPARE(runs.count(), 3);
     QTest::keyClick(nevrtana, Qt::Key_Up);
     QCOMPARE(program.focusName(), QStringLiteral("RucneVrtanaOtvoru"));
@@ -493,7 +457,7 @@ void OrderWindowTest::arrowOntoPlatedThroughShowsTheNoticeOnce()
     ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
     auto *start = program.control<QRadioButton>(from.toLatin1().constData());
-    clickButton(start);
+    click(start);
     QVERIFY(start->hasFocus());
     QSignalSpy runs(&program.window, &TTessaroquintform::calculated);
 
@@ -513,9 +477,9 @@ void OrderWindowTest::spinFieldKeepsTypedTextUntilLeft()
     QVERIFY(program.start());
     const PriceDataSet &prices = program.konfigurace.prices();
     OrderInputs inputs = startUpInputs(prices);
-    inputs.Termin =
-        listOf(FillListFromTable(prices.ExJ), program.control<QComboBox>("Termin")->currentIndex());
-    clickButton(program.control<QCheckBox>("Drazkovani"));
+    inputs.Termin = PickFromList(
+        FillListFromTable(prices.ExJ), program.control<QComboBox>("Termin")->currentIndex());
+    click(program.control<QCheckBox>("Drazkovani"));
     inputs.Drazkovani = true;
     auto *spin = program.control<QLineEdit>("DrazkaX");
     QSignalSpy runs(&program.window, &TTessaroquintform::calculated);
@@ -565,7 +529,7 @@ void OrderWindowTest::spinFieldSteps()
 {
     ProgramUnderTest program(DefaultDataFile());
     QVERIFY(program.start());
-    clickButton(program.control<QCheckBox>("Drazkovani"));
+    click(program.control<QCheckBox>("Drazkovani"));
     auto *spin = program.control<QLineEdit>("DrazkaY");
     const auto buttons = spin->findChildren<QToolButton *>();
     QCOMPARE(buttons.size(), 2);
@@ -638,8 +602,8 @@ void OrderWindowTest::listRunsOnlyWhenTheUserChangesTheItem()
     QCOMPARE(material->currentIndex(), 0);
 
     OrderInputs inputs;
-    inputs.Material = listOf(FillListFromTable(prices.MaterialyJ), 0);
-    inputs.Termin = listOf(FillListFromTable(prices.ExJ), termin->count() - 1);
+    inputs.Material = PickFromList(FillListFromTable(prices.MaterialyJ), 0);
+    inputs.Termin = PickFromList(FillListFromTable(prices.ExJ), termin->count() - 1);
     compareWithResult(program, Calculate(inputs, prices));
 }
 
@@ -663,7 +627,7 @@ void OrderWindowTest::platedThroughNoticeEndsOnDoubleSided()
     auto *material = program.control<QComboBox>("Material");
     auto *termin = program.control<QComboBox>("Termin");
     if (fromDoubleSided) {
-        clickButton(program.control<QRadioButton>("Oboustranna"));
+        click(program.control<QRadioButton>("Oboustranna"));
         QTest::keyClick(material, Qt::Key_End);
         QTest::keyClick(termin, Qt::Key_Home);
     }
@@ -677,7 +641,7 @@ void OrderWindowTest::platedThroughNoticeEndsOnDoubleSided()
         : closeBy == "escape"                            ? ModalCloser::pressKey(Qt::Key_Escape)
                                                          : ModalCloser::closeWindow();
     ModalCloser closer(close);
-    clickButton(program.control<QRadioButton>("Prokovena"));
+    click(program.control<QRadioButton>("Prokovena"));
 
     QVERIFY(closer.box().seen);
     QVERIFY(!closer.stuck());
@@ -714,7 +678,7 @@ void OrderWindowTest::platedThroughNoticeEndsOnDoubleSided()
 void OrderWindowTest::boardSwitchKeepsChoicesIgnoringCase()
 {
     // Single-sided lists with a Czech name and a term the double-sided list lacks.
-    PriceDataSet prices = defaultPrices();
+    PriceDataSet prices = DefaultPriceData();
     const auto setNames = [](PriceTable &table, const std::vector<std::string> &names) {
         for (int row = 1; row < PriceTable::RowCount; ++row)
             table.setCell(0, row, row <= static_cast<int>(names.size()) ? names[row - 1] : "");
@@ -737,7 +701,7 @@ void OrderWindowTest::boardSwitchKeepsChoicesIgnoringCase()
     QCOMPARE(material->currentText(), QStringLiteral("čistý cuprextit"));
     QTest::keyClick(termin, Qt::Key_Home);
     QSignalSpy runs(&program.window, &TTessaroquintform::calculated);
-    clickButton(program.control<QRadioButton>("Oboustranna"));
+    click(program.control<QRadioButton>("Oboustranna"));
     QCOMPARE(runs.count(), 1);
 
     // The same name in other letters is kept, in the double-sided writing; the term is not
@@ -751,15 +715,15 @@ void OrderWindowTest::boardSwitchKeepsChoicesIgnoringCase()
     OrderInputs inputs;
     inputs.Jednostranna = false;
     inputs.Oboustranna = true;
-    inputs.Material = listOf(FillListFromTable(prices.MaterialyO), 2);
-    inputs.Termin = listOf(FillListFromTable(prices.ExJ), 0);
+    inputs.Material = PickFromList(FillListFromTable(prices.MaterialyO), 2);
+    inputs.Termin = PickFromList(FillListFromTable(prices.ExJ), 0);
     compareWithResult(program, Calculate(inputs, program.konfigurace.prices()));
 
     // "CEM1" is not among the double-sided names: back to single-sided it is kept, but from
     // double-sided "CEM1 tenký" it falls back to IndexJ.
     QTest::keyClick(material, Qt::Key_Up);
     QCOMPARE(material->currentText(), QStringLiteral("CEM1 tenký"));
-    clickButton(program.control<QRadioButton>("Jednostranna"));
+    click(program.control<QRadioButton>("Jednostranna"));
     QCOMPARE(material->currentIndex(), 0);
     QCOMPARE(termin->currentText(), QStringLiteral("Standard"));
 }
@@ -772,7 +736,7 @@ void OrderWindowTest::buttonsAndDialogs()
 
     {
         ModalCloser closer(ModalCloser::closeWindow());
-        clickButton(program.control<QPushButton>("BitBtn2"));
+        click(program.control<QPushButton>("BitBtn2"));
         QVERIFY(closer.box().seen);
         QCOMPARE(closer.box().className, QStringLiteral("TAbout"));
     }
@@ -841,7 +805,7 @@ void OrderWindowTest::contactDialogOpensCentredEveryTime()
         QTest::keyClick(box->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::Key_Return);
     });
     for (int i = 0; i < 3; ++i)
-        clickButton(program.control<QPushButton>("BitBtn2"));
+        click(program.control<QPushButton>("BitBtn2"));
 
     QCOMPARE(closer.count(), 3);
     const QPoint centre = program.about.screen()->availableGeometry().center();
@@ -970,7 +934,7 @@ void OrderWindowTest::screenshots()
         retype(program.control<QLineEdit>("X"), QStringLiteral("10"));
         retype(program.control<QLineEdit>("Y"), QStringLiteral("8,5"));
         retype(program.control<QLineEdit>("Pocet"), QStringLiteral("3"));
-        clickButton(program.control<QCheckBox>("Drazkovani"));
+        click(program.control<QCheckBox>("Drazkovani"));
         retype(program.control<QLineEdit>("DrazkaX"), QStringLiteral("2"));
         QCOMPARE(program.text("Cena"), QStringLiteral("Chyba! "));
         QVERIFY(program.window.grab().save(
