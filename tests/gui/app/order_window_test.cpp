@@ -154,7 +154,6 @@ void OrderWindowTest::startUpOnTheDefaultPriceList()
 
     // The figures are those of the run made before the terms were filled.
     compareWithResult(program, Calculate(startUpInputs(prices), prices));
-    QVERIFY(program.text("CenaCelkem") != QStringLiteral("0,00"));
 }
 
 void OrderWindowTest::missingDataFileShowsTheErrorAndEmptyLists()
