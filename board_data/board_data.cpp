@@ -208,7 +208,7 @@ Findings ReadBoardData(std::vector<InputFile> input)
             if (isDrill(layer.kind)) {
                 layer.hits = gerber.flashes;
                 layer.viaHits = gerber.viaDrills;
-                layer.slots = gerber.draws;
+                layer.routedSlots = gerber.draws;
             }
             if (layer.kind == LayerKind::Outline && gerber.error.empty())
                 outlineSegments[file.name] = std::move(gerber.segments);
@@ -219,7 +219,7 @@ Findings ReadBoardData(std::vector<InputFile> input)
             layer.hits = drill.hits;
             layer.viaHits = drill.viaHits;
             layer.viasMarked = drill.toolsMarked;
-            layer.slots = drill.slots;
+            layer.routedSlots = drill.slots;
             layer.hasFeatures = drill.hits + drill.slots > 0;
             const LayerKind byFunction = IdentifyByFileFunction(drill.fileFunction);
             if (isDrill(byFunction)) {
@@ -279,7 +279,7 @@ Findings ReadBoardData(std::vector<InputFile> input)
             drillFiles.push_back(layer.file);
             hits += layer.hits;
             viaHits += layer.viaHits;
-            slots += layer.slots;
+            slots += layer.routedSlots;
             platedHoles = platedHoles || (layer.kind != LayerKind::DrillUnplated && layer.hits > 0);
             viasMarked = viasMarked || layer.viasMarked;
             if (layer.viaHits > 0)

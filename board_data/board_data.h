@@ -47,7 +47,7 @@ struct LayerFinding
     std::size_t hits = 0;
     std::size_t viaHits = 0;
     bool viasMarked = false; // the drill data mark via tools, so unmarked hits are no vias
-    std::size_t slots = 0;
+    std::size_t routedSlots = 0; // not "slots", which Qt takes for a keyword
     std::vector<std::string> notes;
     std::string error; // Czech: the file could not be read
 };
