@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QThreadPool>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -66,6 +67,7 @@ constexpr FieldShown FieldsShown[] = {
     {"DrazkaY", "Rozložení na přířezu Y", ""},
     {"PocetMotivu", "Počet motivů na předloze", ""},
     {"DigitalizacePocet", "Počet pinu na DPS", ""},
+    {"TypPredlohy", "Typ předlohy", ""},
 };
 
 const FieldShown *shown(const std::string &field)
@@ -208,7 +210,7 @@ BoardData::Findings ReadBoardFiles(const QStringList &paths)
             std::string bytes = file.read(BoardData::MaxFileSize + 1);
             total += bytes.size();
             if (total > BoardData::MaxTotalSize) {
-                findings.error = "vybrané soubory mají dohromady víc než "
+                findings.error = "soubory jsou dohromady větší než "
                     + std::to_string(BoardData::MaxTotalSize / (1024 * 1024)) + " MB";
                 findings.trouble = true;
                 return findings;
@@ -314,11 +316,16 @@ BoardDataDialog::BoardDataDialog(std::function<OrderInputs()> order, QWidget *pa
     QHeaderView *header = m_table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->resizeSection(0, 150);
-    header->resizeSection(1, 120);
-    header->resizeSection(2, 150);
+    header->resizeSection(1, 110);
+    header->resizeSection(2, 170);
     header->setSectionResizeMode(3, QHeaderView::Stretch);
     header->setSectionResizeMode(4, QHeaderView::Fixed);
-    header->resizeSection(4, 84);
+    header->resizeSection(4, 72);
+    // A reason wraps within its column: the rows follow its width.
+    connect(header, &QHeaderView::sectionResized, this, [this](int column) {
+        if (column == 3)
+            fitRows();
+    });
     layout->addWidget(m_table, 3);
 
     m_notes = new QTextBrowser(this);
@@ -337,15 +344,25 @@ BoardDataDialog::BoardDataDialog(std::function<OrderInputs()> order, QWidget *pa
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
+    // Reads one at a time, so that a second drop does not hold twice the memory, and apart from
+    // the shared pool, which Qt's own drawing waits on.
+    m_readers = new QThreadPool(this);
+    m_readers->setObjectName(QStringLiteral("BoardDataReaders"));
+    m_readers->setMaxThreadCount(1);
+
     // More files dropped here are read in place of these.
     auto *drops = new FileDropTarget(*this);
     connect(drops, &FileDropTarget::filesDropped, this, &BoardDataDialog::read);
 
-    // Beside the order window on a screen of 1366 × 768.
-    resize(740, 560);
+    // Beside the order window on a screen of 1366 × 768, tall enough for every field at once.
+    resize(740, 680);
 }
 
-BoardDataDialog::~BoardDataDialog() = default;
+BoardDataDialog::~BoardDataDialog()
+{
+    // A read still running ends before the pool goes; its result is for nobody.
+    m_readers->waitForDone();
+}
 
 QString BoardDataDialog::fieldName(const std::string &field)
 {
@@ -367,6 +384,7 @@ QString BoardDataDialog::valueText(const std::string &field, const std::string &
         {"Nevrtana", "Nevrtaná"},
         {"RucneVrtana", "Ručně vrtaná"},
         {"StrojneVrtana", "Strojně vrtaná"},
+        {"Jiny", "Jiný elektronický formát"},
         {"true", "ano"},
         {"false", "ne"},
     };
@@ -402,7 +420,7 @@ void BoardDataDialog::read(const QStringList &paths)
         m_findings = watcher->result();
         showFindings();
     });
-    watcher->setFuture(QtConcurrent::run([paths] { return ReadBoardFiles(paths); }));
+    watcher->setFuture(QtConcurrent::run(m_readers, [paths] { return ReadBoardFiles(paths); }));
 
     if (!isVisible()) {
         // Beside the order window, where both stay in sight; over it only when the screen is
@@ -486,9 +504,19 @@ void BoardDataDialog::showFindings()
         }
         m_table->setCellWidget(row, 4, apply);
     }
-    m_table->resizeRowsToContents();
+    fitRows();
     m_applyAll->setEnabled(!applicableFields().empty());
     compareWithOrder();
+}
+
+void BoardDataDialog::fitRows()
+{
+    m_table->resizeRowsToContents();
+    // The rows in sight at once where they fit; the notes take what is left.
+    int rows = m_table->horizontalHeader()->sizeHint().height() + 2 * m_table->frameWidth();
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        rows += m_table->rowHeight(row);
+    m_table->setMinimumHeight(std::min(rows, 480));
 }
 
 void BoardDataDialog::compareWithOrder()

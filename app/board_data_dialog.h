@@ -22,6 +22,7 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTextBrowser;
+class QThreadPool;
 
 // A field of the form and the value to give it: a text field's text, the name of the radio button
 // to select, or "true"/"false" for a check box.
@@ -81,10 +82,13 @@ signals:
 
 private:
     void showFindings();
+    // Row heights for the reasons' width as it is now, and the table as tall as they need.
+    void fitRows();
     void showNotes();
     std::vector<BoardField> applicableFields() const;
 
     std::function<OrderInputs()> m_order;
+    QThreadPool *m_readers = nullptr;
     QFutureWatcher<BoardData::Findings> *m_watcher = nullptr;
     QStringList m_names;
     BoardData::Findings m_findings;

@@ -2,7 +2,9 @@
 
 #include "about/Tessaroquint_About.h"
 #include "app/Tessaroquint_HlavniOkno.h"
+#ifdef TESSAROQUINT_BOARD_DATA
 #include "app/board_data_dialog.h"
+#endif
 #include "app/explain_dialog.h"
 #include "app/order_link_code.h"
 #include "app/price_matrix_dialog.h"
@@ -159,8 +161,10 @@ OrderMenuWindow::OrderMenuWindow(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(m_caption);
     setWindowIcon(m_form->windowIcon());
     setCentralWidget(m_form);
+#ifdef TESSAROQUINT_BOARD_DATA
     auto *drops = new FileDropTarget(*m_form);
     connect(drops, &FileDropTarget::filesDropped, this, &OrderMenuWindow::loadBoardData);
+#endif
     buildMenu();
     // Beside the menus, so that the form below keeps every label and the status panel its own.
     auto *corner = new QWidget(menuBar());
@@ -223,9 +227,11 @@ void OrderMenuWindow::buildMenu()
         order->addAction(QStringLiteral("O&tevřít zakázku…"), this, &OrderMenuWindow::openOrder);
     open->setObjectName(QStringLiteral("OpenOrderAction"));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+#ifdef TESSAROQUINT_BOARD_DATA
     QAction *boardData = order->addAction(
         QStringLiteral("N&ačíst data desky…"), this, &OrderMenuWindow::chooseBoardData);
     boardData->setObjectName(QStringLiteral("LoadBoardDataAction"));
+#endif
     order->addSeparator();
     QAction *quit = order->addAction(QStringLiteral("Kon&ec"), this, &QWidget::close);
     quit->setObjectName(QStringLiteral("KonecAction"));
@@ -529,6 +535,7 @@ void OrderMenuWindow::applyOrder(const OrderInputs &order)
     m_form->XChange();
 }
 
+#ifdef TESSAROQUINT_BOARD_DATA
 void OrderMenuWindow::chooseBoardData()
 {
     const QStringList paths = QFileDialog::getOpenFileNames(this,
@@ -554,6 +561,7 @@ void OrderMenuWindow::loadBoardData(const QStringList &paths)
     }
     m_boardData->read(paths);
 }
+#endif
 
 void OrderMenuWindow::copyQuote()
 {

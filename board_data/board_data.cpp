@@ -395,8 +395,7 @@ Findings ReadBoardData(std::vector<InputFile> input)
                 suggested["Frezovani"] = {
                     "true", file, why + "; dráha frézy " + millimetres(travel) + " mm"};
                 suggested["FR2"] = {CentimetresText(travel), file,
-                    "dráha frézy na jednu desku (" + parts
-                        + "); fréza 2 mm je obvyklá, průměr frézy data neuvádějí"};
+                    parts + " na desku; průměr frézy data neuvádějí, 2 mm je obvyklý"};
             }
             if (!first.rectangular)
                 findings.notes.push_back("obrys není obdélník: frézování, dráha frézy "
@@ -461,8 +460,8 @@ Findings ReadBoardData(std::vector<InputFile> input)
                     + " / " + std::to_string(boards) + ")"
                 : boards > 1 ? "otvory celého panelu (na desky se nedělí beze zbytku)"
                              : "otvory desky";
-            suggested["DigitalizacePocet"] = {count, joined(drillFiles),
-                whose + "; počet pinů pro digitalizaci, platí jen s objednanou digitalizací"};
+            suggested["DigitalizacePocet"] = {
+                count, joined(drillFiles), whose + "; platí jen s objednanou digitalizací"};
             suggested["RucneVrtanaOtvoru"] = {
                 count, joined(drillFiles), whose + "; platí jen pro ruční vrtání"};
         }
@@ -470,6 +469,11 @@ Findings ReadBoardData(std::vector<InputFile> input)
             findings.notes.push_back(
                 "frézované drážky ve vrtacích datech: " + std::to_string(slots));
     }
+    // Whoever sends drawing files supplies the artwork electronically, in no format of its own
+    // choice on the form; paper would forbid the machine drilling the data ask for.
+    if (!suggested.empty())
+        suggested["TypPredlohy"] = {"Jiny", findings.layers.front().file,
+            "data desky jsou Gerber a vrtací soubory, tedy elektronický formát"};
     if (suggested.empty() && findings.layers.empty())
         findings.error = "mezi soubory není žádný Gerber ani vrtací soubor";
     return findings;

@@ -78,8 +78,9 @@ struct Findings
     std::string outlineFile;
     // Keyed by the order's field names ("X", "Y", "Deska", "Maska", "Potisk", "TypVrtani",
     // "Frezovani", "FR2", "Drazkovani", "DrazkaX", "DrazkaY", "PocetMotivu", "DigitalizacePocet",
-    // "RucneVrtanaOtvoru") and by the data's own counts ("MedeneVrstvy", "Prokovy", "Otvory",
-    // "Obrysy"). A radio group's value is the name of its button, a check box's "true".
+    // "RucneVrtanaOtvoru", "TypPredlohy") and by the data's own counts ("MedeneVrstvy",
+    // "Prokovy", "Otvory", "Obrysy"). A radio group's value is the name of its button, a check
+    // box's "true".
     std::map<std::string, Suggestion> suggested;
     std::vector<std::string> notes; // Czech
     std::string error; // Czech: the input as a whole could not be read

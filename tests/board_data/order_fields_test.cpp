@@ -67,6 +67,8 @@ TEST(OrderFields, MillingTravelOfTheEdgeAndTheCutouts)
     EXPECT_EQ(value(rounded, "Frezovani"), "true");
     EXPECT_EQ(value(rounded, "FR2"), "16.785");
     EXPECT_EQ(rounded.suggested.at("FR2").source, "board-Edge_Cuts.gbr");
+    // Drawing files are artwork in an electronic format, whatever else they say.
+    EXPECT_EQ(value(rounded, "TypPredlohy"), "Jiny");
 
     // A rectangle is sheared; only its cut-out needs the cutter.
     const Findings cut =
