@@ -140,15 +140,15 @@ void compareDrilling(
         if (!drilled)
             out.push_back("objednáno ruční vrtání, " + none);
         else if (perBoard && ordered > 0 && ordered != number(perBoard->value))
-            out.push_back("objednáno ruční vrtání " + decimal(ordered)
-                + " otvorů, data mají na desce otvory: " + perBoard->value);
+            out.push_back("objednáno ruční vrtání (otvorů: " + decimal(ordered)
+                + "), data mají na desce otvory: " + perBoard->value);
     }
     const Suggestion *pins = find(findings, "DigitalizacePocet");
     const double orderedPins = number(order.DigitalizacePocet);
     if ((order.DigitalizaceVrtacky || order.DigitalizaceVse) && pins && orderedPins > 0
         && orderedPins != number(pins->value))
-        out.push_back("objednána digitalizace " + decimal(orderedPins)
-            + " pinů, data mají na desce otvory: " + pins->value);
+        out.push_back("objednána digitalizace (pinů: " + decimal(orderedPins)
+            + "), data mají na desce otvory: " + pins->value);
 }
 
 void compareMillingAndScoring(

@@ -126,6 +126,9 @@ TEST(CompareWithOrder, EachConflictSaidPlainly)
     Entries emptyDrill = doubleSidedBoard();
     emptyDrill.back().second = drill(0);
     const Findings noHoles = read(emptyDrill);
+    const Findings panel = read({{"p-Edge_Cuts.gbr",
+        "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.1*%\n%SRX3Y2I30.0J20.0*%\nD10*\nX0Y0D02*\n"
+        "X25000000Y0D01*\nX25000000Y15000000D01*\nX0Y15000000D01*\nX0Y0D01*\n%SR*%\nM02*\n"}});
 
     // What the double-sided board's data say, as a customer would order it.
     OrderInputs matching;
@@ -210,9 +213,24 @@ TEST(CompareWithOrder, EachConflictSaidPlainly)
                 drilling(false, true, false)(o);
                 o.RucneVrtanaOtvoru = "4";
             },
-            {"objednáno ruční vrtání 4 otvorů, data mají na desce otvory: 1"}},
+            {"objednáno ruční vrtání (otvorů: 4), data mají na desce otvory: 1"}},
+        {"digitization, other pin count", doubleSided,
+            [](OrderInputs &o) {
+                o.DigitalizaceVrtacky = true;
+                o.DigitalizacePocet = "7";
+            },
+            {"objednána digitalizace (pinů: 7), data mají na desce otvory: 1"}},
         {"no milling", doubleSided, [](OrderInputs &o) { o.Frezovani = false; },
             {"objednáno bez frézování, obrys není obdélník; dráha frézy 167.85 mm"}},
+        {"scoring layout", panel,
+            [](OrderInputs &o) {
+                o = OrderInputs();
+                o.X = "2.5";
+                o.Y = "1.5";
+                o.Drazkovani = true;
+                o.DrazkaX = "2";
+            },
+            {"objednáno drážkování 2 × 1, data mají panel 3 × 2"}},
         {"several at once", doubleSided,
             [&](OrderInputs &o) {
                 print(false, false, true)(o);
