@@ -2,6 +2,9 @@
 
 #include "about/Tessaroquint_About.h"
 #include "app/Tessaroquint_HlavniOkno.h"
+#ifdef TESSAROQUINT_BOARD_DATA
+#include "app/board_data_dialog.h"
+#endif
 #include "app/explain_dialog.h"
 #include "app/order_link_code.h"
 #include "app/price_matrix_dialog.h"
@@ -154,6 +157,10 @@ OrderMenuWindow::OrderMenuWindow(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(m_caption);
     setWindowIcon(m_form->windowIcon());
     setCentralWidget(m_form);
+#ifdef TESSAROQUINT_BOARD_DATA
+    auto *drops = new FileDropTarget(*m_form);
+    connect(drops, &FileDropTarget::filesDropped, this, &OrderMenuWindow::loadBoardData);
+#endif
     buildMenu();
     // Beside the menus, so that the form below keeps every label and the status panel its own.
     auto *corner = new QWidget(menuBar());
@@ -216,6 +223,11 @@ void OrderMenuWindow::buildMenu()
         order->addAction(QStringLiteral("O&tevřít zakázku…"), this, &OrderMenuWindow::openOrder);
     open->setObjectName(QStringLiteral("OpenOrderAction"));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+#ifdef TESSAROQUINT_BOARD_DATA
+    QAction *boardData = order->addAction(
+        QStringLiteral("N&ačíst data desky…"), this, &OrderMenuWindow::chooseBoardData);
+    boardData->setObjectName(QStringLiteral("LoadBoardDataAction"));
+#endif
     order->addSeparator();
     QAction *quit = order->addAction(QStringLiteral("Kon&ec"), this, &QWidget::close);
     quit->setObjectName(QStringLiteral("KonecAction"));
@@ -460,6 +472,34 @@ void OrderMenuWindow::showOpenError(const QString &path, const QString &problem)
         QStringLiteral("Zakázku ze souboru %1 nelze otevřít.\n%2")
             .arg(QDir::toNativeSeparators(path), problem));
 }
+
+#ifdef TESSAROQUINT_BOARD_DATA
+void OrderMenuWindow::chooseBoardData()
+{
+    const QStringList paths = QFileDialog::getOpenFileNames(this,
+        QStringLiteral("Načíst data desky"), startFolder(),
+        QStringLiteral("Data desky (*.zip *.gbr *.ger *.pho *.art *.gtl *.gbl *.gts *.gbs *.gto "
+                       "*.gbo *.gtp *.gbp *.gm1 *.gko *.g? *.g?? *.cmp *.sol *.stc *.sts *.plc "
+                       "*.pls *.drl *.xln *.exc *.drd *.txt *.nc);;Všechny soubory (*)"));
+    if (!paths.isEmpty())
+        loadBoardData(paths);
+}
+
+void OrderMenuWindow::loadBoardData(const QStringList &paths)
+{
+    if (!m_boardData) {
+        m_boardData = new BoardDataDialog([this] { return m_form->readInputs(); }, this);
+        connect(m_boardData, &BoardDataDialog::applyRequested, this,
+            [this](const std::vector<BoardField> &fields) { ApplyBoardFields(*m_form, fields); });
+        // The differences from the order follow every change of it, the applied ones included.
+        connect(m_form, &TTessaroquintform::calculated, m_boardData, [this] {
+            if (m_boardData->isVisible())
+                m_boardData->compareWithOrder();
+        });
+    }
+    m_boardData->read(paths);
+}
+#endif
 
 void OrderMenuWindow::copyQuote()
 {

@@ -20,6 +20,7 @@ class TAbout;
 class TKonfiguraceForm;
 class TTessaroquintform;
 class ExplainDialog;
+class BoardDataDialog;
 
 class OrderMenuWindow : public QMainWindow
 {
@@ -86,6 +87,9 @@ private:
     void saveOrder();
     void openOrder();
     void showOpenError(const QString &path, const QString &problem);
+    // The customer's Gerber and drill files, chosen or dropped onto the form, read beside it.
+    void chooseBoardData();
+    void loadBoardData(const QStringList &paths);
 
     void copyQuote();
     void printQuoteWithDialog();
@@ -103,6 +107,7 @@ private:
     QLabel *m_doneNote = nullptr;
     QTimer *m_doneTimer = nullptr;
     ExplainDialog *m_explain = nullptr; // made when first asked for, then kept
+    BoardDataDialog *m_boardData = nullptr; // likewise
     QAction *m_stepsAppendix = nullptr; // checked: the printed quote ends with the steps
     QString m_caption;
     QString m_orderFile; // the order file open or last saved; empty for a new order

@@ -3,6 +3,7 @@
 
 #include "board_data/excellon.h"
 #include "board_data/gerber.h"
+#include "pricing/layout_field.h"
 #include "pricing/plated_through_notice.h"
 
 #include <algorithm>
@@ -206,7 +207,7 @@ Findings ReadUnpacked(Unpacked unpacked)
             if (isDrill(layer.kind)) {
                 layer.hits = gerber.flashes;
                 layer.viaHits = gerber.viaDrills;
-                layer.slots = gerber.draws;
+                layer.routedSlots = gerber.draws;
             }
             if (layer.kind == LayerKind::Outline && gerber.error.empty())
                 outlineSegments[file.name] = std::move(gerber.segments);
@@ -217,7 +218,7 @@ Findings ReadUnpacked(Unpacked unpacked)
             layer.hits = drill.hits;
             layer.viaHits = drill.viaHits;
             layer.viasMarked = drill.toolsMarked;
-            layer.slots = drill.slots;
+            layer.routedSlots = drill.slots;
             layer.hasFeatures = drill.hits + drill.slots > 0;
             const LayerKind byFunction = IdentifyByFileFunction(drill.fileFunction);
             if (isDrill(byFunction)) {
@@ -277,7 +278,7 @@ Findings ReadUnpacked(Unpacked unpacked)
             drillFiles.push_back(layer.file);
             hits += layer.hits;
             viaHits += layer.viaHits;
-            slots += layer.slots;
+            slots += layer.routedSlots;
             platedHoles = platedHoles || (layer.kind != LayerKind::DrillUnplated && layer.hits > 0);
             viasMarked = viasMarked || layer.viasMarked;
             if (layer.viaHits > 0)
@@ -317,8 +318,10 @@ Findings ReadUnpacked(Unpacked unpacked)
                 && std::abs(loop.length - 2 * (loop.box.width() + loop.box.height())) < 0.01;
             for (const Loop &inner : search.closed)
                 if (&inner != &loop && loop.box.contains(inner.box)
-                    && !inner.box.contains(loop.box))
+                    && !inner.box.contains(loop.box)) {
                     ++outline.cutouts;
+                    outline.cutoutLengthMm += inner.length;
+                }
             findings.outlines.push_back(outline);
         }
         if (search.openSegments > 0)
@@ -347,6 +350,9 @@ Findings ReadUnpacked(Unpacked unpacked)
                 + (alike ? "; rozměry jsou rozměry jedné desky"
                          : " různých rozměrů; rozměry je třeba zadat"));
         // A full grid of equal boards is a panel for scoring: columns and rows as the layout.
+        if (alike && findings.outlines.size() > 1)
+            suggested["PocetMotivu"] = {std::to_string(findings.outlines.size()), file,
+                "stejné desky na panelu: " + std::to_string(findings.outlines.size())};
         if (alike && findings.outlines.size() > 1) {
             std::vector<double> columns, rows;
             const auto addOnce = [](std::vector<double> &values, double value) {
@@ -358,7 +364,9 @@ Findings ReadUnpacked(Unpacked unpacked)
                 addOnce(columns, o.leftMm);
                 addOnce(rows, o.bottomMm);
             }
-            if (columns.size() * rows.size() == findings.outlines.size()) {
+            if (columns.size() * rows.size() == findings.outlines.size()
+                && columns.size() <= static_cast<std::size_t>(LayoutFieldMaximum)
+                && rows.size() <= static_cast<std::size_t>(LayoutFieldMaximum)) {
                 const std::string reason = "pravidelný panel " + std::to_string(columns.size())
                     + " × " + std::to_string(rows.size()) + " desek";
                 suggested["Drazkovani"] = {"true", file, reason};
@@ -371,12 +379,26 @@ Findings ReadUnpacked(Unpacked unpacked)
                 CentimetresText(first.widthMm), file, "rozměr obrysu desky (osa čáry)"};
             suggested["Y"] = {
                 CentimetresText(first.heightMm), file, "rozměr obrysu desky (osa čáry)"};
-            if (!first.rectangular) {
-                suggested["Frezovani"] = {"true", file,
-                    "obrys není obdélník; dráha frézy " + millimetres(first.lengthMm) + " mm"};
+            // A rectangle is cut by the shears; any other edge, and every cut-out, by the cutter.
+            // The data do not say which cutter: the 2 mm one is the usual for a board's edge.
+            if (!first.rectangular || first.cutouts > 0) {
+                const double travel =
+                    (first.rectangular ? 0 : first.lengthMm) + first.cutoutLengthMm;
+                std::string why = first.rectangular ? "deska má výřezy" : "obrys není obdélník";
+                std::string parts = first.rectangular
+                    ? "výřezy " + millimetres(first.cutoutLengthMm) + " mm"
+                    : "obrys " + millimetres(first.lengthMm) + " mm"
+                        + (first.cutouts > 0
+                                ? " + výřezy " + millimetres(first.cutoutLengthMm) + " mm"
+                                : "");
+                suggested["Frezovani"] = {
+                    "true", file, why + "; dráha frézy " + millimetres(travel) + " mm"};
+                suggested["FR2"] = {CentimetresText(travel), file,
+                    parts + " na desku; průměr frézy data neuvádějí, 2 mm je obvyklý"};
+            }
+            if (!first.rectangular)
                 findings.notes.push_back("obrys není obdélník: frézování, dráha frézy "
                     + millimetres(first.lengthMm) + " mm");
-            }
         }
     }
 
@@ -428,13 +450,32 @@ Findings ReadUnpacked(Unpacked unpacked)
     if (!drillFiles.empty()) {
         suggested["Otvory"] = {
             std::to_string(hits), joined(drillFiles), "otvory ve vrtacích datech"};
-        if (hits > 0)
+        if (hits > 0) {
             suggested["TypVrtani"] = {
                 "StrojneVrtana", joined(drillFiles), "data mají vrtací soubor"};
+            // Both fields count the holes of one board; a panel of equal boards shares them out.
+            const std::size_t boards =
+                findings.suggested.contains("PocetMotivu") ? findings.outlines.size() : 1;
+            const bool shared = boards > 1 && hits % boards == 0;
+            const std::string count = std::to_string(shared ? hits / boards : hits);
+            const std::string whose = shared ? "otvory jedné desky panelu (" + std::to_string(hits)
+                    + " / " + std::to_string(boards) + ")"
+                : boards > 1 ? "otvory celého panelu (na desky se nedělí beze zbytku)"
+                             : "otvory desky";
+            suggested["DigitalizacePocet"] = {
+                count, joined(drillFiles), whose + "; platí jen s objednanou digitalizací"};
+            suggested["RucneVrtanaOtvoru"] = {
+                count, joined(drillFiles), whose + "; platí jen pro ruční vrtání"};
+        }
         if (slots > 0)
             findings.notes.push_back(
                 "frézované drážky ve vrtacích datech: " + std::to_string(slots));
     }
+    // Whoever sends drawing files supplies the artwork electronically, in no format of its own
+    // choice on the form; paper would forbid the machine drilling the data ask for.
+    if (!suggested.empty())
+        suggested["TypPredlohy"] = {"Jiny", findings.layers.front().file,
+            "data desky jsou Gerber a vrtací soubory, tedy elektronický formát"};
     if (suggested.empty() && findings.layers.empty())
         findings.error = "mezi soubory není žádný Gerber ani vrtací soubor";
     return findings;

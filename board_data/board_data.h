@@ -47,7 +47,7 @@ struct LayerFinding
     std::size_t hits = 0;
     std::size_t viaHits = 0;
     bool viasMarked = false; // the drill data mark via tools, so unmarked hits are no vias
-    std::size_t slots = 0;
+    std::size_t routedSlots = 0; // not "slots", which Qt takes for a keyword
     std::vector<std::string> notes;
     std::string error; // Czech: the file could not be read
 };
@@ -59,6 +59,7 @@ struct OutlineFinding
     double heightMm = 0;
     double lengthMm = 0; // the milling travel
     std::size_t cutouts = 0;
+    double cutoutLengthMm = 0; // the cut-outs' own travel
     bool rectangular = false;
 };
 
@@ -76,8 +77,10 @@ struct Findings
     std::vector<OutlineFinding> outlines; // outer closed outlines; several make a panel
     std::string outlineFile;
     // Keyed by the order's field names ("X", "Y", "Deska", "Maska", "Potisk", "TypVrtani",
-    // "Frezovani", "Drazkovani", "DrazkaX", "DrazkaY") and by
-    // the data's own counts ("MedeneVrstvy", "Prokovy", "Otvory", "Obrysy").
+    // "Frezovani", "FR2", "Drazkovani", "DrazkaX", "DrazkaY", "PocetMotivu", "DigitalizacePocet",
+    // "RucneVrtanaOtvoru", "TypPredlohy") and by the data's own counts ("MedeneVrstvy",
+    // "Prokovy", "Otvory", "Obrysy"). A radio group's value is the name of its button, a check
+    // box's "true".
     std::map<std::string, Suggestion> suggested;
     std::vector<std::string> notes; // Czech
     std::string error; // Czech: the input as a whole could not be read
