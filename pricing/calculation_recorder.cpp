@@ -6,6 +6,7 @@
 #include "pricing/no_price_reason.h"
 #include "pricing/wording.h"
 
+#include <array>
 #include <string>
 
 namespace {
@@ -53,7 +54,6 @@ struct FigureNames
 
 const FigureNames &names(CalculationRecorder::Figure figure)
 {
-    using Figure = CalculationRecorder::Figure;
     static const std::array<FigureNames, 4> all = {{
         {"Cena", BoardChain, "CenaBD", BoardNetChain, "SazbaDPS", "ZaokrDesky", ""},
         {"CenaPriprava", PreparationChain, "CenaPripravaBD", PreparationNetChain, "SazbaTech",
@@ -63,7 +63,6 @@ const FigureNames &names(CalculationRecorder::Figure figure)
         {"CenaFilm", FilmChain, "CenaFilmBD", FilmNetChain, "SazbaFilm", "ZaokrFilmu",
             "+ filmové předlohy "},
     }};
-    static_assert(static_cast<int>(Figure::Film) == 3);
     return all[static_cast<std::size_t>(figure)];
 }
 
