@@ -124,15 +124,17 @@ public:
     OrderResult run();
 
 private:
-    void areasAndMatrix();
-    bool boardUnitPrice();
-    bool scoring();
-    void milling();
-    void digitization();
-    void filmPrice();
-    void smallAreaSurcharges();
-    bool productionTerm();
-    void result();
+    // The stages stay functions of their own in the optimised code: GCC inlining them all into
+    // run() made the untraced run some 10 % slower on the x87 unit, in fewer instructions.
+    [[gnu::noinline]] void areasAndMatrix();
+    [[gnu::noinline]] bool boardUnitPrice();
+    [[gnu::noinline]] bool scoring();
+    [[gnu::noinline]] void milling();
+    [[gnu::noinline]] void digitization();
+    [[gnu::noinline]] void filmPrice();
+    [[gnu::noinline]] void smallAreaSurcharges();
+    [[gnu::noinline]] bool productionTerm();
+    [[gnu::noinline]] void result();
     void checkOrderOptions(OrderResult::NoPriceReason reason);
     Shown show(Figure figure, Extended net, const std::string &rateSetting,
         const RoundingSetting &rounding);
