@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -127,6 +129,37 @@ PriceListChange rowChange(
     return change;
 }
 
+// One place of an alignment of two sequences: an item kept in both, or one that only one has.
+struct Aligned
+{
+    std::optional<std::size_t> before;
+    std::optional<std::size_t> after;
+};
+
+// Two sequences of `n` and `m` items aligned by a longest common subsequence of the pairs that
+// `same(i, j)` accepts, in order; where the subsequence leaves a choice, what only the first
+// sequence has comes first.
+template <typename Same> std::vector<Aligned> align(std::size_t n, std::size_t m, Same same)
+{
+    std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));
+    for (std::size_t i = n; i-- > 0;)
+        for (std::size_t j = m; j-- > 0;)
+            common[i][j] = same(i, j) ? common[i + 1][j + 1] + 1
+                                      : std::max(common[i + 1][j], common[i][j + 1]);
+    std::vector<Aligned> aligned;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && same(i, j) && common[i][j] == common[i + 1][j + 1] + 1)
+            aligned.push_back({i++, j++});
+        else if (j == m || (i < n && common[i + 1][j] >= common[i][j + 1]))
+            aligned.push_back({i++, std::nullopt});
+        else
+            aligned.push_back({std::nullopt, j++});
+    }
+    return aligned;
+}
+
 // The lists of materials and terms: rows kept in both are found by their names (a longest common
 // subsequence), rows between two kept ones are paired in order as edited rows, and what is left
 // over was removed or added.
@@ -142,15 +175,9 @@ void compareNamedRows(std::vector<PriceListChange> &changes, const TablePlace &p
     };
     const std::vector<int> before = rowsOf(oldTable);
     const std::vector<int> after = rowsOf(newTable);
-    const std::size_t n = before.size();
-    const std::size_t m = after.size();
-    std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));
-    for (std::size_t i = n; i-- > 0;)
-        for (std::size_t j = m; j-- > 0;)
-            common[i][j] =
-                oldTable.cell(ListNameColumn, before[i]) == newTable.cell(ListNameColumn, after[j])
-                ? common[i + 1][j + 1] + 1
-                : std::max(common[i + 1][j], common[i][j + 1]);
+    const auto sameName = [&](std::size_t i, std::size_t j) {
+        return oldTable.cell(ListNameColumn, before[i]) == newTable.cell(ListNameColumn, after[j]);
+    };
 
     std::vector<int> removed;
     std::vector<int> added;
@@ -167,20 +194,15 @@ void compareNamedRows(std::vector<PriceListChange> &changes, const TablePlace &p
         removed.clear();
         added.clear();
     };
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < n || j < m) {
-        if (i < n && j < m
-            && oldTable.cell(ListNameColumn, before[i]) == newTable.cell(ListNameColumn, after[j])
-            && common[i][j] == common[i + 1][j + 1] + 1) {
+    for (const Aligned &item : align(before.size(), after.size(), sameName)) {
+        if (item.before && item.after) {
             flush();
-            compareCells(changes, place, oldTable, newTable, before[i], after[j]);
-            ++i;
-            ++j;
-        } else if (j == m || (i < n && common[i + 1][j] >= common[i][j + 1])) {
-            removed.push_back(before[i++]);
+            compareCells(
+                changes, place, oldTable, newTable, before[*item.before], after[*item.after]);
+        } else if (item.before) {
+            removed.push_back(before[*item.before]);
         } else {
-            added.push_back(after[j++]);
+            added.push_back(after[*item.after]);
         }
     }
     flush();
@@ -243,29 +265,21 @@ bool sameWork(const CalculationStep &a, const CalculationStep &b)
 // ones those whose value, cell or text changed, and those only one run took.
 std::vector<StepChange> changedSteps(const CalculationTrace &before, const CalculationTrace &after)
 {
-    const std::size_t n = before.size();
-    const std::size_t m = after.size();
-    std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));
-    for (std::size_t i = n; i-- > 0;)
-        for (std::size_t j = m; j-- > 0;)
-            common[i][j] = sameWork(before[i], after[j])
-                ? common[i + 1][j + 1] + 1
-                : std::max(common[i + 1][j], common[i][j + 1]);
+    const auto sameStep = [&](std::size_t i, std::size_t j) {
+        return sameWork(before[i], after[j]);
+    };
     std::vector<StepChange> changes;
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < n || j < m) {
-        if (i < n && j < m && sameWork(before[i], after[j])
-            && common[i][j] == common[i + 1][j + 1] + 1) {
-            const CalculationStep &a = before[i++];
-            const CalculationStep &b = after[j++];
+    for (const Aligned &item : align(before.size(), after.size(), sameStep)) {
+        if (item.before && item.after) {
+            const CalculationStep &a = before[*item.before];
+            const CalculationStep &b = after[*item.after];
             if (a.after != b.after || a.read != b.read || a.row != b.row || a.text != b.text)
                 changes.push_back({b.field, a.text, b.text, a.after, b.after});
-        } else if (j == m || (i < n && common[i + 1][j] >= common[i][j + 1])) {
-            const CalculationStep &a = before[i++];
+        } else if (item.before) {
+            const CalculationStep &a = before[*item.before];
             changes.push_back({a.field, a.text, {}, a.after, {}});
         } else {
-            const CalculationStep &b = after[j++];
+            const CalculationStep &b = after[*item.after];
             changes.push_back({b.field, {}, b.text, {}, b.after});
         }
     }
