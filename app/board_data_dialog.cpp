@@ -3,7 +3,6 @@
 #include "board_data/order_compare.h"
 #include "data/platform.h"
 
-#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -12,11 +11,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -153,25 +150,6 @@ std::string readFailure(const QString &path, const std::system_error &error)
 }
 
 } // namespace
-
-void ApplyBoardFields(QWidget &form, const std::vector<BoardField> &fields)
-{
-    const auto radio = [&](const std::string &name) {
-        return form.findChild<QRadioButton *>(text(name));
-    };
-    for (const auto &[field, value] : fields)
-        if (field == "Deska" && radio(value))
-            radio(value)->setChecked(true);
-    for (const auto &[field, value] : fields)
-        if (field != "Deska" && radio(value))
-            radio(value)->setChecked(true);
-    for (const auto &[field, value] : fields)
-        if (auto *box = form.findChild<QCheckBox *>(text(field)))
-            box->setChecked(value == "true");
-    for (const auto &[field, value] : fields)
-        if (auto *edit = form.findChild<QLineEdit *>(text(field)))
-            edit->setText(text(value));
-}
 
 BoardData::Findings ReadBoardFiles(const QStringList &paths)
 {

@@ -5,6 +5,7 @@
 // into the form field by field or all at once. The files are read off the window's thread, so a
 // large archive shows a busy bar rather than a frozen window.
 
+#include "board_data/apply_suggestions.h"
 #include "board_data/board_data.h"
 #include "pricing/order.h"
 
@@ -24,14 +25,8 @@ class QTableWidget;
 class QTextBrowser;
 class QThreadPool;
 
-// A field of the form and the value to give it: a text field's text, the name of the radio button
-// to select, or "true"/"false" for a check box.
-using BoardField = std::pair<std::string, std::string>;
-
-// Sets the form's controls as a user would: the board type first (its handler refills the lists),
-// then the other radio buttons, the check boxes (whose handlers enable their fields), the texts.
-// Each change runs the form's calculation as typing or clicking does.
-void ApplyBoardFields(QWidget &form, const std::vector<BoardField> &fields);
+// A field of the form and the value to give it (BoardData::ApplySuggestions enters it).
+using BoardField = BoardData::SuggestedField;
 
 // Reads the chosen files (a folder gives the files in it) within the reader's limits, then the
 // data in them; runs on any thread.

@@ -490,7 +490,13 @@ void OrderMenuWindow::loadBoardData(const QStringList &paths)
     if (!m_boardData) {
         m_boardData = new BoardDataDialog([this] { return m_form->readInputs(); }, this);
         connect(m_boardData, &BoardDataDialog::applyRequested, this,
-            [this](const std::vector<BoardField> &fields) { ApplyBoardFields(*m_form, fields); });
+            [this](const std::vector<BoardField> &fields) {
+                // Through the form's model, by the rule the page follows too; the form then
+                // runs its handlers and one calculation over the whole order.
+                OrderInputs order = m_form->readInputs();
+                BoardData::ApplySuggestions(order, fields, prices());
+                m_form->applyInputs(order);
+            });
         // The differences from the order follow every change of it, the applied ones included.
         connect(m_form, &TTessaroquintform::calculated, m_boardData, [this] {
             if (m_boardData->isVisible())

@@ -1,31 +1,38 @@
 #include "board_data/order_compare.h"
 
 #include "Editace/Editace.h"
-#include "board_data/decimal.h"
-
-#include <cmath>
+#include "Editace/extended.h"
 
 namespace BoardData {
 
 namespace {
 
-constexpr double SizeTolerance = 0.01; // cm
+using Editace::Extended;
 
-double number(const std::string &text)
+// Figures of the form are read and compared as the calculation reads them, on the extended type
+// (where it is software, as on the page, it has no conversion to double).
+Extended number(const std::string &text)
 {
-    return static_cast<double>(Editace::TextToNumber(text));
+    return Editace::TextToNumber(text);
 }
 
-std::string decimal(double value)
+std::string decimal(Extended value)
 {
-    return FormatDecimal(value, 3);
+    std::string text = Editace::NumberToText(3, value);
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
+    return text == "-0" ? "0" : text;
 }
 
-bool differ(double ordered, double data)
+bool differ(Extended ordered, Extended data)
 {
     // The tolerance itself is no difference: 0.01 cm apart as typed must not become one by the
     // binary fractions of either side.
-    return std::abs(ordered - data) > SizeTolerance + 1e-9;
+    static const Extended tolerance =
+        Editace::Constant::OneHundredth + Editace::Constant::OneQuadrillionth * Extended(1000000);
+    return Editace::Abs(ordered - data) > tolerance;
 }
 
 const Suggestion *find(const Findings &findings, const char *field)
@@ -40,10 +47,10 @@ void compareSize(const Findings &findings, const OrderInputs &order, std::vector
     const Suggestion *y = find(findings, "Y");
     if (!x || !y)
         return;
-    const double dataX = ParseDecimal(x->value).value_or(0);
-    const double dataY = ParseDecimal(y->value).value_or(0);
-    const double orderX = number(order.X);
-    const double orderY = number(order.Y);
+    const Extended dataX = number(x->value);
+    const Extended dataY = number(y->value);
+    const Extended orderX = number(order.X);
+    const Extended orderY = number(order.Y);
     const bool checkX = orderX != 0, checkY = orderY != 0;
     const bool wrongX = checkX && differ(orderX, dataX);
     const bool wrongY = checkY && differ(orderY, dataY);
@@ -136,7 +143,7 @@ void compareDrilling(
     } else if (order.Nevrtana && drilled) {
         out.push_back("objednána deska bez vrtání, data mají otvory: " + holes->value);
     } else if (order.RucneVrtana) {
-        const double ordered = number(order.RucneVrtanaOtvoru);
+        const Extended ordered = number(order.RucneVrtanaOtvoru);
         if (!drilled)
             out.push_back("objednáno ruční vrtání, " + none);
         else if (perBoard && ordered > 0 && ordered != number(perBoard->value))
@@ -144,7 +151,7 @@ void compareDrilling(
                 + "), data mají na desce otvory: " + perBoard->value);
     }
     const Suggestion *pins = find(findings, "DigitalizacePocet");
-    const double orderedPins = number(order.DigitalizacePocet);
+    const Extended orderedPins = number(order.DigitalizacePocet);
     if ((order.DigitalizaceVrtacky || order.DigitalizaceVse) && pins && orderedPins > 0
         && orderedPins != number(pins->value))
         out.push_back("objednána digitalizace (pinů: " + decimal(orderedPins)

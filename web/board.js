@@ -1,8 +1,9 @@
 // The card "Data desky": the customer's Gerber and drill files, chosen or dropped, read by the
 // programs' own reader compiled to WebAssembly (tessaroquint-board.js), which is fetched only
 // when the first files come, so that the page's first load does not carry it. Each value the data
-// give is offered with its file and reason; "Použít" enters it into the form as the customer
-// would, so that the price follows.
+// give is offered with its file and reason; "Použít" enters it into the form by the core's rule,
+// the window's, so that the price follows, and where the order differs from the data is said as
+// the order changes.
 "use strict";
 
 (function () {
@@ -12,17 +13,14 @@
     // form label.
     const Captions = {
         X: "Rozměr X", Y: "Rozměr Y", Deska: "Deska", Maska: "Maska", Potisk: "Potisk",
-        TypVrtani: "Typ vrtání", Frezovani: "Frézování", Drazkovani: "Drážkování",
+        TypVrtani: "Typ vrtání", RucneVrtanaOtvoru: "Ručně vrtaných otvorů",
+        TypPredlohy: "Typ předlohy", Frezovani: "Frézování", Drazkovani: "Drážkování",
         DrazkaX: "Rozložení na přířezu X", DrazkaY: "Rozložení na přířezu Y",
         MedeneVrstvy: "Vrstvy mědi", Prokovy: "Prokovy", Otvory: "Otvory", Obrysy: "Obrysy desky",
     };
     // Shown in the form's order, the data's own counts after what they bring about.
     const Shown = ["X", "Y", "Deska", "MedeneVrstvy", "Prokovy", "Maska", "Potisk", "TypVrtani",
         "Otvory", "Frezovani", "Drazkovani", "DrazkaX", "DrazkaY", "Obrysy"];
-    // "Použít vše" enters the board type first (it refills the lists), then the switches that
-    // enable the fields that follow, then the rest.
-    const Order = ["Deska", "Frezovani", "Drazkovani"];
-
     const ranked = (order) => (field) =>
         (order.includes(field) ? order.indexOf(field) : order.length);
 
@@ -30,6 +28,7 @@
     class NotReadable extends Error {}
 
     let readerLoading = null;
+    let reader = null; // the module once loaded
 
     // The reader's module, loaded once; a failed load may be tried again with the next files.
     function loadReader() {
@@ -39,7 +38,7 @@
             script.onload = resolve;
             script.onerror = () => reject(new Error("script"));
             document.head.append(script);
-        }).then(() => createTessaroquintBoard());
+        }).then(() => createTessaroquintBoard()).then((module) => (reader = module));
         readerLoading.catch(() => {
             readerLoading = null;
         });
@@ -172,24 +171,32 @@
         return unit ? `${value} ${unit.textContent}` : value;
     }
 
-    // As the customer would: the text typed, the switch or button clicked; each fires the
-    // event the page prices on.
-    function apply(field, value) {
-        const control = formControl(field, value);
-        if (!control)
-            return;
-        if (control.type === "text") {
-            if (control.disabled || control.value === value)
-                return;
-            control.value = value;
-            control.dispatchEvent(new Event("input", { bubbles: true }));
-            return;
+    // By the core's rule, the window's: the board type first, then the switches, the texts; the
+    // form is priced once.
+    function apply(values) {
+        window.TessaroquintPage?.applyBoardFields(values);
+    }
+
+    // A plated board has no price in this list: shown, not offered, as in the window.
+    const offerable = (field, value) => !(field === "Deska" && value === "Prokovena");
+
+    // Where the order on the form differs from the data read last, under its heading; nothing
+    // while no data are read.
+    function compare() {
+        const order = reader && window.TessaroquintBoard.last && window.TessaroquintPage?.order();
+        let notes = [];
+        if (order) {
+            // The lists go by their positions in the page's price list, which the reader lacks.
+            const { Material, Termin, ...line } = order;
+            notes = JSON.parse(withText(reader, JSON.stringify(line),
+                (text) => reader.UTF8ToString(reader._boardCompare(text))));
         }
-        const checked = control.type === "radio" || value === "true";
-        if (control.checked === checked)
-            return;
-        control.checked = checked;
-        control.dispatchEvent(new Event("change", { bubbles: true }));
+        $("DataDeskyRozdilySeznam").replaceChildren(...notes.map((note) => {
+            const item = document.createElement("li");
+            item.textContent = note;
+            return item;
+        }));
+        $("DataDeskyRozdily").hidden = notes.length === 0;
     }
 
     let offered = [];
@@ -211,7 +218,7 @@
             const why = item.appendChild(document.createElement("span"));
             why.className = "zdroj";
             why.textContent = source ? `${reason} (soubor ${source})` : reason;
-            if (!control)
+            if (!control || !offerable(field, value))
                 continue;
             offered.push({ field, value });
             const use = item.appendChild(document.createElement("button"));
@@ -219,7 +226,7 @@
             use.textContent = "Použít";
             use.setAttribute("aria-label", `Použít ${caption(field, control)}: ${
                 valueText(field, value, control)}`);
-            use.addEventListener("click", () => apply(field, value));
+            use.addEventListener("click", () => apply({ [field]: value }));
         }
         $("DataDeskyPouzitVse").hidden = offered.length === 0;
         const notes = $("DataDeskyPoznamky");
@@ -232,9 +239,7 @@
     }
 
     function applyAll() {
-        const rank = ranked(Order);
-        for (const { field, value } of [...offered].sort((a, b) => rank(a.field) - rank(b.field)))
-            apply(field, value);
+        apply(Object.fromEntries(offered.map(({ field, value }) => [field, value])));
     }
 
     function showError(message) {
@@ -273,6 +278,7 @@
             return;
         }
         showFindings(answer);
+        compare();
         if (answer.error) {
             showError(`Data desky nelze přečíst: ${answer.error}.`);
             $("DataDeskyStav").textContent = "";
@@ -308,6 +314,9 @@
             readChosen(event.dataTransfer.files);
         });
         $("DataDeskyPouzitVse").addEventListener("click", applyAll);
+        // Every change of the order, the values applied from here included, says afresh where it
+        // differs from the data.
+        window.TessaroquintPage?.onChange(compare);
     }
 
     // read() for the tests and the benchmark, which compare it with the batch calculator; last

@@ -8,6 +8,9 @@
 #include "board_data/archive.h"
 #include "board_data/board_data.h"
 #include "board_data/board_json.h"
+#include "board_data/order_compare.h"
+#include "data/price_data_set.h"
+#include "order_io/order_line.h"
 
 #include <emscripten/emscripten.h>
 
@@ -42,6 +45,9 @@ struct Request
 std::vector<Request> requests;
 
 std::string answer;
+
+// What the last read found, for the comparisons with the order as the customer changes it.
+BoardData::Findings lastFindings;
 
 // Names an entry across the reads: two archives of one name in one choice of files still differ
 // in where the entry lies, its CRC or its size.
@@ -83,6 +89,7 @@ EMSCRIPTEN_KEEPALIVE void boardBegin()
     files.clear();
     inflated.clear();
     requests.clear();
+    lastFindings = {};
 }
 
 EMSCRIPTEN_KEEPALIVE void boardAddFile(const char *name, const char *bytes, std::size_t size)
@@ -111,7 +118,8 @@ EMSCRIPTEN_KEEPALIVE const char *boardRead()
         json["limit"] = BoardData::MaxFileSize;
         return dump(json);
     }
-    const BoardData::Findings findings = BoardData::ReadUnpacked(std::move(unpacked));
+    lastFindings = BoardData::ReadUnpacked(std::move(unpacked));
+    const BoardData::Findings &findings = lastFindings;
     json["json"] = BoardData::FindingsJson(findings);
     nlohmann::ordered_json suggested = nlohmann::ordered_json::array();
     for (const auto &[field, suggestion] : findings.suggested) {
@@ -123,6 +131,18 @@ EMSCRIPTEN_KEEPALIVE const char *boardRead()
     json["error"] = findings.error;
     json["trouble"] = findings.trouble;
     return dump(json);
+}
+
+// Where the page's order differs from the data read last: a JSON array of Czech notes, as the
+// window says them. The order is the batch calculator's order line without the lists, which are
+// filled from a price list this module does not hold (the data say nothing of material or term).
+// Empty before a read, for data that could not be read and for a line the batch calculator
+// refuses.
+EMSCRIPTEN_KEEPALIVE const char *boardCompare(const char *orderLine)
+{
+    const OrderFromLine read = ReadOrderLine(orderLine, PriceDataSet());
+    return dump(read.order ? BoardData::CompareWithOrder(lastFindings, *read.order)
+                           : std::vector<std::string>());
 }
 
 EMSCRIPTEN_KEEPALIVE const char *boardRequestKey(std::size_t index)

@@ -560,6 +560,9 @@
     // whenever the form is priced; whenReady(f) runs f once the form is filled from a price list
     // and priced, before the page says it is ready; whenUnpriced(f) runs f instead once the page
     // knows it has no price list to price from; limits() gives what an order holds at most.
+    // For board.js: order() gives the form as its order line's object (null before the core
+    // runs); applyBoardFields({field: value}) enters the board data's values by the core's rule,
+    // the window's, and prices the form once.
     const changeListeners = [];
     const readyHooks = [];
     const unpricedHooks = [];
@@ -616,9 +619,21 @@
         return {};
     }
 
+    function applyBoardFields(values) {
+        if (!core)
+            return;
+        const lines = Object.entries(values).map(([field, value]) => `${field}\t${value}\n`);
+        const entered = JSON.parse(
+            callCore("applyBoardFields", JSON.stringify(readOrder()), lines.join("")));
+        if (entered.error === undefined)
+            applySavedOrder(entered.saved, false);
+    }
+
     window.TessaroquintPage = {
         savedOrder,
         applySavedOrder,
+        order: () => (core ? readOrder() : null),
+        applyBoardFields,
         onChange: (listener) => changeListeners.push(listener),
         whenReady: (hook) => (started ? hook() : readyHooks.push(hook)),
         whenUnpriced: (hook) => (unpriced ? hook() : unpricedHooks.push(hook)),

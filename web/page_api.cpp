@@ -5,6 +5,7 @@
 
 #include "Editace/Editace.h"
 #include "Editace/extended.h"
+#include "board_data/apply_suggestions.h"
 #include "data/cp1250.h"
 #include "data/price_data_file.h"
 #include "data/price_list_identity.h"
@@ -320,6 +321,32 @@ EMSCRIPTEN_KEEPALIVE const char *savedOrder(const char *orderLine)
     appendNamedString(out, "saved", WriteOrderLine(*read.order, prices));
     out += ", ";
     appendNamedString(out, "fragment", OrderFragment(*read.order, prices));
+    out += '}';
+    return out.c_str();
+}
+
+// The order line with the board data's values entered by the rule the window follows, as the
+// saved-order file holds it: {"saved": text}, or {"error": text} for a line the batch calculator
+// refuses. `values` holds one field a line, its name and value apart by a tab: a text field's
+// text, a radio button's name, "true" or "false" (the reader's values hold neither character).
+EMSCRIPTEN_KEEPALIVE const char *applyBoardFields(const char *orderLine, const char *values)
+{
+    const PriceDataSet &prices = priceList();
+    OrderFromLine read = ReadOrderLine(orderLine, prices);
+    if (!read.order)
+        return errorAnswer(read.error);
+    std::vector<BoardData::SuggestedField> fields;
+    for (std::string_view rest = values; !rest.empty();) {
+        const std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+        const std::size_t tab = line.find('\t');
+        if (tab != std::string_view::npos)
+            fields.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    }
+    BoardData::ApplySuggestions(*read.order, fields, prices);
+    std::string &out = answer();
+    out = "{";
+    appendNamedString(out, "saved", WriteOrderLine(*read.order, prices));
     out += '}';
     return out.c_str();
 }

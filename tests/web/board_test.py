@@ -222,6 +222,47 @@ class BoardTest(unittest.TestCase):
         self.assertIn("obrys není obdélník: frézování, dráha frézy",
                       self.el("DataDeskyPoznamky").text)
 
+    def mismatches(self):
+        """The differences the card shows, or None while their heading is hidden."""
+        block = self.el("DataDeskyRozdily")
+        if not block.is_displayed():
+            return None
+        self.assertEqual(self.el("DataDeskyRozdilyNadpis").text,
+                         "Rozdíly proti zakázce ve formuláři")
+        return [item.text for item in
+                self.driver.find_elements(By.CSS_SELECTOR, "#DataDeskyRozdilySeznam li")]
+
+    def test_differences_from_the_order_follow_it(self):
+        browser.open_page(self.driver, self.server.base)
+        self.choose(self.zips["obdelnik.zip"])
+        # A new order: single-sided, no print, not drilled; a size of 0 is not yet entered.
+        shown = self.mismatches()
+        self.assertIsNotNone(shown)
+        print_note = "objednáno bez potisku, data mají potisk jen na straně součástek"
+        for note in ["objednána jednostranná deska, data mají dvě vrstvy mědi bez prokovů",
+                     print_note, "objednána deska bez vrtání, data mají otvory: 2"]:
+            self.assertIn(note, shown)
+        self.assertFalse(any(note.startswith("objednán rozměr") for note in shown), shown)
+
+        # Each change of the customer's is compared afresh.
+        x = self.el("X")
+        x.send_keys(Keys.CONTROL, "a")
+        x.send_keys("7")
+        self.assertIn("objednán rozměr X 7 cm, data mají 6 cm", self.mismatches())
+        self.driver.find_element(By.CSS_SELECTOR, "label[for=JednostranyPotisk]").click()
+        self.assertNotIn(print_note, self.mismatches())
+
+        self.el("DataDeskyPouzitVse").click()
+        self.assertIsNone(self.mismatches())
+        self.assertEqual(self.el("X").get_attribute("value"), "6")
+
+        # A plated board is shown, and said to differ, but not offered: the price list has none.
+        self.choose(self.zips["prokovy.zip"])
+        board = next(text for text in self.findings() if text.startswith("Deska"))
+        self.assertNotIn("Použít", board)
+        self.assertTrue(any(note.startswith("objednána oboustranná deska, data jsou pro prokovenou")
+                            for note in self.mismatches()), self.mismatches())
+
     def test_broken_data_say_why_in_czech(self):
         browser.open_page(self.driver, self.server.base)
         for name, message in [("poskozena.zip", "je poškozený nebo to není archiv ZIP"),

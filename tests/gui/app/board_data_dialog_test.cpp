@@ -9,6 +9,7 @@
 #include "app/order_menu.h"
 #include "config/Tessaroquint_Konfigurace.h"
 #include "pricing/calculation.h"
+#include "pricing/lists.h"
 #include "tests/board_data/board_fixtures.h"
 #include "tests/board_data/zip_writer.h"
 #include "tests/support/qt/screenshot_path.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -183,6 +185,13 @@ void BoardDataDialogTest::menuReadsAZipAndUseFillsTheForm()
 
     click(dialog->findChild<QPushButton *>(QStringLiteral("PouzitVse")));
     QVERIFY(program.control<QRadioButton>("Oboustranna")->isChecked());
+    // The lists are the double-sided board's, as its button fills them.
+    const OrderInputs doubleSided = OrderForBoardType(program.konfigurace.prices(), true);
+    for (const auto &[list, wanted] :
+        {std::pair{"Material", doubleSided.Material}, std::pair{"Termin", doubleSided.Termin}}) {
+        QCOMPARE(program.control<QComboBox>(list)->count(), wanted.count);
+        QCOMPARE(program.control<QComboBox>(list)->currentIndex(), wanted.index);
+    }
     QVERIFY(program.control<QRadioButton>("Smaskou")->isChecked());
     QVERIFY(program.control<QRadioButton>("JednostranyPotisk")->isChecked());
     QVERIFY(program.control<QRadioButton>("StrojneVrtana")->isChecked());
