@@ -264,8 +264,9 @@ CheaperCountSteps CheaperCountCandidates(
     }
     found.starts.assign(steps.counts().begin(), steps.counts().end());
 
+    // Without an area every board costs nothing, whatever the count.
     if (!hasArea) {
-        found.sharedOut.push_back({1, limit, false});
+        found.sharedOut.push_back({1, limit, true});
         return found;
     }
     // Between two of the unrounded counts every band stays; where a band prices the whole order
@@ -331,6 +332,12 @@ void FindCheaperCounts(PriceMatrix &matrix, const OrderInputs &order, const Pric
         ? CheaperCountSearchLimit
         : static_cast<int>(Editace::ToInt64(largest));
     const bool falls = piecePriceFallsWithCount(prices);
+    // Rounded to the hundredth or coarser, a shown figure is the figure itself; otherwise it may
+    // be off by half a hundredth.
+    const auto exact = [](const RoundingSetting &rounding) { return rounding.index() >= 0; };
+    const bool pieceExact = exact(prices.ZaokrDesky);
+    const bool totalExact =
+        pieceExact && exact(prices.ZaokrTech) && exact(prices.ZaokrDig) && exact(prices.ZaokrFilmu);
 
     struct Run
     {
@@ -381,18 +388,29 @@ void FindCheaperCounts(PriceMatrix &matrix, const OrderInputs &order, const Pric
             // The total is the count times the price per piece plus what the whole order pays
             // once. Where the price per piece only falls, every count from `low` to the one
             // priced pays at least `low` times that one's price per piece plus the same once:
-            // when even that is not below the row's total, none of them is. Shown figures are
-            // off by up to half a hundredth, which the margin covers.
+            // when even that is not below the row's total, none of them is. The margin covers
+            // the shown figures' rounding.
             const auto ruledOut = [&](long long low, long long high) {
                 const Run &priced = run(high);
                 if (priced.possible && priced.piece < 0)
                     exhaustive = true;
                 if (!priced.possible || exhaustive)
                     return false;
+                // A board that costs nothing leaves every count before paying at least the same
+                // total, however large, and a shown total never falls as the total grows.
+                if (pieceExact && priced.piece == 0)
+                    return priced.total >= total;
                 const Extended once = priced.total - Extended(high - low) * priced.piece;
-                const Extended slack =
-                    Extended(high - low) / Extended(200) + Extended(1) / Extended(50);
-                return once - slack >= total;
+                // What the shown figures may be off by: the number type's precision, and half a
+                // hundredth where a figure is not rounded.
+                const Extended error =
+                    (Editace::Abs(priced.total) + Extended(high - low) * priced.piece)
+                        / Extended(1000000000000000LL)
+                    + (pieceExact ? Extended(0) : Extended(high - low) / Extended(200))
+                    + (totalExact ? Extended(0) : Extended(1) / Extended(200));
+                // Shown totals are whole hundredths: one less than the row's by any amount is
+                // less by a whole hundredth.
+                return once - error >= total - Extended(4) / Extended(1000);
             };
             // The smallest cheaper count among the panels from `low` to `high`, in a stretch
             // halved the same way for every row, so that the rows share the counts priced.

@@ -333,7 +333,10 @@ TEST(PriceMatrix, SearchFromPriceStepsNamesTheCountsOfTheExhaustiveSearch)
     for (int list = 0; list < lists; ++list) {
         const PriceDataSet prices = list == 0 ? DefaultPriceData() : shuffledPrices(random);
         for (int i = 0; i < 14; ++i) {
-            const OrderInputs order = randomOrder(prices, random);
+            OrderInputs order = randomOrder(prices, random);
+            // A size that gives no area still prices the rest of the order.
+            if (i % 7 == 6)
+                order.X = i % 2 == 0 ? "0" : "-3";
             PriceMatrix matrix = BuildPriceMatrix(order, prices);
             const std::vector<CheaperCount> expected =
                 exhaustiveCheaperCounts(matrix, order, prices);
