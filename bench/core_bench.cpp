@@ -3,6 +3,7 @@
 
 #include "Editace/Editace.h"
 #include "bench/bench_orders.h"
+#include "bench/random_orders.h"
 #include "data/price_data_file.h"
 #include "order_io/answer.h"
 #include "pricing/calculation.h"
@@ -11,12 +12,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <random>
 #include <string>
+#include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -257,6 +263,47 @@ BENCHMARK(BM_PriceMatrixWithCheaperCounts)
     ->Arg(5000)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond);
+
+// The thread's own CPU time in milliseconds: on a shared machine the wall clock of one short line
+// mostly measures the other processes.
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The same for random orders, each timed on its own: the tail, not the mean, is what freezes the
+// window's dialog. Reports the CPU time of a line at the median, the 90th and 99th percentile and
+// the slowest, in milliseconds.
+void BM_PriceMatrixRandomOrders(benchmark::State &state)
+{
+    const PriceDataSet &prices = defaultPrices();
+    std::mt19937 random(20261218);
+    std::vector<OrderInputs> orders;
+    for (int i = 0; i < 1000; ++i)
+        orders.push_back(randomOrder(prices, random));
+    std::vector<double> times;
+    for (auto _ : state) {
+        for (const OrderInputs &order : orders) {
+            const double start = threadMilliseconds();
+            PriceMatrix matrix = BuildPriceMatrix(order, prices);
+            FindCheaperCounts(matrix, order, prices);
+            benchmark::DoNotOptimize(matrix);
+            times.push_back(threadMilliseconds() - start);
+        }
+    }
+    std::sort(times.begin(), times.end());
+    const auto at = [&times](double share) {
+        return times[static_cast<std::size_t>(share * static_cast<double>(times.size() - 1))];
+    };
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p90_ms"] = at(0.9);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = times.back();
+    state.SetItemsProcessed(static_cast<std::int64_t>(times.size()));
+}
+BENCHMARK(BM_PriceMatrixRandomOrders)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_BuildQuote(benchmark::State &state)
 {

@@ -2,6 +2,7 @@
 
 #include "Editace/Editace.h"
 #include "data/cp1250.h"
+#include "data/table_columns.h"
 #include "pricing/calculation.h"
 #include "pricing/dispatch_date.h"
 #include "pricing/lists.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -154,23 +156,20 @@ public:
     {
         if (!Editace::IsFinite(perPiece) || !(perPiece > 0))
             return;
-        for (int row = 1; row <= PriceTable::PastLastRow; ++row) {
-            const Extended limit = Editace::TextToNumber(table.cell(column, row));
-            // A limit of 0 or below never separates two counts.
-            if (!Editace::IsFinite(limit) || !(limit > 0))
-                continue;
-            const Extended pieces = limit / perPiece;
-            if (!(pieces <= Extended(m_limit)))
-                continue;
-            const long long whole = Editace::ToInt64(pieces);
-            for (long long count = whole - 1; count <= whole + 2; ++count)
-                add(count);
-        }
+        for (int row = 1; row <= PriceTable::PastLastRow; ++row)
+            addLimit(Editace::TextToNumber(table.cell(column, row)), perPiece);
     }
 
-    void addRange(long long first, long long last)
+    void addLimit(Extended limit, Extended perPiece)
     {
-        for (long long count = first; count <= last && count <= m_limit; ++count)
+        // A limit of 0 or below never separates two counts.
+        if (!Editace::IsFinite(limit) || !(limit > 0))
+            return;
+        const Extended pieces = limit / perPiece;
+        if (!(pieces <= Extended(m_limit)))
+            return;
+        const long long whole = Editace::ToInt64(pieces);
+        for (long long count = whole - 1; count <= whole + 2; ++count)
             add(count);
     }
 
@@ -228,46 +227,29 @@ const std::array<const PriceTable PriceDataSet::*, 5> BoardTables = {
 
 } // namespace
 
-std::vector<int> CheaperCountCandidates(
+CheaperCountSteps CheaperCountCandidates(
     const OrderInputs &order, const PriceDataSet &prices, int limit, bool expressColumn)
 {
     const Editace::ExtendedPrecision precision;
     const long long nx = std::max<long long>(1, SpinFieldValue(order.DrazkaX));
     const long long ny = std::max<long long>(1, SpinFieldValue(order.DrazkaY));
-    const long long step = order.Drazkovani ? nx * ny : 1;
-    StepCounts steps(step, limit);
+    CheaperCountSteps found;
+    found.step = order.Drazkovani ? static_cast<int>(std::min<long long>(nx * ny, limit + 1LL)) : 1;
+    StepCounts steps(found.step, limit);
 
     const Extended width = Editace::RoundToPadesatniky(Editace::TextToNumber(order.X));
     const Extended height = Editace::RoundToPadesatniky(Editace::TextToNumber(order.Y));
     const Extended area = width * height / 100;
-    if (!Editace::IsFinite(area) || !(area > 0)) {
-        steps.addRange(1, limit);
-    } else {
+    const bool hasArea = Editace::IsFinite(area) && area > 0;
+    // An express lacquered order of at most 1 dm2 pays for a whole dm2, shared out as well.
+    const bool wholeDm2 = hasArea && expressColumn && order.Lakovani && order.BezMasky
+        && order.BezPotisku && !order.StrojneVrtana;
+    if (hasArea) {
         for (const auto table : BoardTables)
             steps.addLimits(prices.*table, BoardColumn::AreaLimit, area);
-        // Between two of these counts each table keeps its band; where a band prices the whole
-        // order at once, every count of the stretch is a step.
-        std::vector<long long> starts = {1};
-        starts.insert(starts.end(), steps.unrounded().begin(), steps.unrounded().end());
-        starts.push_back(static_cast<long long>(limit) + 1);
-        for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
-            const Extended totalArea = Extended(starts[i]) * area;
-            for (const auto table : BoardTables) {
-                if (sharedOut(prices.*table, boardBand(prices.*table, totalArea))) {
-                    steps.addRange(starts[i], starts[i + 1] - 1);
-                    break;
-                }
-            }
-        }
-        // An express lacquered order of at most 1 dm2 pays for a whole dm2, shared out as well.
-        const bool wholeDm2 = expressColumn && order.Lakovani && order.BezMasky && order.BezPotisku
-            && !order.StrojneVrtana;
-        if (wholeDm2) {
-            const Extended pieces = Extended(1) / area;
-            steps.addRange(1, pieces < Extended(limit) ? Editace::ToInt64(pieces) + 2 : limit);
-        }
+        if (wholeDm2)
+            steps.addLimit(Extended(1), area);
     }
-
     if (order.Drazkovani) {
         const Extended x = Editace::TextToNumber(order.X);
         const Extended y = Editace::TextToNumber(order.Y);
@@ -280,8 +262,63 @@ std::vector<int> CheaperCountCandidates(
         for (const std::string *travel : {&order.FR1, &order.FR2, &order.FR3})
             steps.addLimits(prices.CenikFrezovani, 0, Editace::TextToNumber(*travel) / 100);
     }
-    return {steps.counts().begin(), steps.counts().end()};
+    found.starts.assign(steps.counts().begin(), steps.counts().end());
+
+    // Without an area every board costs nothing, whatever the count.
+    if (!hasArea) {
+        found.sharedOut.push_back({1, limit, true});
+        return found;
+    }
+    // Between two of the unrounded counts every band stays; where a band prices the whole order
+    // at once, the price per piece may change with every count of the stretch.
+    std::vector<long long> starts = {1};
+    starts.insert(starts.end(), steps.unrounded().begin(), steps.unrounded().end());
+    starts.push_back(static_cast<long long>(limit) + 1);
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+        if (starts[i] == starts[i + 1])
+            continue;
+        const Extended totalArea = Extended(starts[i]) * area;
+        bool shared = wholeDm2 && totalArea <= 1;
+        for (const auto table : BoardTables) {
+            if (!shared && sharedOut(prices.*table, boardBand(prices.*table, totalArea)))
+                shared = true;
+        }
+        if (!shared)
+            continue;
+        const int first = static_cast<int>(starts[i]);
+        const int last = static_cast<int>(starts[i + 1] - 1);
+        found.sharedOut.push_back({first, last, true});
+    }
+    return found;
 }
+
+namespace {
+
+// Within a stretch that shares out a fixed price, the board's price per piece falls as the count
+// grows, as long as nothing after the sharing out turns it round: no material coefficient and no
+// term surcharge below zero (which would make a larger share a smaller price).
+bool piecePriceFallsWithCount(const PriceDataSet &prices)
+{
+    for (const PriceTable *materials :
+        {&prices.MaterialyJ, &prices.MaterialyO, &prices.MaterialyP}) {
+        for (int row = 1; row <= PriceTable::PastLastRow; ++row) {
+            const Extended coefficient =
+                Editace::TextToNumber(materials->cell(MaterialColumn::Coefficient, row));
+            if (!(coefficient >= 0))
+                return false;
+        }
+    }
+    for (const PriceTable *terms : {&prices.ExJ, &prices.ExO, &prices.ExP}) {
+        for (int row = 1; row <= PriceTable::PastLastRow; ++row) {
+            const Extended percent = Editace::TextToNumber(terms->cell(TermColumn::Surcharge, row));
+            if (!(percent >= -100))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 void FindCheaperCounts(PriceMatrix &matrix, const OrderInputs &order, const PriceDataSet &prices)
 {
@@ -294,6 +331,13 @@ void FindCheaperCounts(PriceMatrix &matrix, const OrderInputs &order, const Pric
     const int limit = largest >= CheaperCountSearchLimit
         ? CheaperCountSearchLimit
         : static_cast<int>(Editace::ToInt64(largest));
+    const bool falls = piecePriceFallsWithCount(prices);
+    // Rounded to the hundredth or coarser, a shown figure is the figure itself; otherwise it may
+    // be off by half a hundredth.
+    const auto exact = [](const RoundingSetting &rounding) { return rounding.index() >= 0; };
+    const bool pieceExact = exact(prices.ZaokrDesky);
+    const bool totalExact =
+        pieceExact && exact(prices.ZaokrTech) && exact(prices.ZaokrDig) && exact(prices.ZaokrFilmu);
 
     struct Run
     {
@@ -321,7 +365,8 @@ void FindCheaperCounts(PriceMatrix &matrix, const OrderInputs &order, const Pric
             return slot->second;
         };
         const bool express = countOrder.Termin.index != countOrder.Termin.count - 1;
-        const std::vector<int> candidates = CheaperCountCandidates(order, prices, limit, express);
+        const CheaperCountSteps steps = CheaperCountCandidates(order, prices, limit, express);
+        const long long step = steps.step;
 
         for (std::size_t row = 0; row < matrix.rows.size(); ++row) {
             const PriceMatrixCell &cell = matrix.cells[row][column];
@@ -330,38 +375,113 @@ void FindCheaperCounts(PriceMatrix &matrix, const OrderInputs &order, const Pric
             // Compared as shown, to the hundredth.
             const Extended total = Editace::TextToNumber(cell.total);
             const int first = static_cast<int>(Editace::ToInt64(matrix.rows[row].value)) + 1;
-            const auto hint = [&](int count, const Run &larger) {
-                const std::string countText = std::to_string(count);
-                found[row].push_back(
-                    {static_cast<int>(row), static_cast<int>(column), countText, larger.totalText,
-                        countText + " ks vyjde levněji než " + matrix.rows[row].shown + " ks"});
-            };
             // A price per piece below zero makes the total fall with the count: every count is
             // then tried, as where the price per piece changes with every count.
             bool exhaustive = Editace::TextToNumber(cell.piece) < 0;
+            const auto cheaper = [&](long long count) {
+                const Run &larger = run(count);
+                if (larger.possible && larger.piece < 0)
+                    exhaustive = true;
+                return larger.possible && larger.total < total;
+            };
+
+            // The total is the count times the price per piece plus what the whole order pays
+            // once. Where the price per piece only falls, every count from `low` to the one
+            // priced pays at least `low` times that one's price per piece plus the same once:
+            // when even that is not below the row's total, none of them is. The margin covers
+            // the shown figures' rounding.
+            const auto ruledOut = [&](long long low, long long high) {
+                const Run &priced = run(high);
+                if (priced.possible && priced.piece < 0)
+                    exhaustive = true;
+                if (!priced.possible || exhaustive)
+                    return false;
+                // A board that costs nothing leaves every count before paying at least the same
+                // total, however large, and a shown total never falls as the total grows.
+                if (pieceExact && priced.piece == 0)
+                    return priced.total >= total;
+                const Extended once = priced.total - Extended(high - low) * priced.piece;
+                // What the shown figures may be off by: the number type's precision, and half a
+                // hundredth where a figure is not rounded.
+                const Extended error =
+                    (Editace::Abs(priced.total) + Extended(high - low) * priced.piece)
+                        / Extended(1000000000000000LL)
+                    + (pieceExact ? Extended(0) : Extended(high - low) / Extended(200))
+                    + (totalExact ? Extended(0) : Extended(1) / Extended(200));
+                // Shown totals are whole hundredths: one less than the row's by any amount is
+                // less by a whole hundredth.
+                return once - error >= total - Extended(4) / Extended(1000);
+            };
+            // The smallest cheaper count among the panels from `low` to `high`, in a stretch
+            // halved the same way for every row, so that the rows share the counts priced.
+            std::function<long long(long long, long long, long long, long long)> search;
+            search = [&](long long nodeLow, long long nodeHigh, long long low,
+                         long long high) -> long long {
+                if (nodeHigh < low || nodeLow > high || exhaustive)
+                    return 0;
+                if (nodeHigh <= high && ruledOut(std::max(nodeLow, low) * step, nodeHigh * step))
+                    return 0;
+                if (nodeLow == nodeHigh)
+                    return cheaper(nodeHigh * step) && !exhaustive ? nodeHigh * step : 0;
+                const long long middle = nodeLow + (nodeHigh - nodeLow) / 2;
+                const long long left = search(nodeLow, middle, low, high);
+                return left != 0 ? left : search(middle + 1, nodeHigh, low, high);
+            };
+
+            long long hit = 0;
             if (!exhaustive) {
-                for (const int count : candidates) {
+                for (const int count : steps.starts) {
                     if (count < first)
                         continue;
-                    const Run &larger = run(count);
-                    if (larger.possible && larger.piece < 0) {
-                        exhaustive = true;
-                        break;
-                    }
-                    if (larger.possible && larger.total < total) {
-                        hint(count, larger);
+                    if (cheaper(count) || exhaustive) {
+                        hit = exhaustive ? 0 : count;
                         break;
                     }
                 }
             }
+            // A shared-out stretch before that count may hold a smaller one.
+            for (const CheaperCountSteps::Stretch &stretch : steps.sharedOut) {
+                if (exhaustive)
+                    break;
+                const long long stretchLow = (stretch.first + step - 1) / step;
+                const long long stretchHigh = stretch.last / step;
+                const long long low = (std::max(stretch.first, first) + step - 1) / step;
+                long long high = stretchHigh;
+                if (hit != 0)
+                    high = std::min(high, (hit - 1) / step);
+                if (low > high)
+                    continue;
+                long long inStretch = 0;
+                if (falls && stretch.falling) {
+                    inStretch = search(stretchLow, stretchHigh, low, high);
+                } else {
+                    for (long long panel = low; panel <= high && !exhaustive; ++panel) {
+                        if (cheaper(panel * step)) {
+                            inStretch = panel * step;
+                            break;
+                        }
+                    }
+                }
+                if (inStretch != 0 && !exhaustive) {
+                    hit = inStretch;
+                    break;
+                }
+            }
             if (exhaustive) {
+                hit = 0;
                 for (int count = first; count <= limit; ++count) {
                     const Run &larger = run(count);
                     if (larger.possible && larger.total < total) {
-                        hint(count, larger);
+                        hit = count;
                         break;
                     }
                 }
+            }
+            if (hit != 0) {
+                const std::string countText = std::to_string(hit);
+                found[row].push_back(
+                    {static_cast<int>(row), static_cast<int>(column), countText, run(hit).totalText,
+                        countText + " ks vyjde levněji než " + matrix.rows[row].shown + " ks"});
             }
         }
     }

@@ -74,15 +74,33 @@ PriceMatrix BuildPriceMatrix(const OrderInputs &order, const PriceDataSet &price
 
 // Adds, for every cell that can be made, the smallest larger whole count up to the table's largest
 // count (at most CheaperCountSearchLimit) whose total is lower, and gives each such count its own
-// row. Prices only the counts where the price per piece may step (CheaperCountCandidates), and
-// every count only where it may change with each count.
+// row. Prices only the counts where the price per piece may step (CheaperCountCandidates); where a
+// fixed price of the whole order is shared out, it leaves out every stretch of counts whose total
+// cannot fall below the row's, judged from the price per piece at the stretch's end.
 void FindCheaperCounts(PriceMatrix &matrix, const OrderInputs &order, const PriceDataSet &prices);
 
-// The whole counts from 1 to `limit` from which the order's price per piece may differ from the
-// count before (band limits of the total area, the scoring length and the milling travel; every
-// count where a fixed price of the whole order is shared out), ascending. `expressColumn`: the
-// term is not the list's last.
-std::vector<int> CheaperCountCandidates(
+// Where the order's price per piece may change, for the counts from 1 to `limit`.
+struct CheaperCountSteps
+{
+    struct Stretch
+    {
+        int first = 0;
+        int last = 0;
+        // The price per piece can only fall through the stretch (a share of one fixed price);
+        // otherwise it may take any value at any count.
+        bool falling = false;
+    };
+    // Scoring in panels prices whole panels only: every count is a multiple of this.
+    int step = 1;
+    // The counts from which the price per piece may differ from the count before (band limits of
+    // the total area, the scoring length and the milling travel), ascending.
+    std::vector<int> starts;
+    // Where the price per piece may change with every count, ascending and apart.
+    std::vector<Stretch> sharedOut;
+};
+
+// `expressColumn`: the term is not the list's last.
+CheaperCountSteps CheaperCountCandidates(
     const OrderInputs &order, const PriceDataSet &prices, int limit, bool expressColumn);
 
 // The order of one cell: `order` with that row's count and that column's term.

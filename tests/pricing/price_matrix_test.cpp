@@ -1,6 +1,7 @@
 #include "pricing/price_matrix.h"
 
 #include "Editace/Editace.h"
+#include "bench/random_orders.h"
 #include "data/cp1250.h"
 #include "data/price_data_file.h"
 #include "pricing/calculation.h"
@@ -281,7 +282,8 @@ std::string describe(const std::vector<CheaperCount> &hints, const PriceMatrix &
 }
 
 // The default price list with its band limits moved, its rates scaled (now and then below zero),
-// other roundings and VAT rates, so that prices step at other counts.
+// other roundings and VAT rates, so that prices step at other counts; now and then a material
+// coefficient or a term surcharge that turns a shared-out price round.
 PriceDataSet shuffledPrices(std::mt19937 &random)
 {
     PriceDataSet prices = DefaultPriceData();
@@ -311,53 +313,15 @@ PriceDataSet shuffledPrices(std::mt19937 &random)
     for (RoundingSetting *rounding : {&prices.ZaokrDesky, &prices.ZaokrFilmu, &prices.ZaokrTech,
              &prices.ZaokrDig, &prices.ZaokrDrazka, &prices.ZaokrFreza})
         rounding->setIndex(static_cast<int>(random() % 6) - 1);
+    if (random() % 4 == 0) {
+        for (PriceTable *materials : {&prices.MaterialyJ, &prices.MaterialyO, &prices.MaterialyP})
+            materials->setCell(MaterialColumn::Coefficient, 1, "-0,8");
+    }
+    if (random() % 4 == 0) {
+        for (PriceTable *terms : {&prices.ExJ, &prices.ExO, &prices.ExP})
+            terms->setCell(TermColumn::Surcharge, 1, "-180");
+    }
     return prices;
-}
-
-OrderInputs randomOrder(const PriceDataSet &prices, std::mt19937 &random)
-{
-    const int board = static_cast<int>(random() % 3);
-    OrderInputs order = OrderForBoardType(prices, board == 1);
-    if (board == 2) {
-        order.Jednostranna = false;
-        order.Prokovena = true;
-        order.Material = PickFromList(FillListFromTable(prices.MaterialyP), 0);
-        const std::vector<std::string> terms = FillListFromTable(prices.ExP);
-        order.Termin = PickFromList(terms, static_cast<int>(terms.size()) - 1);
-    }
-    const auto pick = [&random](std::initializer_list<const char *> choices) {
-        return std::string(*(choices.begin() + random() % choices.size()));
-    };
-    order.X = pick({"0,5", "1", "2,5", "5", "10", "16", "30"});
-    order.Y = pick({"0,5", "1", "3", "8", "10", "23,5"});
-    order.Pocet = pick({"1", "4", "12", "12,5", "37", "120", "999", "4000", "6000"});
-    const bool masked = random() % 2 == 0;
-    order.BezMasky = !masked;
-    order.Smaskou = masked;
-    const int finish = static_cast<int>(random() % 3);
-    order.Lakovani = finish == 0;
-    order.Pasivace = finish == 1;
-    order.Cinovani = finish == 2;
-    const bool drilled = random() % 2 == 0;
-    order.Nevrtana = !drilled;
-    order.StrojneVrtana = drilled;
-    if (drilled) {
-        order.NaPapire = false;
-        order.Eagle = true;
-    }
-    order.JednostranyPotisk = random() % 5 == 0;
-    order.BezPotisku = !order.JednostranyPotisk;
-    if (drilled && random() % 3 == 0) {
-        order.Drazkovani = true;
-        order.DrazkaX = pick({"1", "2", "3", "5"});
-        order.DrazkaY = pick({"1", "2", "4"});
-    }
-    if (drilled && random() % 3 == 0) {
-        order.Frezovani = true;
-        order.FR1 = pick({"0", "4", "12,5", "40"});
-        order.FR2 = pick({"0", "3", "100"});
-    }
-    return order;
 }
 
 TEST(PriceMatrix, SearchFromPriceStepsNamesTheCountsOfTheExhaustiveSearch)
@@ -369,7 +333,10 @@ TEST(PriceMatrix, SearchFromPriceStepsNamesTheCountsOfTheExhaustiveSearch)
     for (int list = 0; list < lists; ++list) {
         const PriceDataSet prices = list == 0 ? DefaultPriceData() : shuffledPrices(random);
         for (int i = 0; i < 14; ++i) {
-            const OrderInputs order = randomOrder(prices, random);
+            OrderInputs order = randomOrder(prices, random);
+            // A size that gives no area still prices the rest of the order.
+            if (i % 7 == 6)
+                order.X = i % 2 == 0 ? "0" : "-3";
             PriceMatrix matrix = BuildPriceMatrix(order, prices);
             const std::vector<CheaperCount> expected =
                 exhaustiveCheaperCounts(matrix, order, prices);
