@@ -129,16 +129,7 @@ TEST(Findings, TwoLayerBoardWithViasIsPlatedAndEachFieldNamesItsFile)
 TEST(Findings, ThroughHolePadsAloneKeepABoardDoubleSided)
 {
     // Without the via attribute every plated hole is a component's: no vias, no plated board.
-    auto entries = BoardFixtures::TwoLayerBoard();
-    for (auto &[name, bytes] : entries) {
-        if (name == "board-PTH.drl")
-            bytes = "M48\n; #@! TF.FileFunction,Plated,1,2,PTH\nMETRIC\n"
-                    "; #@! TA.AperFunction,Plated,PTH,ComponentDrill\nT2C1.000\n%\nT2\n"
-                    "X130.0Y-60.0\nM30\n";
-        if (name.ends_with("_Cu.gbr"))
-            bytes = BoardFixtures::layer(
-                name == "board-F_Cu.gbr" ? "Copper,L1,Top" : "Copper,L2,Bot", true);
-    }
+    auto entries = BoardFixtures::DoubleSidedBoard();
     const Findings findings = ReadBoardData(files(entries));
     EXPECT_EQ(findings.suggested.at("Deska").value, "Oboustranna");
     EXPECT_EQ(findings.suggested.at("Prokovy").value, "0");

@@ -47,4 +47,19 @@ inline std::vector<std::pair<std::string, std::string>> TwoLayerBoard()
         {"board-B_Silkscreen.gbr", layer("Legend,Bot", false)}, {"board-PTH.drl", Drill}};
 }
 
+// The two-layer board without via attributes: its plated holes are components', so no vias.
+inline std::vector<std::pair<std::string, std::string>> DoubleSidedBoard()
+{
+    auto entries = TwoLayerBoard();
+    for (auto &[name, bytes] : entries) {
+        if (name == "board-PTH.drl")
+            bytes = "M48\n; #@! TF.FileFunction,Plated,1,2,PTH\nMETRIC\n"
+                    "; #@! TA.AperFunction,Plated,PTH,ComponentDrill\nT2C1.000\n%\nT2\n"
+                    "X130.0Y-60.0\nM30\n";
+        if (name.ends_with("_Cu.gbr"))
+            bytes = layer(name == "board-F_Cu.gbr" ? "Copper,L1,Top" : "Copper,L2,Bot", true);
+    }
+    return entries;
+}
+
 } // namespace BoardFixtures

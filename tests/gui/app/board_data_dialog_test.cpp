@@ -44,16 +44,7 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 // copper layers with pads only and one component hole.
 Entries doubleSidedBoard()
 {
-    Entries entries = BoardFixtures::TwoLayerBoard();
-    for (auto &[name, bytes] : entries) {
-        if (name == "board-PTH.drl")
-            bytes = "M48\n; #@! TF.FileFunction,Plated,1,2,PTH\nMETRIC\n"
-                    "; #@! TA.AperFunction,Plated,PTH,ComponentDrill\nT2C1.000\n%\nT2\n"
-                    "X130.0Y-60.0\nM30\n";
-        if (name.ends_with("_Cu.gbr"))
-            bytes = BoardFixtures::layer(
-                name == "board-F_Cu.gbr" ? "Copper,L1,Top" : "Copper,L2,Bot", true);
-    }
+    Entries entries = BoardFixtures::DoubleSidedBoard();
     return entries;
 }
 
